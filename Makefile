@@ -1,0 +1,34 @@
+# Aerodrome — build, play, test and benchmark.
+JOBS ?= $(shell nproc)
+DEBUG_DIR := build/debug
+RELEASE_DIR := build/release
+
+.PHONY: all deps play test bench release debug clean
+
+all: release
+
+deps:
+	@bash scripts/deps.sh
+
+release: deps
+	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DAERO_TESTS=OFF > /dev/null
+	@cmake --build $(RELEASE_DIR) -j $(JOBS)
+
+debug: deps
+	@cmake -S . -B $(DEBUG_DIR) -DCMAKE_BUILD_TYPE=Debug -DAERO_SANITIZE=ON -DAERO_BENCH=OFF > /dev/null
+	@cmake --build $(DEBUG_DIR) -j $(JOBS)
+
+play: release
+	./$(RELEASE_DIR)/bin/aerodrome $(ARGS)
+
+test: debug
+	@cd $(DEBUG_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+	  ctest --output-on-failure -j $(JOBS) --timeout 600
+
+bench: release
+	@bash scripts/run_bench.sh $(RELEASE_DIR)
+
+clean:
+	rm -rf build

@@ -1,0 +1,2 @@
+// Aerodrome: the game executable.
+int main() { return 0; }

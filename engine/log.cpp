@@ -1,0 +1,129 @@
+#include "engine/log.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
+namespace engine {
+namespace {
+
+struct LogState {
+  std::mutex mutex;
+  FILE* file = nullptr;
+  bool echo = true;
+  LogLevel minEcho = LogLevel::Info;
+  std::vector<LogCapture*> captures;
+};
+
+LogState& State() {
+  static LogState* state = new LogState();  // never destroyed: logging works during static teardown
+  return *state;
+}
+
+const char* LevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "I";
+    case LogLevel::Warning: return "W";
+    case LogLevel::Error: return "E";
+  }
+  return "?";
+}
+
+}  // namespace
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+void Log::Write(LogLevel level, std::string_view text) {
+  LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (s.echo && level >= s.minEcho) {
+    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
+  }
+  if (s.file) {
+    auto now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &tm);
+    std::fprintf(s.file, "%s [%s] %.*s\n", stamp, LevelName(level), static_cast<int>(text.size()),
+                 text.data());
+    std::fflush(s.file);
+  }
+  for (LogCapture* c : s.captures) c->Add(level, text);
+}
+
+bool Log::OpenFile(const std::string& path) {
+  LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (s.file) std::fclose(s.file);
+  s.file = std::fopen(path.c_str(), "a");
+  return s.file != nullptr;
+}
+
+void Log::CloseFile() {
+  LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  if (s.file) std::fclose(s.file);
+  s.file = nullptr;
+}
+
+void Log::SetEcho(bool echo) {
+  LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.echo = echo;
+}
+
+void Log::SetMinEchoLevel(LogLevel level) {
+  LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.minEcho = level;
+}
+
+LogCapture::LogCapture() {
+  LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.captures.push_back(this);
+}
+
+LogCapture::~LogCapture() {
+  LogState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.captures.erase(std::remove(s.captures.begin(), s.captures.end(), this), s.captures.end());
+}
+
+void LogCapture::Add(LogLevel level, std::string_view text) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  lines_.push_back({level, std::string(text)});
+}
+
+std::vector<LogLine> LogCapture::Lines() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return lines_;
+}
+
+bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+
+bool LogCapture::Contains(LogLevel level, std::string_view text) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  for (const auto& l : lines_)
+    if (l.level == level && l.text.find(text) != std::string::npos) return true;
+  return false;
+}
+
+size_t LogCapture::Count(std::string_view text) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  size_t n = 0;
+  for (const auto& l : lines_)
+    if (l.text.find(text) != std::string::npos) ++n;
+  return n;
+}
+
+void LogCapture::Clear() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  lines_.clear();
+}
+
+}  // namespace engine
