@@ -1,0 +1,49 @@
+// Scenes: built by registered builders; loading takes effect at the end of the frame.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+
+class Scene {
+ public:
+  explicit Scene(std::string name) : name_(std::move(name)) {}
+  const std::string& name() const { return name_; }
+  const std::vector<GameObject*>& roots() const { return roots_; }
+
+ private:
+  friend class World;
+  friend class GameObject;
+  friend class Transform;
+  std::string name_;
+  std::vector<GameObject*> roots_;
+};
+
+class SceneManager {
+ public:
+  using Builder = std::function<void()>;
+  // A builder creates the scene's root objects; it runs inside a build scope with the new scene active.
+  static void Register(const std::string& name, Builder builder);
+  static bool IsRegistered(const std::string& name);
+  // Unloads the active scene and builds `name` at the end of the current frame. Returns false (and
+  // logs) for an unknown scene.
+  static bool LoadScene(const std::string& name);
+  static Scene* ActiveScene();
+  static Scene* PersistentScene();
+  static std::string ActiveSceneName();
+  // Destroys every root of every scene, the persistent ones included, at the end of the frame.
+  static void DestroyAllRoots();
+};
+
+// Registers a scene builder at static-initialisation time.
+struct SceneRegistration {
+  SceneRegistration(const char* name, SceneManager::Builder builder) {
+    SceneManager::Register(name, std::move(builder));
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,361 @@
+#include "engine/world.h"
+
+#include <algorithm>
+
+#include "engine/log.h"
+#include "engine/time.h"
+
+namespace engine {
+
+World& World::Get() {
+  static World* world = new World();  // lives for the whole process
+  return *world;
+}
+
+World::World() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
+  scenes_.push_back(std::make_unique<Scene>("Untitled"));
+  active_ = scenes_.back().get();
+}
+
+std::vector<Scene*> World::Scenes() {
+  std::vector<Scene*> out;
+  for (auto& s : scenes_) out.push_back(s.get());
+  out.push_back(persistent_.get());
+  return out;
+}
+
+size_t World::ComponentCount() const { return updateList_.size() - nullSlots_; }
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::Adopt(std::unique_ptr<GameObject> object, Transform* parent) {
+  GameObject* g = object.get();
+  objects_.emplace(g, std::move(object));
+  if (parent) {
+    g->transform_->parent_ = parent;
+    parent->children_.push_back(g->transform_);
+    g->activeInHierarchy_ = parent->gameObject()->activeInHierarchy();
+    parent->OnChildrenChanged();
+  } else {
+    SetRoot(g, active_);
+  }
+  return g;
+}
+
+void World::SetRoot(GameObject* object, Scene* scene) {
+  if (!scene) scene = active_;
+  object->scene_ = scene;
+  scene->roots_.push_back(object);
+}
+
+void World::RemoveRoot(GameObject* object) {
+  Scene* s = object->scene_;
+  if (!s) return;
+  s->roots_.erase(std::remove(s->roots_.begin(), s->roots_.end(), object), s->roots_.end());
+  object->scene_ = nullptr;
+}
+
+void World::MoveToPersistent(GameObject* object) {
+  GameObject* root = object->transform()->root()->gameObject();
+  if (root->scene_ == persistent_.get()) return;
+  RemoveRoot(root);
+  SetRoot(root, persistent_.get());
+}
+
+void World::RegisterComponent(Component* c) {
+  if (!c->updatable_) return;
+  c->slot_ = static_cast<int32_t>(updateList_.size());
+  updateList_.push_back(c);
+}
+
+void World::UnregisterComponent(Component* c) {
+  if (c->slot_ >= 0 && static_cast<size_t>(c->slot_) < updateList_.size() && updateList_[c->slot_] == c) {
+    updateList_[c->slot_] = nullptr;
+    ++nullSlots_;
+  }
+  c->slot_ = -1;
+}
+
+void World::CompactUpdateList() {
+  if (nullSlots_ == 0) return;
+  size_t out = 0;
+  for (Component* c : updateList_) {
+    if (!c) continue;
+    c->slot_ = static_cast<int32_t>(out);
+    updateList_[out++] = c;
+  }
+  updateList_.resize(out);
+  nullSlots_ = 0;
+}
+
+void World::DeliverAwakeAndEnable(Component* c) {
+  if (!c->awoken_) {
+    c->awoken_ = true;
+    c->Awake();
+  }
+  if (c->destroying_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_ || c->live_) return;
+  c->live_ = true;
+  c->OnEnable();
+  if (!c->started_ && c->updatable_) startPending_.push_back(c);
+}
+
+void World::DeliverDisable(Component* c) {
+  StopRoutinesOf(c);
+  if (!c->live_) return;
+  c->live_ = false;
+  c->OnDisable();
+}
+
+// ---------------------------------------------------------------- frame phases
+
+void World::StartPending() {
+  // Components enabled while starts run get their Start in this pass too.
+  for (size_t i = 0; i < startPending_.size(); ++i) {
+    Component* c = startPending_[i];
+    if (c->destroying_ || c->started_ || !c->live_) continue;
+    c->started_ = true;
+    c->Start();
+  }
+  startPending_.clear();
+}
+
+void World::FixedUpdateAll() {
+  size_t n = updateList_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = updateList_[i];
+    if (c && c->started_ && c->live_ && !c->destroying_) c->FixedUpdate();
+  }
+}
+
+void World::UpdateAll() {
+  size_t n = updateList_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = updateList_[i];
+    if (c && c->started_ && c->live_ && !c->destroying_) c->Update();
+  }
+}
+
+void World::LateUpdateAll() {
+  size_t n = updateList_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = updateList_[i];
+    if (c && c->started_ && c->live_ && !c->destroying_) c->LateUpdate();
+  }
+}
+
+void World::BroadcastPause(bool paused) {
+  std::vector<Ref<Component>> all;
+  for (Component* c : updateList_)
+    if (c && !c->destroying_ && c->awoken_) all.emplace_back(c);
+  for (auto& r : all)
+    if (Component* c = r.get()) c->OnApplicationPause(paused);
+}
+
+void World::BroadcastQuit() {
+  std::vector<Ref<Component>> all;
+  for (Component* c : updateList_)
+    if (c && !c->destroying_ && c->awoken_) all.emplace_back(c);
+  for (auto& r : all)
+    if (Component* c = r.get()) c->OnApplicationQuit();
+}
+
+// ---------------------------------------------------------------- destroying
+
+void World::MarkDestroying(GameObject* g) {
+  g->destroying_ = true;
+  for (auto& c : g->components_) c->destroying_ = true;
+  for (Transform* t : g->transform()->children()) MarkDestroying(t->gameObject());
+}
+
+void World::QueueDestroy(GameObject* object, float delay) {
+  if (object->destroying_) return;
+  if (delay > 0) {
+    delayed_.push_back({Ref<GameObject>(object), Time::time() + delay});
+    return;
+  }
+  MarkDestroying(object);
+  destroyQueue_.push_back(object);
+}
+
+void World::QueueDestroy(Component* component) {
+  if (component->destroying_) return;
+  component->destroying_ = true;
+  componentDestroyQueue_.push_back(component);
+}
+
+void World::DestroyComponentNow(Component* c) {
+  GameObject* g = c->gameObject_;
+  if (c->live_) {
+    c->live_ = false;
+    c->OnDisable();
+  }
+  StopRoutinesOf(c);
+  if (c->awoken_) c->OnDestroy();
+  UnregisterComponent(c);
+  c->Life()->alive = false;
+  auto& comps = g->components_;
+  auto it = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
+  if (it != comps.end()) comps.erase(it);
+}
+
+void World::DestroyNow(GameObject* object) {
+  // Pre-order list of the subtree.
+  std::vector<GameObject*> subtree;
+  std::vector<GameObject*> stack{object};
+  while (!stack.empty()) {
+    GameObject* g = stack.back();
+    stack.pop_back();
+    subtree.push_back(g);
+    const auto& kids = g->transform()->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
+  }
+  for (GameObject* g : subtree)
+    for (auto& c : g->components_)
+      if (c->live_) {
+        c->live_ = false;
+        c->OnDisable();
+      }
+  for (GameObject* g : subtree)
+    for (auto& c : g->components_) {
+      StopRoutinesOf(c.get());
+      if (c->awoken_ && c.get() != g->transform_) c->OnDestroy();
+    }
+  for (GameObject* g : subtree) {
+    for (auto& c : g->components_) {
+      UnregisterComponent(c.get());
+      c->Life()->alive = false;
+    }
+    g->Life()->alive = false;
+  }
+  object->transform()->DetachFromParent();
+  // Children go with the root: delete leaves first so no destructor sees a dangling parent.
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+    (*it)->transform_->children_.clear();
+    (*it)->transform_->parent_ = nullptr;
+    objects_.erase(*it);
+  }
+}
+
+void World::EndOfFrame() {
+  double now = Time::time();
+  for (size_t i = 0; i < delayed_.size();) {
+    if (!delayed_[i].object) {
+      delayed_.erase(delayed_.begin() + static_cast<long>(i));
+    } else if (delayed_[i].at <= now) {
+      GameObject* g = delayed_[i].object.get();
+      delayed_.erase(delayed_.begin() + static_cast<long>(i));
+      QueueDestroy(g, 0);
+    } else {
+      ++i;
+    }
+  }
+  // OnDestroy may destroy more; keep going until the queues are empty.
+  for (int round = 0; round < 64 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
+    std::vector<Component*> comps;
+    comps.swap(componentDestroyQueue_);
+    for (Component* c : comps)
+      if (c->Life()->alive && !c->gameObject_->destroying_) DestroyComponentNow(c);
+    std::vector<GameObject*> objs;
+    objs.swap(destroyQueue_);
+    for (GameObject* g : objs)
+      if (g->Life()->alive) DestroyNow(g);
+  }
+  startPending_.erase(std::remove_if(startPending_.begin(), startPending_.end(),
+                                     [](Component* c) { return c->slot_ < 0; }),
+                      startPending_.end());
+  if (nullSlots_ > 256 && nullSlots_ * 4 > updateList_.size()) CompactUpdateList();
+
+  if (destroyAllPending_) {
+    destroyAllPending_ = false;
+    for (Scene* s : Scenes()) {
+      auto roots = s->roots_;
+      for (GameObject* g : roots)
+        if (g->Life()->alive) DestroyNow(g);
+    }
+  }
+  if (!pendingLoad_.empty()) {
+    std::string name;
+    name.swap(pendingLoad_);
+    DoLoad(name);
+  }
+}
+
+// ---------------------------------------------------------------- scenes
+
+void World::RegisterScene(const std::string& name, SceneManager::Builder builder) {
+  builders_[name] = std::move(builder);
+}
+
+bool World::RequestLoad(const std::string& name) {
+  if (!builders_.count(name)) {
+    Log::Error("LoadScene: no scene named \"" + name + "\"");
+    return false;
+  }
+  pendingLoad_ = name;
+  return true;
+}
+
+void World::RequestDestroyAllRoots() { destroyAllPending_ = true; }
+
+void World::DoLoad(const std::string& name) {
+  for (auto& s : scenes_) {
+    auto roots = s->roots_;
+    for (GameObject* g : roots)
+      if (g->Life()->alive) DestroyNow(g);
+  }
+  scenes_.clear();
+  scenes_.push_back(std::make_unique<Scene>(name));
+  active_ = scenes_.back().get();
+  CompactUpdateList();
+  BuildScope scope;
+  builders_[name]();
+}
+
+void World::Reset() {
+  // Deliver disable/destroy like a normal teardown, persistent objects included.
+  for (int round = 0; round < 8; ++round) {
+    bool any = false;
+    for (Scene* s : Scenes()) {
+      auto roots = s->roots_;
+      for (GameObject* g : roots)
+        if (g->Life()->alive) {
+          DestroyNow(g);
+          any = true;
+        }
+    }
+    if (!any) break;
+  }
+  for (auto& [id, e] : routines_)
+    if (e->top) e->top.destroy();
+  routines_.clear();
+  objects_.clear();
+  updateList_.clear();
+  nullSlots_ = 0;
+  startPending_.clear();
+  destroyQueue_.clear();
+  componentDestroyQueue_.clear();
+  delayed_.clear();
+  buildPending.clear();
+  buildDepth = 0;
+  pendingLoad_.clear();
+  destroyAllPending_ = false;
+  persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
+  scenes_.clear();
+  scenes_.push_back(std::make_unique<Scene>("Untitled"));
+  active_ = scenes_.back().get();
+  Time::Reset();
+}
+
+// ---------------------------------------------------------------- SceneManager
+
+void SceneManager::Register(const std::string& name, Builder builder) {
+  World::Get().RegisterScene(name, std::move(builder));
+}
+bool SceneManager::IsRegistered(const std::string& name) { return World::Get().HasScene(name); }
+bool SceneManager::LoadScene(const std::string& name) { return World::Get().RequestLoad(name); }
+Scene* SceneManager::ActiveScene() { return World::Get().activeScene(); }
+Scene* SceneManager::PersistentScene() { return World::Get().persistentScene(); }
+std::string SceneManager::ActiveSceneName() { return World::Get().activeScene()->name(); }
+void SceneManager::DestroyAllRoots() { World::Get().RequestDestroyAllRoots(); }
+
+}  // namespace engine

@@ -1,0 +1,108 @@
+// The world: every live object and scene, the per-frame component lists, the destroy queue and the
+// routine scheduler. The frame loop (app.h) drives it; tests drive it through App::Frame.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/routine.h"
+#include "engine/scene.h"
+
+namespace engine {
+
+class World {
+ public:
+  static World& Get();
+
+  // Destroys everything at once (no lifecycle calls are skipped: OnDisable and OnDestroy still run),
+  // forgets registered scenes' state (not the builders), resets time. For tests and shutdown.
+  void Reset();
+
+  // Frame phases.
+  void StartPending();
+  void FixedUpdateAll();
+  void UpdateAll();
+  void TickRoutines();
+  void LateUpdateAll();
+  void EndOfFrame();  // delayed destroys that came due, the destroy queue, then a pending scene load
+
+  void BroadcastPause(bool paused);
+  void BroadcastQuit();
+
+  Scene* activeScene() { return active_; }
+  Scene* persistentScene() { return persistent_.get(); }
+  std::vector<Scene*> Scenes();
+  size_t ObjectCount() const { return objects_.size(); }
+  size_t ComponentCount() const;
+
+  // Scene management (SceneManager forwards here).
+  void RegisterScene(const std::string& name, SceneManager::Builder builder);
+  bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
+  bool RequestLoad(const std::string& name);
+  void RequestDestroyAllRoots();
+
+  // Routines.
+  RoutineId StartRoutine(Component* owner, Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopRoutinesOf(const Component* owner);
+  size_t RoutineCount() const { return routines_.size(); }
+
+  // Internal, used by objects.
+  GameObject* Adopt(std::unique_ptr<GameObject> object, Transform* parent);
+  void RegisterComponent(Component* c);
+  void UnregisterComponent(Component* c);
+  void QueueDestroy(GameObject* object, float delay);
+  void QueueDestroy(Component* component);
+  void SetRoot(GameObject* object, Scene* scene);  // puts a parentless object in a scene's root list
+  void RemoveRoot(GameObject* object);
+  void MoveToPersistent(GameObject* object);
+  void DeliverAwakeAndEnable(Component* c);
+  void DeliverDisable(Component* c);
+  int buildDepth = 0;
+  std::vector<Component*> buildPending;
+
+ private:
+  World();
+  struct RoutineEntry {
+    RoutineId id;
+    Component* owner;
+    std::shared_ptr<LifeToken> ownerLife;
+    std::coroutine_handle<Routine::promise_type> top;
+    std::unique_ptr<RoutineState> state;
+    bool running = false;
+    bool killed = false;
+  };
+  struct DelayedDestroy {
+    Ref<GameObject> object;
+    double at;
+  };
+  void ResumeRoutine(RoutineId id);
+  void DestroyNow(GameObject* object);
+  static void MarkDestroying(GameObject* g);
+  void DestroyComponentNow(Component* c);
+  void DoLoad(const std::string& name);
+  void CompactUpdateList();
+
+  std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> updateList_;  // creation order; destroyed slots become nullptr
+  size_t nullSlots_ = 0;
+  std::vector<Component*> startPending_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::vector<DelayedDestroy> delayed_;
+  std::map<RoutineId, std::unique_ptr<RoutineEntry>> routines_;
+  RoutineId nextRoutine_ = 1;
+  std::unordered_map<std::string, SceneManager::Builder> builders_;
+  std::unique_ptr<Scene> persistent_;
+  std::vector<std::unique_ptr<Scene>> scenes_;  // loaded (non-persistent) scenes
+  Scene* active_ = nullptr;
+  std::string pendingLoad_;
+  bool destroyAllPending_ = false;
+};
+
+}  // namespace engine
