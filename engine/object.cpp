@@ -71,6 +71,7 @@ void Transform::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
   dirty_ = false;  // force the walk even if already dirty
   MarkDirty();
+  if (isRect_) SyncRect();
 }
 
 void Transform::SetLocalEulerAngles(Vec3 e) {
@@ -212,7 +213,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetPosition(wp);
   }
   if (parent) parent->OnChildrenChanged();
-  OnParentChanged();
+  OnParentChanged(worldPositionStays);
   gameObject()->RefreshActive();
 }
 

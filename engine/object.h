@@ -108,6 +108,8 @@ class Component : public Object {
  public:
   virtual void OnApplicationPause(bool paused) {}
   virtual void OnApplicationQuit() {}
+  // Called on the components of an object whose RectTransform changed size.
+  virtual void OnRectTransformDimensionsChange() {}
 
  private:
   friend class GameObject;
@@ -167,7 +169,7 @@ class Transform : public Component {
   Transform* root();
 
   // Notified after the parent changed.
-  virtual void OnParentChanged() {}
+  virtual void OnParentChanged(bool worldPositionStays) {}
   // Notified when a child was added, removed or reordered.
   virtual void OnChildrenChanged() {}
 
@@ -180,6 +182,9 @@ class Transform : public Component {
   friend class GameObject;
   friend class World;
   void DetachFromParent();
+  friend class RectTransform;
+  bool isRect_ = false;  // a RectTransform: local position and anchored position stay in step
+  void SyncRect();
   Vec3 localPosition_{};
   Vec3 localEuler_{};
   Vec3 localScale_{1, 1, 1};

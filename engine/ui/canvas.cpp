@@ -1,0 +1,64 @@
+#include "engine/ui/canvas.h"
+
+#include <algorithm>
+
+#include "engine/screen.h"
+#include "engine/world.h"
+
+namespace engine {
+float Canvas::scaleFactor() const {
+  float sx = Screen::width() / referenceResolution.x, sy = Screen::height() / referenceResolution.y;
+  return std::min(sx, sy);
+}
+
+Vec2 Canvas::size() const {
+  float s = scaleFactor();
+  return {Screen::width() / s, Screen::height() / s};
+}
+
+void Canvas::Refresh() {
+  if (lastW_ == Screen::width() && lastH_ == Screen::height() && lastRef_ == referenceResolution) return;
+  lastW_ = Screen::width();
+  lastH_ = Screen::height();
+  lastRef_ = referenceResolution;
+  auto* rt = dynamic_cast<RectTransform*>(transform());
+  if (!rt || rt->parent()) return;  // nested canvases follow their parent's layout
+  rt->anchorMin_ = {0, 0};
+  rt->anchorMax_ = {0, 0};
+  rt->pivot_ = {0.5f, 0.5f};
+  rt->sizeDelta_ = size();
+  rt->anchoredPosition_ = {0, 0};
+  rt->SetLocalScale({1, 1, 1});
+  rt->Apply();
+}
+
+Vec2 Canvas::CanvasToPixel(Vec2 p) const {
+  Vec2 sz = size();
+  float s = scaleFactor();
+  return {(p.x + sz.x / 2) * s, (sz.y / 2 - p.y) * s};
+}
+
+Vec2 Canvas::PixelToCanvas(Vec2 pixel) const {
+  Vec2 sz = size();
+  float s = scaleFactor();
+  return {pixel.x / s - sz.x / 2, sz.y / 2 - pixel.y / s};
+}
+
+void Canvas::Awake() { Refresh(); }
+
+void Canvas::OnEnable() { Refresh(); }
+void Canvas::LateUpdate() { Refresh(); }
+
+std::vector<Canvas*> Canvas::RootCanvases() {
+  std::vector<Canvas*> roots;
+  // Scene order: walk scenes and their roots, so equal sorting orders keep hierarchy order.
+  for (Scene* s : World::Get().Scenes())
+    for (GameObject* g : s->roots())
+      if (g->activeInHierarchy())
+        if (Canvas* c = g->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) roots.push_back(c);
+  std::stable_sort(roots.begin(), roots.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return roots;
+}
+
+}  // namespace engine
