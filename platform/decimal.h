@@ -69,6 +69,8 @@ class Decimal {
   static Decimal FromParts(uint32_t lo, uint32_t mid, uint32_t hi, bool negative, int scale);
   // unscaled ÷ 10^scale, e.g. FromScaled(150, 2) is 1.50. scale must be 0..28.
   static Decimal FromScaled(int64_t unscaled, int scale);
+  // 10^exponent for exponent 0..28 (else std::out_of_range).
+  static Decimal Pow10(int exponent);
 
   // Text.
   static bool TryParse(std::string_view text, Decimal& out) noexcept;
@@ -78,6 +80,9 @@ class Decimal {
   // Writes ToString() into buf (at least kMaxTextLength bytes); returns the length. No allocation.
   static constexpr size_t kMaxTextLength = 32;
   size_t Format(char* buf) const noexcept;
+  // Rounded half away from zero to `decimals` places (0..28, else std::out_of_range) and written
+  // with exactly that many places: 999.999 -> "1000.00", 1 -> "1.00", with 0 places 999.5 -> "1000".
+  std::string ToFixed(int decimals) const;
 
   // Parts.
   constexpr int Scale() const noexcept { return scale_; }
