@@ -1,0 +1,329 @@
+#include "engine/device.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/prefs_store.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+namespace {
+
+// A log file above this size at start-up is moved to aerodrome.1.log (replacing the older one).
+constexpr std::uintmax_t kLogRotateBytes = 2 * 1024 * 1024;
+
+struct DeviceState {
+  bool initialized = false;
+  std::string dataDir;
+  std::string deviceId;
+  std::string language;
+  std::optional<float> battery;
+  std::string powerSupplyDir = "/sys/class/power_supply";
+  SafeAreaInsets safeArea;
+  std::string urlLauncher = "xdg-open";
+  std::function<bool(const std::string&)> urlOpener;
+};
+
+DeviceState& State() {
+  static DeviceState state;
+  return state;
+}
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+  return s;
+}
+
+bool IsHexId(const std::string& s) {
+  return s.size() == 32 && std::all_of(s.begin(), s.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
+}
+
+std::string NewId() {
+  std::string id;
+  std::ifstream in("/proc/sys/kernel/random/uuid");
+  std::string text;
+  if (in && std::getline(in, text))
+    for (char c : Lower(text))
+      if (std::isxdigit(static_cast<unsigned char>(c))) id += c;
+  if (IsHexId(id)) return id;
+  std::random_device rd;
+  static const char* hex = "0123456789abcdef";
+  id.clear();
+  for (int i = 0; i < 32; ++i) id += hex[rd() & 15];
+  return id;
+}
+
+// Writes a small file whole: a temporary beside it, then a rename.
+bool WriteFileAtomically(const fs::path& path, const std::string& text) {
+  fs::path tmp = path;
+  tmp += ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::trunc);
+    if (!(out << text)) return false;
+  }
+  std::error_code ec;
+  fs::rename(tmp, path, ec);
+  return !ec;
+}
+
+std::string LoadOrCreateDeviceId(const std::string& dataDir) {
+  fs::path path = fs::path(dataDir) / "device_id";
+  std::ifstream in(path);
+  std::string id;
+  if (in && std::getline(in, id) && IsHexId(id)) return id;
+  if (in) Log::Warning("device id file " + path.string() + " is unreadable; making a new id");
+  id = NewId();
+  if (!WriteFileAtomically(path, id + "\n"))
+    Log::Error("cannot write the device id to " + path.string());
+  return id;
+}
+
+std::string PrepareDirectory(const fs::path& dir, const std::string& what) {
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec || !fs::is_directory(dir))
+    return "cannot create the " + what + " " + dir.string() + ": " +
+           (ec ? ec.message() : std::string("not a directory"));
+  fs::path probe = dir / ".write_probe";
+  int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return "the " + what + " " + dir.string() + " is not writable: " + std::strerror(errno);
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return {};
+}
+
+void RotateLog(const fs::path& log) {
+  std::error_code ec;
+  auto size = fs::file_size(log, ec);
+  if (ec || size < kLogRotateBytes) return;
+  fs::path old = log.parent_path() / "aerodrome.1.log";
+  fs::rename(log, old, ec);
+}
+
+bool LaunchDetached(const std::string& program, const std::string& url) {
+  // Everything the child needs is prepared before fork.
+  std::vector<char> prog(program.begin(), program.end());
+  prog.push_back('\0');
+  std::vector<char> arg(url.begin(), url.end());
+  arg.push_back('\0');
+  char* argv[] = {prog.data(), arg.data(), nullptr};
+  // A close-on-exec pipe tells whether the launcher started: it closes empty on a successful exec
+  // and carries errno when exec failed.
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0) return false;
+  pid_t child = ::fork();
+  if (child < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return false;
+  }
+  if (child == 0) {
+    // The intermediate child exits at once so that the launcher is reparented and never a zombie.
+    if (::fork() == 0) {
+      int null = ::open("/dev/null", O_RDWR);
+      if (null >= 0) ::dup2(null, STDIN_FILENO);
+      ::setsid();
+      ::execvp(argv[0], argv);
+      int e = errno;
+      (void)!::write(fds[1], &e, sizeof e);
+      ::_exit(127);
+    }
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  int execErrno = 0;
+  ssize_t n;
+  while ((n = ::read(fds[0], &execErrno, sizeof execErrno)) < 0 && errno == EINTR) {
+  }
+  ::close(fds[0]);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && n == 0;
+}
+
+}  // namespace
+
+std::string Device::DefaultDataDir() {
+  std::string xdg = Env("XDG_DATA_HOME");
+  if (!xdg.empty() && xdg[0] == '/') return (fs::path(xdg) / "aerodrome").string();
+  std::string home = Env("HOME");
+  if (home.empty()) {
+    if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir ? pw->pw_dir : "";
+  }
+  if (home.empty()) home = ".";
+  return (fs::path(home) / ".local" / "share" / "aerodrome").string();
+}
+
+bool Device::Init(const DeviceOptions& options, std::string* error) {
+  ResetForTests();
+  DeviceState& s = State();
+  std::string dir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
+  std::string err = PrepareDirectory(dir, "data directory");
+  if (err.empty() && options.openLog) err = PrepareDirectory(fs::path(dir) / "logs", "log directory");
+  if (!err.empty()) {
+    Log::Error(err);
+    if (error) *error = err;
+    return false;
+  }
+  s.dataDir = dir;
+  if (options.openLog) {
+    fs::path log = LogPath();
+    RotateLog(log);
+    if (!Log::OpenFile(log.string())) Log::Error("cannot open the log file " + log.string());
+  }
+  if (options.openPrefs && !PlayerPrefs::Open(PrefsPath(), &err)) {
+    if (error) *error = err;
+    if (options.openLog) Log::CloseFile();
+    s.dataDir.clear();
+    return false;
+  }
+  s.deviceId = LoadOrCreateDeviceId(dir);
+  std::string lang = options.language;
+  if (lang.empty()) lang = Env("LC_ALL");
+  if (lang.empty()) lang = Env("LC_MESSAGES");
+  if (lang.empty()) lang = Env("LANG");
+  s.language = NormalizeLanguage(lang);
+  s.battery = options.battery;
+  s.powerSupplyDir = options.powerSupplyDir;
+  s.safeArea = options.safeArea;
+  s.urlLauncher = options.urlLauncher;
+  s.initialized = true;
+  return true;
+}
+
+bool Device::IsInitialized() { return State().initialized; }
+
+void Device::ResetForTests() {
+  DeviceState& s = State();
+  if (s.initialized) {
+    PlayerPrefs::Close();
+    Log::CloseFile();
+  }
+  s = DeviceState();
+}
+
+const std::string& Device::DataDir() { return State().dataDir; }
+std::string Device::LogPath() { return (fs::path(State().dataDir) / "logs" / "aerodrome.log").string(); }
+std::string Device::PrefsPath() { return (fs::path(State().dataDir) / "prefs.db").string(); }
+
+const std::string& Device::DeviceId() {
+  DeviceState& s = State();
+  if (s.deviceId.empty()) s.deviceId = NewId();  // not initialised: an id for this run only
+  return s.deviceId;
+}
+
+std::string Device::NormalizeLanguage(const std::string& localeOrTag) {
+  std::string t = Lower(localeOrTag);
+  t = t.substr(0, t.find_first_of(".@"));  // drop codeset and modifier
+  std::replace(t.begin(), t.end(), '_', '-');
+  if (t.empty() || t == "c" || t == "posix") return "en";
+  std::string primary = t.substr(0, t.find('-'));
+  if (primary == "zh") {
+    bool traditional = t.find("hant") != std::string::npos || t.find("-tw") != std::string::npos ||
+                       t.find("-hk") != std::string::npos || t.find("-mo") != std::string::npos;
+    bool simplified = t.find("hans") != std::string::npos;
+    return traditional && !simplified ? "zh-Hant" : "zh";
+  }
+  return primary;
+}
+
+const std::string& Device::Language() {
+  DeviceState& s = State();
+  if (s.language.empty()) s.language = NormalizeLanguage(Env("LANG"));
+  return s.language;
+}
+
+void Device::SetLanguage(const std::string& code) { State().language = NormalizeLanguage(code); }
+
+std::string Device::LanguageName() {
+  const std::string& l = Language();
+  if (l == "en") return "English";
+  if (l == "fr") return "French";
+  if (l == "vi") return "Vietnamese";
+  if (l == "zh") return "ChineseSimplified";
+  if (l == "zh-Hant") return "ChineseTraditional";
+  return "Unknown";
+}
+
+float Device::BatteryLevel() {
+  DeviceState& s = State();
+  if (s.battery) return std::clamp(*s.battery, 0.0f, 1.0f);
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(s.powerSupplyDir, ec)) {
+    std::ifstream type(entry.path() / "type");
+    std::string kind;
+    if (type && std::getline(type, kind) && kind != "Battery") continue;
+    std::ifstream cap(entry.path() / "capacity");
+    int percent = -1;
+    if (cap >> percent && percent >= 0) return std::clamp(percent, 0, 100) / 100.0f;
+  }
+  return 1.0f;
+}
+
+void Device::SetBatteryLevel(std::optional<float> level) { State().battery = level; }
+
+SafeAreaInsets Device::SafeArea() { return State().safeArea; }
+void Device::SetSafeArea(const SafeAreaInsets& insets) { State().safeArea = insets; }
+
+PixelRect Device::SafeAreaRect(int screenWidth, int screenHeight) {
+  const SafeAreaInsets& i = State().safeArea;
+  PixelRect r;
+  r.x = i.left;
+  r.y = i.bottom;
+  r.width = std::max(0, screenWidth - i.left - i.right);
+  r.height = std::max(0, screenHeight - i.top - i.bottom);
+  return r;
+}
+
+bool Device::IsWebUrl(const std::string& url) {
+  std::string l = Lower(url.substr(0, 8));
+  size_t scheme = l.rfind("https://", 0) == 0 ? 8 : l.rfind("http://", 0) == 0 ? 7 : 0;
+  if (scheme == 0 || url.size() == scheme) return false;
+  // No blanks or control characters: the address is passed on as one argument, unchanged.
+  return std::none_of(url.begin(), url.end(),
+                      [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+}
+
+bool Device::OpenURL(const std::string& url) {
+  DeviceState& s = State();
+  if (!IsWebUrl(url)) {
+    Log::Warning("refusing to open a non-web address: " + url.substr(0, 200));
+    return false;
+  }
+  if (s.urlOpener) return s.urlOpener(url);
+  if (!LaunchDetached(s.urlLauncher, url)) {
+    Log::Error("cannot start " + s.urlLauncher + " to open " + url);
+    return false;
+  }
+  return true;
+}
+
+void Device::SetUrlOpener(std::function<bool(const std::string&)> opener) {
+  State().urlOpener = std::move(opener);
+}
+
+}  // namespace engine

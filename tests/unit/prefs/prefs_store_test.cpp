@@ -1,0 +1,193 @@
+#include "engine/prefs_store.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/log.h"
+#include "tests/unit/prefs/temp_dir.h"
+
+namespace {
+
+using engine::PrefKind;
+using engine::PrefsDatabase;
+
+std::unique_ptr<PrefsDatabase> OpenOrFail(const std::string& path) {
+  std::string error;
+  auto db = PrefsDatabase::Open(path, &error);
+  EXPECT_TRUE(db) << error;
+  return db;
+}
+
+// Reads the stored row straight from the file, bypassing the store.
+std::string RawRow(const std::string& path, const std::string& key) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT kind || '|' || typeof(value) || '|' || value FROM prefs WHERE key=?",
+                     -1, &st, nullptr);
+  sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+  std::string row = sqlite3_step(st) == SQLITE_ROW
+                        ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0))
+                        : "<none>";
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return row;
+}
+
+TEST(PrefsStore, TypedEntriesKindsAndReopen) {
+  TempDir dir;
+  const std::string path = dir / "prefs.db";
+  {
+    auto db = OpenOrFail(path);
+    db->SetInt("level", -2147483647 - 1);
+    db->SetFloat("volume", 0.1f);
+    db->SetString("name", "Zoë 飞机");
+    db->SetString("empty", "");
+    db->SetInt("replaced", 5);
+    db->SetString("replaced", "now text");
+
+    // Each kind reads only as itself; everything else gives the caller's default.
+    EXPECT_EQ(db->GetInt("level", 7), -2147483647 - 1);
+    EXPECT_EQ(db->GetFloat("level", 2.5f), 2.5f);
+    EXPECT_EQ(db->GetString("level", "d"), "d");
+    EXPECT_EQ(db->GetFloat("volume"), 0.1f);
+    EXPECT_EQ(db->GetInt("volume", 3), 3);
+    EXPECT_EQ(db->GetString("name"), "Zoë 飞机");
+    EXPECT_EQ(db->GetInt("name", 4), 4);
+    EXPECT_EQ(db->GetString("missing", "dflt"), "dflt");
+    EXPECT_EQ(db->GetInt("replaced", -1), -1);
+    EXPECT_EQ(db->KindOf("replaced"), PrefKind::String);
+    EXPECT_TRUE(db->HasKey("empty"));
+    EXPECT_FALSE(db->HasKey("missing"));
+  }
+  EXPECT_EQ(RawRow(path, "level"), "int|integer|-2147483648");
+  EXPECT_EQ(RawRow(path, "volume").substr(0, 11), "float|real|");
+  EXPECT_EQ(RawRow(path, "name"), "string|text|Zoë 飞机");
+
+  auto db = OpenOrFail(path);
+  EXPECT_EQ(db->GetInt("level"), -2147483647 - 1);
+  EXPECT_EQ(db->GetFloat("volume"), 0.1f);
+  EXPECT_EQ(db->GetString("name"), "Zoë 飞机");
+  EXPECT_EQ(db->GetString("empty", "x"), "");
+  EXPECT_EQ(db->GetString("replaced"), "now text");
+
+  db->DeleteKey("name");
+  db->DeleteKey("never-there");
+  EXPECT_FALSE(db->HasKey("name"));
+  EXPECT_TRUE(db->HasKey("level"));
+  db.reset();
+  db = OpenOrFail(path);
+  EXPECT_FALSE(db->HasKey("name"));
+  db->DeleteAll();
+  EXPECT_FALSE(db->HasKey("level"));
+  db.reset();
+  db = OpenOrFail(path);
+  EXPECT_FALSE(db->HasKey("volume"));
+}
+
+TEST(PrefsStore, KeysAndValuesNeverChangeTheSql) {
+  TempDir dir;
+  const std::string path = dir / "prefs.db";
+  const std::vector<std::string> hostile = {
+      "it's", "\"quoted\"", "x'); DROP TABLE prefs; --", "'; DELETE FROM prefs WHERE '1'='1",
+      "?1 ?2 :a @b $c", std::string("nul\0inside", 10), "",
+  };
+  {
+    auto db = OpenOrFail(path);
+    db->SetInt("sentinel", 1);
+    for (size_t i = 0; i < hostile.size(); ++i) {
+      db->SetString(hostile[i], hostile[(i + 1) % hostile.size()]);
+      db->DeleteKey(hostile[i] + " OR 1=1");
+    }
+  }
+  auto db = OpenOrFail(path);
+  EXPECT_EQ(db->GetInt("sentinel"), 1);
+  for (size_t i = 0; i < hostile.size(); ++i)
+    EXPECT_EQ(db->GetString(hostile[i], "missing"), hostile[(i + 1) % hostile.size()]) << i;
+}
+
+TEST(PrefsStore, SaveLeavesEverythingInTheDatabaseFile) {
+  TempDir dir;
+  const std::string path = dir / "prefs.db";
+  auto db = OpenOrFail(path);
+  for (int i = 0; i < 200; ++i) db->SetInt("k" + std::to_string(i), i);
+  EXPECT_GT(std::filesystem::file_size(path + "-wal"), 0u);
+  ASSERT_TRUE(db->Save());
+  EXPECT_EQ(std::filesystem::file_size(path + "-wal"), 0u);
+  // The database file alone now holds the data: copy it without its log and read the copy.
+  std::filesystem::copy_file(path, dir / "copy.db");
+  auto copy = OpenOrFail(dir / "copy.db");
+  EXPECT_EQ(copy->GetInt("k199", -1), 199);
+}
+
+TEST(PrefsStore, WriteJustBeforeSigkillSurvives) {
+  TempDir dir;
+  const std::string path = dir / "prefs.db";
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(ready[0]);
+    std::string error;
+    auto db = PrefsDatabase::Open(path, &error);
+    if (!db) _exit(3);
+    db->SetString("TotalCoin", "123456789");
+    db->SetInt("player_level", 42);
+    (void)!write(ready[1], "w", 1);
+    for (;;) pause();  // killed here, with no chance to close or checkpoint
+  }
+  close(ready[1]);
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  close(ready[0]);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  auto db = OpenOrFail(path);
+  EXPECT_EQ(db->GetString("TotalCoin"), "123456789");
+  EXPECT_EQ(db->GetInt("player_level"), 42);
+}
+
+TEST(PrefsStore, OpenFailureNamesTheFile) {
+  TempDir dir;
+  std::ofstream(dir / "plain_file") << "x";
+  const std::string path = dir / "plain_file/sub/prefs.db";
+  std::string error;
+  EXPECT_EQ(PrefsDatabase::Open(path, &error), nullptr);
+  EXPECT_NE(error.find(path), std::string::npos) << error;
+
+  engine::LogCapture log;
+  EXPECT_FALSE(engine::PlayerPrefs::Open(path));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, path));
+  EXPECT_FALSE(engine::PlayerPrefs::IsOpen());
+  EXPECT_THROW(engine::PlayerPrefs::GetInt("x"), engine::PrefsError);
+}
+
+TEST(PrefsStore, RefusedWriteThrowsAndKeepsTheOldValue) {
+  TempDir dir;
+  const std::string path = dir / "prefs.db";
+  auto db = OpenOrFail(path);
+  db->SetInt("coins", 1);
+  // A trigger added behind the store's back refuses the write, as a full disk would.
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(raw,
+                         "CREATE TRIGGER no_writes BEFORE UPDATE ON prefs "
+                         "BEGIN SELECT RAISE(ABORT, 'disk full'); END",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(raw);
+  EXPECT_THROW(db->SetInt("coins", 2), engine::PrefsError);
+  EXPECT_EQ(db->GetInt("coins"), 1);
+}
+
+}  // namespace
