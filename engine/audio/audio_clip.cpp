@@ -6,7 +6,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 
 #include "engine/log.h"
 
@@ -33,13 +32,16 @@ std::shared_ptr<AudioClip> AudioClip::Empty(std::string name) {
 
 std::shared_ptr<AudioClip> AudioClip::Load(const std::string& path) {
   std::string name = std::filesystem::path(path).stem().string();
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  if (ec || !in) {
     Log::Error("Audio clip not found: " + path);
     return Empty(std::move(name));
   }
-  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+  if (!in) {
     Log::Error("Audio clip could not be read: " + path);
     return Empty(std::move(name));
   }
