@@ -1,2 +1,102 @@
 // Aerodrome: the game executable.
-int main() { return 0; }
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/app.h"
+#include "engine/clock.h"
+#include "engine/device.h"
+#include "engine/log.h"
+#include "engine/modules.h"
+#include "engine/options.h"
+#include "engine/prefs_store.h"
+#include "engine/scene.h"
+#include "engine/screen.h"
+#include "engine/world.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+// The scene a run starts with: the one asked for, else the game's first scene, else the gallery.
+std::string FirstScene(const engine::Options& o) {
+  if (!o.scene.empty()) return o.scene;
+  for (const char* s : {"Splash", "Gallery"})
+    if (engine::SceneManager::IsRegistered(s)) return s;
+  return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  engine::ParseResult parsed = engine::ParseOptions(args);
+  if (!parsed.ok) {
+    std::fprintf(stderr, "aerodrome: %s\n\n%s", parsed.error.c_str(), engine::Usage("aerodrome").c_str());
+    return 2;
+  }
+  const engine::Options& o = parsed.options;
+  if (o.help) {
+    std::fputs(engine::Usage("aerodrome").c_str(), stdout);
+    return 0;
+  }
+  if (o.headless) {
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+  }
+
+  // Clocks: a fixed frame time runs on a manual clock (deterministic), --now shifts the wall clock.
+  std::unique_ptr<engine::ClockSource> clock;
+  int64_t startMillis = o.now ? *o.now * 1000 : engine::SystemClock().UnixMillis();
+  if (o.dt) clock = std::make_unique<engine::ManualClock>(startMillis, engine::SystemClock().LocalOffsetSeconds());
+  else if (o.now) clock = std::make_unique<engine::ShiftedClock>(startMillis);
+  if (clock) engine::Clock::SetSource(clock.get());
+
+  engine::DeviceOptions device;
+  device.dataDir = o.dataDir;
+  device.language = o.deviceLang;
+  std::string error;
+  if (!engine::Device::Init(device, &error)) {
+    std::fprintf(stderr, "aerodrome: %s\n", error.c_str());
+    return 1;
+  }
+  engine::Log::Info("Aerodrome starting; data in " + engine::Device::DataDir());
+
+  engine::App::SetOptions(o);
+  engine::Screen::SetSize(o.width, o.height);
+  engine::World::Get().Reset();  // starts the clocks of this run
+  if (!engine::InstallModules(o, error)) {
+    std::fprintf(stderr, "aerodrome: %s\n", error.c_str());
+    engine::ShutdownModules();
+    return 1;
+  }
+
+  std::string first = FirstScene(o);
+  if (!first.empty()) {
+    if (!engine::SceneManager::LoadScene(first)) {
+      std::fprintf(stderr, "aerodrome: there is no scene named \"%s\"\n", first.c_str());
+      engine::ShutdownModules();
+      return 2;
+    }
+    engine::World::Get().EndOfFrame();  // build it now, so the first frame shows it
+  }
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+  engine::App::AddHook(engine::Phase::Input, [] {
+    if (g_stop) engine::App::Quit();
+  });
+
+  int status = engine::App::Run();
+  engine::World::Get().Reset();  // the last OnDisable/OnDestroy calls
+  engine::ShutdownModules();
+  if (engine::PlayerPrefs::IsOpen()) engine::PlayerPrefs::Save();
+  engine::Log::Info("Aerodrome stopped");
+  engine::Log::CloseFile();
+  engine::Clock::SetSource(nullptr);
+  return status;
+}

@@ -24,6 +24,19 @@ class SystemClock final : public ClockSource {
   int32_t LocalOffsetSeconds() override;
 };
 
+// The system clocks with the wall clock shifted to start at a given Unix time.
+class ShiftedClock final : public ClockSource {
+ public:
+  explicit ShiftedClock(int64_t startUnixMillis) : offset_(startUnixMillis - system_.UnixMillis()) {}
+  double Monotonic() override { return system_.Monotonic(); }
+  int64_t UnixMillis() override { return system_.UnixMillis() + offset_; }
+  int32_t LocalOffsetSeconds() override { return system_.LocalOffsetSeconds(); }
+
+ private:
+  SystemClock system_;
+  int64_t offset_;
+};
+
 // A clock that only moves when told to.
 class ManualClock final : public ClockSource {
  public:

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/log.h"
+#include "engine/object.h"
+#include "engine/test_harness.h"
+#include "engine/time.h"
+#include "engine/timer.h"
+
+namespace {
+
+using engine::GameObject;
+
+struct Owner : engine::Component {};
+
+engine::Routine Waits(std::vector<double>* marks, float seconds, bool real) {
+  for (int i = 0; i < 3; ++i) {
+    if (real) co_await engine::WaitForSecondsRealtime(seconds);
+    else co_await engine::WaitForSeconds(seconds);
+    marks->push_back(real ? engine::Time::realtimeSinceStartup() : engine::Time::time());
+  }
+}
+
+engine::Routine Inner(std::vector<int>* log) {
+  log->push_back(1);
+  co_await engine::NextFrame();
+  log->push_back(2);
+}
+
+engine::Routine Outer(std::vector<int>* log) {
+  log->push_back(0);
+  co_await Inner(log);
+  log->push_back(3);
+  co_await engine::WaitUntil([log] { return log->size() > 10; });
+  log->push_back(99);
+}
+
+TEST(RoutineTest, GameTimeWaitsFollowTheTimeScale) {
+  engine::TestHarness h;
+  auto* o = GameObject::Create("O")->AddComponent<Owner>();
+  std::vector<double> marks;
+  o->StartRoutine(Waits(&marks, 0.01f, false));
+  engine::Time::SetTimeScale(0.01f);
+  h.StepSeconds(0.5, 0.1f);  // 0.005 s of game time
+  EXPECT_TRUE(marks.empty());
+  h.StepSeconds(0.6, 0.1f);  // 0.011 s in all
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_GE(marks[0], 0.01 - 1e-9);
+  engine::Time::SetTimeScale(1);
+  h.Step(0.1f, 3);
+  EXPECT_EQ(marks.size(), 3u);
+}
+
+TEST(RoutineTest, RealTimeWaitsIgnoreTheTimeScale) {
+  engine::TestHarness h;
+  auto* o = GameObject::Create("O")->AddComponent<Owner>();
+  std::vector<double> marks;
+  engine::Time::SetTimeScale(0);
+  o->StartRoutine(Waits(&marks, 1.0f, true));
+  h.StepSeconds(0.95, 0.05f);
+  EXPECT_TRUE(marks.empty());
+  h.StepSeconds(2.1, 0.05f);
+  ASSERT_EQ(marks.size(), 3u);
+  EXPECT_NEAR(marks[2], 3.0, 0.051);
+  EXPECT_EQ(engine::Time::time(), 0.0);
+}
+
+TEST(RoutineTest, NestedRoutinesAndConditions) {
+  engine::TestHarness h;
+  auto* o = GameObject::Create("O")->AddComponent<Owner>();
+  std::vector<int> log;
+  o->StartRoutine(Outer(&log));
+  EXPECT_EQ(log, (std::vector<int>{0, 1}));  // runs at once up to the first wait
+  h.Step();
+  EXPECT_EQ(log, (std::vector<int>{0, 1, 2, 3}));
+  h.Step(0.1f, 5);
+  EXPECT_EQ(log.size(), 4u);
+  log.resize(11);
+  h.Step();
+  EXPECT_EQ(log.back(), 99);
+  EXPECT_EQ(engine::World::Get().RoutineCount(), 0u);
+}
+
+TEST(RoutineTest, NeverResumesAfterTheOwnerIsDestroyedOrDeactivated) {
+  engine::TestHarness h;
+  GameObject* a = GameObject::Create("A");
+  GameObject* b = GameObject::Create("B");
+  auto* oa = a->AddComponent<Owner>();
+  auto* ob = b->AddComponent<Owner>();
+  int fired = 0;
+  engine::Timer::Schedule(oa, 0.5f, [&] { ++fired; });
+  engine::Timer::Schedule(ob, 0.5f, [&] { ++fired; });
+  auto* oc = GameObject::Create("C")->AddComponent<Owner>();
+  engine::Timer::Schedule(oc, 0.5f, [&] { fired += 100; });
+  h.Step(0.1f);
+  engine::Destroy(a);
+  b->SetActive(false);
+  h.StepSeconds(1.0, 0.1f);
+  b->SetActive(true);  // reactivation does not bring the timer back
+  h.StepSeconds(1.0, 0.1f);
+  EXPECT_EQ(fired, 100);
+  // Starting on an inactive object is refused.
+  b->SetActive(false);
+  engine::LogCapture log;
+  EXPECT_EQ(engine::Timer::Schedule(ob, 0.1f, [&] { ++fired; }), 0u);
+  EXPECT_TRUE(log.Contains("inactive"));
+}
+
+TEST(RoutineTest, ATimerTaskThatThrowsIsLoggedAndTheLoopGoesOn) {
+  engine::TestHarness h;
+  auto* o = GameObject::Create("O")->AddComponent<Owner>();
+  engine::LogCapture log;
+  engine::Timer::Schedule(o, 0.1f, [] { throw std::runtime_error("boom"); });
+  h.StepSeconds(0.3, 0.05f);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "boom"));
+  EXPECT_EQ(engine::World::Get().RoutineCount(), 0u);
+}
+
+engine::Routine StopsItself(Owner* o, int* after) {
+  co_await engine::NextFrame();
+  o->StopAllRoutines();
+  co_await engine::NextFrame();
+  ++*after;
+}
+
+TEST(RoutineTest, ARoutineCanStopItselfSafely) {
+  engine::TestHarness h;
+  auto* o = GameObject::Create("O")->AddComponent<Owner>();
+  int after = 0;
+  o->StartRoutine(StopsItself(o, &after));
+  h.Step(0.1f, 4);
+  EXPECT_EQ(after, 0);
+  EXPECT_EQ(engine::World::Get().RoutineCount(), 0u);
+}
+
+}  // namespace
