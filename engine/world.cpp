@@ -69,6 +69,8 @@ void World::RegisterComponent(Component* c) {
 }
 
 void World::UnregisterComponent(Component* c) {
+  if (!c->started_ && !startPending_.empty())
+    startPending_.erase(std::remove(startPending_.begin(), startPending_.end(), c), startPending_.end());
   if (c->slot_ >= 0 && static_cast<size_t>(c->slot_) < updateList_.size() && updateList_[c->slot_] == c) {
     updateList_[c->slot_] = nullptr;
     ++nullSlots_;
@@ -260,9 +262,6 @@ void World::EndOfFrame() {
     for (GameObject* g : objs)
       if (g->Life()->alive) DestroyNow(g);
   }
-  startPending_.erase(std::remove_if(startPending_.begin(), startPending_.end(),
-                                     [](Component* c) { return c->slot_ < 0; }),
-                      startPending_.end());
   if (nullSlots_ > 256 && nullSlots_ * 4 > updateList_.size()) CompactUpdateList();
 
   if (destroyAllPending_) {

@@ -196,3 +196,18 @@ TEST_F(LifecycleTest, SceneLoadDestroysTheOldSceneAndKeepsPersistentObjects) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LifecycleEdgeTest, DestroyedBeforeItsFirstStart) {
+  engine::TestHarness h;
+  g_calls.clear();
+  GameObject* g = GameObject::Create("A");
+  g->AddComponent<Probe>("a");
+  engine::Destroy(g);
+  engine::World::Get().EndOfFrame();
+  h.Step();
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy"}));
+}
+
+}  // namespace
