@@ -1,0 +1,11 @@
+// The JSON layers in one include: reader, writer, document model.
+#pragma once
+
+#include "game/foundation/jarray.h"
+#include "game/foundation/jcollection.h"
+#include "game/foundation/jobject.h"
+#include "game/foundation/json_exception.h"
+#include "game/foundation/json_reader.h"
+#include "game/foundation/json_writer.h"
+#include "game/foundation/jtoken.h"
+#include "game/foundation/jvalue.h"

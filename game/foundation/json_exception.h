@@ -1,0 +1,26 @@
+// Errors of the JSON text layer, the document model and the object mapper.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace game {
+
+class JsonException : public std::runtime_error {
+ public:
+  explicit JsonException(const std::string& message) : std::runtime_error(message) {}
+};
+
+// A read of the wrong kind on a node, or an indexer used on a node that has none.
+class JInvalidTypeException : public JsonException {
+ public:
+  using JsonException::JsonException;
+};
+
+// A position outside an array.
+class JIndexOutOfRangeException : public JsonException {
+ public:
+  using JsonException::JsonException;
+};
+
+}  // namespace game

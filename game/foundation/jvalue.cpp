@@ -1,0 +1,95 @@
+#include "game/foundation/jvalue.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "game/foundation/json_number_text.h"
+#include "game/foundation/json_writer.h"
+
+namespace game {
+
+bool JBool::Equals(const JToken& other) const {
+  auto* o = dynamic_cast<const JBool*>(&other);
+  return o != nullptr && o->value == value;
+}
+
+size_t JBool::GetHashCode() const { return std::hash<bool>()(value); }
+void JBool::Write(JsonWriter& writer) const { writer.Write(value); }
+
+template <class Self, class T>
+template <class I>
+I JNumber<Self, T>::To() const {
+  if constexpr (std::is_integral_v<T>) {
+    return static_cast<I>(value);  // 64 to 32 bits keeps the low bits
+  } else {
+    if (std::isnan(value)) return 0;
+    double t = std::trunc(static_cast<double>(value));
+    if (t >= static_cast<double>(std::numeric_limits<I>::max())) return std::numeric_limits<I>::max();
+    if (t <= static_cast<double>(std::numeric_limits<I>::min())) return std::numeric_limits<I>::min();
+    return static_cast<I>(t);
+  }
+}
+
+template <class Self, class T>
+std::string JNumber<Self, T>::ToString() const {
+  if constexpr (std::is_same_v<T, float>)
+    return json_text::FloatText(value);
+  else if constexpr (std::is_same_v<T, double>)
+    return json_text::DoubleText(value);
+  else
+    return std::to_string(value);
+}
+
+template <class Self, class T>
+void JNumber<Self, T>::Write(JsonWriter& writer) const {
+  writer.Write(value);
+}
+
+template class JNumber<JInt, int32_t>;
+template class JNumber<JLong, int64_t>;
+template class JNumber<JFloat, float>;
+template class JNumber<JDouble, double>;
+
+std::shared_ptr<JString> JString::Null() {
+  auto s = std::make_shared<JString>(std::string());
+  s->isNull = true;
+  return s;
+}
+
+JBox JString::Value() const {
+  if (isNull) return std::monostate{};
+  return value;
+}
+
+bool JString::Equals(const JToken& other) const {
+  auto* o = dynamic_cast<const JString*>(&other);
+  return o != nullptr && o->isNull == isNull && o->value == value;
+}
+
+size_t JString::GetHashCode() const { return isNull ? 0 : std::hash<std::string>()(value); }
+
+void JString::Write(JsonWriter& writer) const {
+  if (isNull)
+    writer.WriteNull();
+  else
+    writer.Write(std::string_view(value));
+}
+
+std::optional<std::string> JString::GetString() const {
+  if (isNull) return std::nullopt;
+  return value;
+}
+
+bool JString::OptBool(bool def) const { return isNull ? def : json_text::ParseBool(value).value_or(def); }
+int32_t JString::OptInt(int32_t def) const { return isNull ? def : json_text::ParseInt(value).value_or(def); }
+int64_t JString::OptLong(int64_t def) const { return isNull ? def : json_text::ParseLong(value).value_or(def); }
+float JString::OptFloat(float def) const { return isNull ? def : json_text::ParseFloat(value).value_or(def); }
+double JString::OptDouble(double def) const {
+  return isNull ? def : json_text::ParseDouble(value).value_or(def);
+}
+
+void JNull::Write(JsonWriter& writer) const { writer.WriteNull(); }
+void JNone::Write(JsonWriter& writer) const { writer.WriteNull(); }
+
+}  // namespace game
