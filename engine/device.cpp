@@ -12,13 +12,13 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <sstream>
 #include <system_error>
 #include <vector>
 
 #include "engine/log.h"
 #include "engine/prefs_store.h"
+#include "platform/uuid.h"
 
 namespace fs = std::filesystem;
 
@@ -61,20 +61,7 @@ bool IsHexId(const std::string& s) {
          });
 }
 
-std::string NewId() {
-  std::string id;
-  std::ifstream in("/proc/sys/kernel/random/uuid");
-  std::string text;
-  if (in && std::getline(in, text))
-    for (char c : Lower(text))
-      if (std::isxdigit(static_cast<unsigned char>(c))) id += c;
-  if (IsHexId(id)) return id;
-  std::random_device rd;
-  static const char* hex = "0123456789abcdef";
-  id.clear();
-  for (int i = 0; i < 32; ++i) id += hex[rd() & 15];
-  return id;
-}
+std::string NewId() { return platform::NewUuidHex(); }
 
 // Writes a small file whole: a temporary beside it, then a rename.
 bool WriteFileAtomically(const fs::path& path, const std::string& text) {
