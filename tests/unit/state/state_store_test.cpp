@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "engine/clock.h"
+#include "engine/log.h"
+#include "engine/prefs_store.h"
+#include "game/foundation/c_utils.h"
+#include "game/foundation/game_config.h"
+#include "game/foundation/pref_store.h"
+#include "game/foundation/time_util.h"
+#include "game/foundation/utils.h"
+
+namespace {
+
+using engine::PlayerPrefs;
+using game::CUtils;
+using game::PrefStore;
+using game::TimeUtil;
+using game::Utils;
+using platform::Decimal;
+
+constexpr int64_t kNow = 1767225600;  // 2026-01-01 00:00:00 UTC
+
+class StateStore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PlayerPrefs::OpenInMemory();
+    Utils::ResetForTests();
+    engine::Clock::SetSource(&clock_);
+  }
+  void TearDown() override {
+    engine::Clock::SetSource(nullptr);
+    Utils::ResetForTests();
+    game::ConfigController::ResetForTests();
+    PlayerPrefs::Close();
+  }
+  engine::ManualClock clock_{kNow * 1000};
+};
+
+TEST_F(StateStore, FreshInstall) {
+  const struct {
+    const char* what;
+    int32_t got, want;
+  } ints[] = {
+      {"player level", Utils::GetPlayerLevel(), 1},
+      {"experience", Utils::GetXPPoint(), 0},
+      {"experience needed", Utils::GetPassLevelPoint(), 10},
+      {"parking slots", Utils::GetNumOfPlaces(), 4},
+      {"buy index", Utils::GetCurrentPlaneIndex(), 0},
+      {"unlocked plane", Utils::GetUnlockedPlaneLevel(), 1},
+      {"airline", Utils::GetUnlockedAirlineLevel(), 1},
+      {"bought planes", Utils::GetBuyedPlane(), 0},
+      {"rubies", Utils::GetInt("TotalRuby", 0), 0},
+  };
+  for (const auto& c : ints) EXPECT_EQ(c.got, c.want) << c.what;
+  EXPECT_EQ(Utils::GetDecimal("TotalCoin", 10000).ToString(), "10000");
+  EXPECT_FALSE(Utils::GetMergedPlane());
+  EXPECT_FALSE(Utils::GetRunnedPlane());
+  EXPECT_FALSE(Utils::IsGuideDone());
+  EXPECT_FALSE(Utils::IsSpeedX2());
+  EXPECT_EQ(CUtils::GetActionDeltaTime("offline_earning"), 0.0);
+  // Reads alone never write defaults into the store.
+  EXPECT_FALSE(PlayerPrefs::HasKey("player_level"));
+}
+
+TEST_F(StateStore, StorageForms) {
+  PrefStore::SetLong("l", std::numeric_limits<int64_t>::min());
+  PrefStore::SetBool("b", true);
+  PrefStore::SetFloat("f", 1.07f);
+  EXPECT_EQ(PlayerPrefs::GetString("l"), "-9223372036854775808");
+  EXPECT_EQ(PrefStore::GetLong("l"), std::numeric_limits<int64_t>::min());
+  EXPECT_EQ(PlayerPrefs::GetInt("b"), 1);
+  EXPECT_EQ(PrefStore::GetFloat("f"), 1.07f);
+
+  for (double d : {0.1, 1.0 / 3.0, 1767225600.123, -2.5e-300, 5e-324, 1e300, 0.0}) {
+    PrefStore::SetDouble("d", d);
+    EXPECT_EQ(PrefStore::GetDouble("d", 9.0), d) << PlayerPrefs::GetString("d");
+  }
+  PrefStore::SetDouble("d", 0.1);
+  EXPECT_EQ(PlayerPrefs::GetString("d"), "0.1");
+
+  // Booleans are true only for a stored 1; flags likewise.
+  for (int stored : {0, 1, 2, -1}) {
+    PlayerPrefs::SetInt("b", stored);
+    PlayerPrefs::SetInt("merged_plane", stored);
+    Utils::ResetForTests();
+    EXPECT_EQ(PrefStore::GetBool("b", true), stored == 1) << stored;
+    EXPECT_EQ(Utils::GetMergedPlane(), stored == 1) << stored;
+  }
+  EXPECT_TRUE(PrefStore::GetBool("absent", true));
+
+  Utils::SetSpeedX2Time(kNow + 60);
+  Utils::SetDecimal("plane_price_12", Decimal::Parse("79228162514264337593543950335"));
+  Utils::SetReturnedPlane();
+  EXPECT_EQ(PlayerPrefs::GetString("speed_x2"), "1767225660");
+  EXPECT_EQ(PlayerPrefs::GetString("plane_price_12"), "79228162514264337593543950335");
+  EXPECT_EQ(PlayerPrefs::GetInt("returned_plane"), 1);
+  EXPECT_TRUE(Utils::IsGuideDone());
+}
+
+TEST_F(StateStore, CacheAnswersRepeatedReads) {
+  EXPECT_EQ(Utils::GetDecimal("plane_price_3", 0), Decimal(0));
+  EXPECT_FALSE(PlayerPrefs::HasKey("plane_price_3"));
+  Utils::SetPlayerLevel(5);
+  EXPECT_EQ(Utils::GetPlayerLevel(), 5);
+
+  // Another writer goes around the cache: cached reads keep the first value.
+  PlayerPrefs::SetString("plane_price_3", "900");
+  PlayerPrefs::SetInt("player_level", 9);
+  EXPECT_EQ(Utils::GetDecimal("plane_price_3", 0), Decimal(0));
+  EXPECT_EQ(Utils::GetPlayerLevel(), 5);
+
+  // A new process (empty cache) reads the store.
+  Utils::ResetForTests();
+  EXPECT_EQ(Utils::GetDecimal("plane_price_3", 0), Decimal(900));
+  EXPECT_EQ(Utils::GetPlayerLevel(), 9);
+}
+
+TEST_F(StateStore, SpeedBoostEndsAtTheStoredSecond) {
+  const struct {
+    int64_t end;
+    bool on;
+  } cases[] = {{kNow, false}, {kNow + 1, true}, {kNow - 1, false}, {0, false}};
+  for (const auto& c : cases) {
+    Utils::SetSpeedX2Time(c.end);
+    EXPECT_EQ(Utils::IsSpeedX2(), c.on) << c.end - kNow;
+  }
+  clock_.Advance(0.999);  // still the same whole second
+  Utils::SetSpeedX2Time(kNow + 1);
+  EXPECT_TRUE(Utils::IsSpeedX2());
+}
+
+TEST_F(StateStore, HooksRunAtTheirPlaceInTheWrite) {
+  Utils::SetUnlockedPlaneLevel(2);
+  std::vector<std::string> seen;
+  Utils::SetRefreshPlaneInfoHook([&](int32_t level) {
+    // Between the cache write and the store write.
+    seen.push_back("refresh " + std::to_string(level) + " cache " +
+                   std::to_string(Utils::GetUnlockedPlaneLevel()) + " store " +
+                   std::to_string(PlayerPrefs::GetInt("unlocked_plane")));
+  });
+  Utils::SetSpeedCheckHook([&] {
+    seen.push_back(std::string("speed ") + (Utils::IsSpeedX2() ? "on" : "off") + " store " +
+                   PlayerPrefs::GetString("speed_x2"));
+  });
+  Utils::SetUnlockedPlaneLevel(7);
+  Utils::SetSpeedX2Time(kNow + 300);
+  EXPECT_EQ(seen, (std::vector<std::string>{"refresh 7 cache 7 store 2", "speed on store 1767225900"}));
+  EXPECT_EQ(PlayerPrefs::GetInt("unlocked_plane"), 7);
+}
+
+TEST_F(StateStore, UnreadableNumbersFallBackAndAreKept) {
+  PlayerPrefs::SetString("TotalCoin", "12abc");
+  PlayerPrefs::SetString("plane_price_4", "");
+  PlayerPrefs::SetString("speed_x2", "99999999999999999999");
+  PlayerPrefs::SetString("WatchAdTime", "soon");
+  PlayerPrefs::SetString("offline_earning_time", "yesterday");
+  engine::LogCapture log;
+
+  EXPECT_EQ(Utils::GetDecimal("TotalCoin", 10000), Decimal(10000));
+  EXPECT_EQ(Utils::GetDecimal("plane_price_4", 0), Decimal(0));
+  EXPECT_EQ(Utils::GetSpeedX2Time(), 0);
+  EXPECT_EQ(PrefStore::GetLong("WatchAdTime", 0), 0);
+  EXPECT_EQ(CUtils::GetActionDeltaTime("offline_earning"), 0.0);
+
+  const struct {
+    const char* key;
+    const char* text;
+  } kept[] = {{"TotalCoin", "12abc"}, {"plane_price_4", ""}, {"speed_x2", "99999999999999999999"},
+              {"WatchAdTime", "soon"}, {"offline_earning_time", "yesterday"}};
+  for (const auto& k : kept) {
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, std::string("\"") + k.key + "\"")) << k.key;
+    EXPECT_EQ(PlayerPrefs::GetString(std::string(k.key) + "_corrupt", "missing"), k.text) << k.key;
+  }
+  // The game goes on: the next write replaces the bad entry.
+  Utils::SetDecimal("TotalCoin", Decimal(10500));
+  Utils::ResetForTests();
+  EXPECT_EQ(Utils::GetDecimal("TotalCoin", 10000), Decimal(10500));
+}
+
+TEST_F(StateStore, ActionTimesOnTheLocalClock) {
+  clock_.SetLocalOffsetSeconds(7 * 3600);
+  EXPECT_EQ(CUtils::GetCurrentTime(), static_cast<double>(kNow + 7 * 3600));
+  EXPECT_EQ(CUtils::GetActionTime("offline_earning"), 0.0);
+  CUtils::SetActionTime("offline_earning");
+  EXPECT_EQ(PrefStore::GetDouble("offline_earning_time"), static_cast<double>(kNow + 7 * 3600));
+  clock_.Advance(90.5);
+  EXPECT_DOUBLE_EQ(CUtils::GetActionDeltaTime("offline_earning"), 90.5);
+  clock_.SetLocalOffsetSeconds(6 * 3600);  // time zone change or clock set back
+  EXPECT_DOUBLE_EQ(CUtils::GetActionDeltaTime("offline_earning"), 90.5 - 3600);
+  PlayerPrefs::SetString("offline_earning_time", "");
+  EXPECT_EQ(CUtils::GetActionDeltaTime("offline_earning"), 0.0);
+}
+
+TEST_F(StateStore, FormatTime) {
+  const struct {
+    int64_t t;
+    const char* pattern;
+    const char* text;
+  } cases[] = {
+      {0, nullptr, "1970-01-01 00:00:00"},
+      {kNow + 3723, nullptr, "2026-01-01 01:02:03"},
+      {951825600, nullptr, "2000-02-29 12:00:00"},
+      {-1, nullptr, "1969-12-31 23:59:59"},
+      {150, "mm:ss", "02:30"},
+      {1200, "mm:ss", "20:00"},
+      {3700, "mm:ss", "01:40"},  // the hour is not part of the pattern
+      {3700, "HH:mm:ss", "01:01:40"},
+      {90000, "HH:mm:ss", "01:00:00"},  // a day and an hour read as a time of day
+      {kNow + 13 * 3600 + 5, "d/M/yy h:m:s tt", "1/1/26 1:0:5 PM"},
+      {kNow, "yyyy'y'MM\\m", "2026y01m"},
+  };
+  for (const auto& c : cases) {
+    std::string got = c.pattern ? TimeUtil::FormatTime(c.t, c.pattern) : TimeUtil::FormatTime(c.t);
+    EXPECT_EQ(got, c.text) << c.t << " " << (c.pattern ? c.pattern : "default");
+  }
+  clock_.Advance(2.75);
+  EXPECT_EQ(TimeUtil::Timestamp(), kNow + 2);
+}
+
+TEST_F(StateStore, RandomChanceIsADrawBelowThePercent) {
+  const struct {
+    int32_t draw, percent;
+    bool hit;
+  } cases[] = {{49, 50, true}, {50, 50, false}, {0, 0, false}, {99, 100, true}, {0, 1, true}};
+  for (const auto& c : cases) {
+    Utils::SetRandomDraw([&] { return c.draw; });
+    EXPECT_EQ(Utils::GetRandom(c.percent), c.hit) << c.draw << " < " << c.percent;
+  }
+  Utils::SetRandomDraw(nullptr);
+  int hits = 0;
+  for (int i = 0; i < 2000; ++i) {
+    EXPECT_FALSE(Utils::GetRandom(0));
+    EXPECT_TRUE(Utils::GetRandom(100));
+    hits += Utils::GetRandom(50) ? 1 : 0;
+  }
+  EXPECT_GT(hits, 850);
+  EXPECT_LT(hits, 1150);
+}
+
+TEST_F(StateStore, GameConfigIsOneSharedRecord) {
+  game::GameConfig& config = game::ConfigController::Config();
+  EXPECT_EQ(config.rewardedVideoAmount, 10);
+  EXPECT_EQ(config.offlineEarningRate, 50.0f);
+  config.rewardedVideoAmount = 25;
+  EXPECT_EQ(game::ConfigController::Config().rewardedVideoAmount, 25);
+}
+
+}  // namespace
