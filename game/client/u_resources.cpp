@@ -1,0 +1,40 @@
+#include "game/client/u_resources.h"
+
+#include <filesystem>
+
+#include "engine/device.h"
+#include "engine/resources.h"
+
+namespace game {
+
+bool UResources::HasTemplate(const std::string& path) { return engine::Resources::HasTemplate(path); }
+
+engine::GameObject* UResources::Instantiate(const std::string& path, engine::Transform* parent) {
+  return engine::Resources::Instantiate(path, parent);
+}
+
+std::optional<std::string> UResources::LoadText(const std::string& path) { return engine::Resources::LoadText(path); }
+
+StreamingRequest UResources::LoadStreamingAsset(const std::string& path) {
+  StreamingRequest r;
+  if (auto text = engine::Resources::ReadStreamingAsset(path)) r.text = std::move(*text);
+  else r.error = "streaming asset not found: " + path;
+  return r;
+}
+
+std::string UResources::PatchDirectory() {
+  if (!engine::Device::IsInitialized()) return {};
+  return engine::Device::DataDir() + "/Update";
+}
+
+std::optional<std::string> UResources::ReqFile(const std::string& name) {
+  if (!engine::Resources::IsSafeRelativePath(name)) return std::nullopt;
+  std::string dir = PatchDirectory();
+  if (dir.empty()) return std::nullopt;
+  std::string full = dir + "/" + name;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(full, ec)) return full;
+  return std::nullopt;
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+// Resource loading that prefers downloaded patch files: the game's front of the engine's resources.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+// A finished streaming-asset request: `error` is empty on success.
+struct StreamingRequest {
+  std::string text;
+  std::string error;
+};
+
+class UResources {
+ public:
+  // Templates (dialogs, screens): true when a template is registered under the path.
+  static bool HasTemplate(const std::string& path);
+  static engine::GameObject* Instantiate(const std::string& path, engine::Transform* parent = nullptr);
+  // Text resources (catalogue, text tables): a downloaded patch first, then the packaged file.
+  static std::optional<std::string> LoadText(const std::string& path);
+  static StreamingRequest LoadStreamingAsset(const std::string& path);
+  // The downloaded patch file of that name, or nothing.
+  static std::optional<std::string> ReqFile(const std::string& name);
+  // The directory downloaded patches live in (<data dir>/Update); empty before the device is ready.
+  static std::string PatchDirectory();
+};
+
+}  // namespace game
