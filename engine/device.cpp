@@ -156,13 +156,12 @@ bool LaunchDetached(const std::string& program, const std::string& url) {
 
 std::string Device::DefaultDataDir() {
   std::string xdg = Env("XDG_DATA_HOME");
-  if (!xdg.empty() && xdg[0] == '/') return (fs::path(xdg) / "aerodrome").string();
+  if (!xdg.empty() && xdg[0] == '/') return xdg + (xdg.back() == '/' ? "" : "/") + "aerodrome";
   std::string home = Env("HOME");
-  if (home.empty()) {
-    if (const passwd* pw = ::getpwuid(::getuid())) home = pw->pw_dir ? pw->pw_dir : "";
-  }
-  if (home.empty()) home = ".";
-  return (fs::path(home) / ".local" / "share" / "aerodrome").string();
+  if (home.empty())
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) home = pw->pw_dir;
+  if (home.size() > 1 && home.back() == '/') home.pop_back();
+  return (home.empty() ? std::string(".") : home) + "/.local/share/aerodrome";
 }
 
 bool Device::Init(const DeviceOptions& options, std::string* error) {
