@@ -74,11 +74,48 @@ struct DecimalAccess {
   static Decimal FromBinary(double magnitude, bool negative, int significantDigits);
   static Decimal AddSigned(const Decimal& a, const Decimal& b, bool negateB);
   static Decimal RoundTo(const Decimal& d, int decimals, int mode);
+  static bool DivideBy64(const Decimal& a, u64 d, int base, bool negative, Decimal& out);
 };
 
 namespace {
 
 using A = DecimalAccess;
+
+int BitLength(u128 v) {
+  u64 hi = static_cast<u64>(v >> 64);
+  if (hi != 0) return 128 - std::countl_zero(hi);
+  return 64 - std::countl_zero(static_cast<u64>(v));
+}
+
+// Bit lengths of 10^0 .. 10^38.
+struct Pow10Bits {
+  int v[39];
+  constexpr Pow10Bits() : v() {
+    for (int i = 0; i < 39; ++i) {
+      u128 p = kPow10U128.v[i];
+      int n = 0;
+      while (p != 0) {
+        ++n;
+        p >>= 1;
+      }
+      v[i] = n;
+    }
+  }
+};
+constexpr Pow10Bits kPow10Bits{};
+
+// (hi:lo) ÷ d with hi < d; the remainder goes to rem.
+inline u64 DivRem128(u64 hi, u64 lo, u64 d, u64& rem) {
+#if defined(__x86_64__)
+  u64 q;
+  __asm__("divq %[d]" : "=a"(q), "=d"(rem) : [d] "r"(d), "a"(lo), "d"(hi) : "cc");
+  return q;
+#else
+  u128 n = (static_cast<u128>(hi) << 64) | lo;
+  rem = static_cast<u64>(n % d);
+  return static_cast<u64>(n / d);
+#endif
+}
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -435,36 +472,48 @@ int Decimal::Compare(const Decimal& a, const Decimal& b) noexcept {
 Decimal DecimalAccess::AddSigned(const Decimal& a, const Decimal& b, bool negateB) {
   const bool na = a.negative_;
   const bool nb = b.negative_ != negateB;
-  if (a.scale_ == b.scale_) {
-    u128 ma = Mantissa(a);
-    u128 mb = Mantissa(b);
-    if (na == nb) {
-      u128 sum = ma + mb;
-      if (sum < kMantissaLimit) return Make(sum, a.scale_, na);
-      return FitOrThrow(Wide(sum), a.scale_, Tail::Exact, na);
+  u128 ma = Mantissa(a);
+  u128 mb = Mantissa(b);
+  int scale = a.scale_;
+  if (a.scale_ != b.scale_) {
+    // Bring the operand with fewer places to the other's scale; in 128 bits when that fits.
+    const int diff = a.scale_ > b.scale_ ? a.scale_ - b.scale_ : b.scale_ - a.scale_;
+    u128& up = a.scale_ < b.scale_ ? ma : mb;
+    scale = std::max(a.scale_, b.scale_);
+    if (BitLength(up) + kPow10Bits.v[diff] > 127) {
+      Wide wa, wb;
+      Align(a, b, wa, wb, scale);
+      if (na == nb) {
+        wa.Add(wb);
+        return FitOrThrow(wa, scale, Tail::Exact, na);
+      }
+      int c = decimal_detail::Compare(wa, wb);
+      if (c == 0) return Make(0, scale, false);
+      if (c > 0) {
+        wa.Sub(wb);
+        return FitOrThrow(wa, scale, Tail::Exact, na);
+      }
+      wb.Sub(wa);
+      return FitOrThrow(wb, scale, Tail::Exact, nb);
     }
-    if (ma >= mb) return Make(ma - mb, a.scale_, ma == mb ? false : na);
-    return Make(mb - ma, a.scale_, nb);
+    up *= kPow10U128.v[diff];
   }
-  Wide wa, wb;
-  int scale;
-  Align(a, b, wa, wb, scale);
   if (na == nb) {
-    wa.Add(wb);
-    return FitOrThrow(wa, scale, Tail::Exact, na);
+    u128 sum = ma + mb;  // both below 2^127
+    if (sum < kMantissaLimit) return Make(sum, scale, na);
+    return FitOrThrow(Wide(sum), scale, Tail::Exact, na);
   }
-  int c = decimal_detail::Compare(wa, wb);
-  if (c == 0) return Make(0, scale, false);
-  if (c > 0) {
-    wa.Sub(wb);
-    return FitOrThrow(wa, scale, Tail::Exact, na);
+  if (ma >= mb) {
+    u128 d = ma - mb;
+    if (d < kMantissaLimit) return Make(d, scale, d == 0 ? false : na);
+    return FitOrThrow(Wide(d), scale, Tail::Exact, na);
   }
-  wb.Sub(wa);
-  return FitOrThrow(wb, scale, Tail::Exact, nb);
+  u128 d = mb - ma;
+  if (d < kMantissaLimit) return Make(d, scale, nb);
+  return FitOrThrow(Wide(d), scale, Tail::Exact, nb);
 }
 
-Decimal Decimal::Add(const Decimal& a, const Decimal& b) { return A::AddSigned(a, b, false); }
-Decimal Decimal::Subtract(const Decimal& a, const Decimal& b) { return A::AddSigned(a, b, true); }
+Decimal Decimal::AddSlow(const Decimal& a, const Decimal& b, bool negateB) { return A::AddSigned(a, b, negateB); }
 
 Decimal Decimal::Multiply(const Decimal& a, const Decimal& b) {
   const bool neg = a.negative_ != b.negative_;
@@ -478,9 +527,68 @@ Decimal Decimal::Multiply(const Decimal& a, const Decimal& b) {
   return A::FitOrThrow(p, scale, Tail::Exact, neg);
 }
 
+// Division by a divisor below 2^64 whose dividend fits 128 bits once scaled: every step is one
+// 128-by-64-bit division. False when the general path must take over.
+bool DecimalAccess::DivideBy64(const Decimal& a, u64 d, int base, bool negative, Decimal& out) {
+  u128 num = Mantissa(a);
+  if (base < 0) {
+    if (BitLength(num) + kPow10Bits.v[-base] > 128) return false;
+    num *= kPow10U128.v[-base];
+    base = 0;
+  }
+  u64 r;
+  u64 qHi = static_cast<u64>(num >> 64) / d;
+  u64 q0 = DivRem128(static_cast<u64>(num >> 64) % d, static_cast<u64>(num), d, r);
+  u128 q = (static_cast<u128>(qHi) << 64) | q0;
+  int scale = base;
+  if (r != 0) {
+    // About 29 significant digits (or 28 places), 19 digits per step.
+    int digits = q == 0 ? 0 : DigitCount(q);
+    int extra = std::min(Decimal::kMaxScale - base, 29 - digits);
+    while (extra > 0 && r != 0) {
+      int step = std::min(extra, 19);
+      u128 t = static_cast<u128>(r) * static_cast<u64>(kPow10U128.v[step]);
+      u64 part = DivRem128(static_cast<u64>(t >> 64), static_cast<u64>(t), d, r);
+      q = q * static_cast<u64>(kPow10U128.v[step]) + part;
+      scale += step;
+      extra -= step;
+    }
+    if (r == 0) {
+      // Exact after all: drop trailing zeros down to the natural scale.
+      while (scale > base && (q >> 64) != 0 && q % 10 == 0) {
+        q /= 10;
+        --scale;
+      }
+      u64 small = static_cast<u64>(q);
+      if ((q >> 64) == 0) {
+        while (scale > base && small % 10 == 0) {
+          small /= 10;
+          --scale;
+        }
+        q = small;
+      }
+    }
+  }
+  Tail tail = r == 0 ? Tail::Exact : (r < d - r ? Tail::Below : (r == d - r ? Tail::Half : Tail::Above));
+  if (q < kMantissaLimit && scale <= Decimal::kMaxScale) {
+    if (tail == Tail::Above || (tail == Tail::Half && (q & 1) != 0)) ++q;
+    if (q < kMantissaLimit) {
+      out = Make(q, scale, negative);
+      return true;
+    }
+    --q;
+  }
+  if (!Fit(Wide(q), scale, tail, negative, out)) ThrowOverflow();
+  return true;
+}
+
 Decimal Decimal::Divide(const Decimal& a, const Decimal& b) {
   if (b.IsZero()) throw std::domain_error("Attempted to divide by zero.");
   const bool neg = a.negative_ != b.negative_;
+  if (b.hi_ == 0) {
+    Decimal out;
+    if (A::DivideBy64(a, b.lo_, a.scale_ - b.scale_, neg, out)) return out;
+  }
   int base = a.scale_ - b.scale_;
   Wide num(A::Mantissa(a));
   const Wide den(A::Mantissa(b));

@@ -117,8 +117,8 @@ class Decimal {
   }
 
   // Arithmetic.
-  static Decimal Add(const Decimal& a, const Decimal& b);
-  static Decimal Subtract(const Decimal& a, const Decimal& b);
+  static Decimal Add(const Decimal& a, const Decimal& b) { return AddSigned(a, b, false); }
+  static Decimal Subtract(const Decimal& a, const Decimal& b) { return AddSigned(a, b, true); }
   static Decimal Multiply(const Decimal& a, const Decimal& b);
   static Decimal Divide(const Decimal& a, const Decimal& b);
   // a − b × Truncate(a ÷ b), the sign of a; scale is the larger of the two.
@@ -162,6 +162,62 @@ class Decimal {
   constexpr Decimal(uint64_t lo, uint32_t hi, int scale, bool negative)
       : lo_(lo), hi_(hi), scale_(static_cast<uint8_t>(scale)), negative_(negative) {}
   friend struct DecimalAccess;
+
+  // Sums whose operands line up in 128 bits without rounding stay inline; the rest go out of line.
+  static Decimal AddSlow(const Decimal& a, const Decimal& b, bool negateB);
+  static Decimal AddSigned(const Decimal& a, const Decimal& b, bool negateB) {
+    __extension__ typedef unsigned __int128 u128;
+    static constexpr uint64_t kPow10[20] = {1ull,
+                                            10ull,
+                                            100ull,
+                                            1000ull,
+                                            10000ull,
+                                            100000ull,
+                                            1000000ull,
+                                            10000000ull,
+                                            100000000ull,
+                                            1000000000ull,
+                                            10000000000ull,
+                                            100000000000ull,
+                                            1000000000000ull,
+                                            10000000000000ull,
+                                            100000000000000ull,
+                                            1000000000000000ull,
+                                            10000000000000000ull,
+                                            100000000000000000ull,
+                                            1000000000000000000ull,
+                                            10000000000000000000ull};
+    const bool na = a.negative_;
+    const bool nb = b.negative_ != negateB;
+    u128 ma = (static_cast<u128>(a.hi_) << 64) | a.lo_;
+    u128 mb = (static_cast<u128>(b.hi_) << 64) | b.lo_;
+    int scale = a.scale_;
+    if (a.scale_ != b.scale_) {
+      int diff = static_cast<int>(a.scale_) - static_cast<int>(b.scale_);
+      if (diff > 0) {
+        if (diff > 19 || b.hi_ != 0) return AddSlow(a, b, negateB);
+        mb = static_cast<u128>(b.lo_) * kPow10[diff];
+      } else {
+        if (diff < -19 || a.hi_ != 0) return AddSlow(a, b, negateB);
+        ma = static_cast<u128>(a.lo_) * kPow10[-diff];
+        scale = b.scale_;
+      }
+    }
+    u128 r;
+    bool neg;
+    if (na == nb) {
+      r = ma + mb;  // both below 2^128 / 2
+      neg = na;
+    } else if (ma >= mb) {
+      r = ma - mb;
+      neg = na && r != 0;
+    } else {
+      r = mb - ma;
+      neg = nb;
+    }
+    if ((r >> 96) != 0) return AddSlow(a, b, negateB);
+    return Decimal(static_cast<uint64_t>(r), static_cast<uint32_t>(r >> 64), scale, neg);
+  }
 
   uint64_t lo_ = 0;  // low 64 bits of the mantissa
   uint32_t hi_ = 0;  // high 32 bits of the mantissa
