@@ -348,13 +348,14 @@ std::vector<PlaneDesign> Build() {
     d.enginesPerSide = 0; d.flame = true; d.glowColor = Hex(0x8ecae6); d.nose = NoseKind::Round; d.noseLen = 0.16;
     d.cockpit = CockpitKind::Windscreen; d.wingShape = WingShape::Delta; d.wingAt = 0.45; d.span = 80; d.rootChord = 100;
     d.tipChord = 16; d.sweep = 72; d.length = 226; d.height = 46; d.bodyWidth = 0.8; d.finHeight = 1.0;
+    d.noseCap = true; d.trim2 = Hex(0x2b2d42); d.windowRows = 1; d.windows = 4; d.halo = false;
     add(d);
   }
   {  // 33: flying wing
     PlaneDesign d = Fantasy(33);
     d.body = Hex(0x2ec4b6); d.belly = Hex(0x1b998b); d.trim = Hex(0xcbf3f0); d.trim2 = Hex(0xffbf69);
     d.wing = Hex(0x3fd1c3); d.glass = Hex(0x124e66); d.wingShape = WingShape::Wing; d.tail = TailKind::None;
-    d.engine = EngineKind::Jet; d.enginesPerSide = 0; d.glowColor = Hex(0x9bf6ff); d.length = 180; d.height = 30;
+    d.engine = EngineKind::Jet; d.enginesPerSide = 0; d.glowColor = Hex(0x9bf6ff); d.length = 210; d.height = 36;
     d.span = 100; d.rootChord = 130; d.tipChord = 22; d.sweep = 80; d.wingAt = 0.06; d.nose = NoseKind::Round;
     d.noseLen = 0.35; d.tailLen = 0.3; d.paint = Paint::Neon; d.bodyWidth = 1.6;
     add(d);

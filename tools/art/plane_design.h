@@ -37,6 +37,7 @@ struct PlaneDesign {
   Color wing = Hex(0xe8eef5);
   Color glass = Hex(0x3a4e8c);
   Paint paint = Paint::Cheat;
+  bool noseCap = false;     // nose painted in trim2 (heat shield, radome)
   CockpitKind cockpit = CockpitKind::Windscreen;
   int windowRows = 1;
   int windows = 12;

@@ -528,6 +528,11 @@ class SideDrawer {
     cairo_save(cr_);
     cairo_clip(cr_);
     Livery(top);
+    if (d_.noseCap) {
+      cairo_rectangle(cr_, b_.NoseX() - b_.L() * d_.noseLen * 0.55, -300, 300, 600);
+      SetColor(cr_, d_.trim2);
+      cairo_fill(cr_);
+    }
     // Belly shade and the soft shine along the back.
     cairo_rectangle(cr_, -300, H * 0.25, 600, H);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, H * 0.25, 0, H);

@@ -329,6 +329,11 @@ class TopDrawer {
     cairo_save(cr_);
     cairo_clip(cr_);
     Livery();
+    if (d_.noseCap) {
+      cairo_rectangle(cr_, -300, b_.NoseY() - 300, 600, 300 + b_.L() * d_.noseLen * 0.55);
+      SetColor(cr_, d_.trim2);
+      cairo_fill(cr_);
+    }
     cairo_move_to(cr_, -W * 0.3, b_.NoseStartY());
     cairo_line_to(cr_, -W * 0.3, b_.TailStartY());
     cairo_set_line_width(cr_, W * 0.28);
