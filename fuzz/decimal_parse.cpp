@@ -78,8 +78,8 @@ void Pair(const Decimal& a, const Decimal& b) {
   Guarded([&] { return a * b; });
   Guarded([&] { return a / b; });
   Guarded([&] { return a % b; });
-  // Ordering agrees with the sign of the difference of the halves (which cannot overflow).
-  Decimal ha = a / 2, hb = b / 2;
+  // Ordering agrees with the sign of the difference of the quarters (which cannot overflow).
+  Decimal ha = a / 4, hb = b / 4;
   int c = Decimal::Compare(ha, hb);
   Decimal diff = ha - hb;
   Check(c == diff.Sign());

@@ -383,8 +383,8 @@ TEST(Decimal, RandomRoundTripAndOrdering) {
     Decimal back = Decimal::Parse(a.ToString());
     ASSERT_EQ(back.ToString(), a.ToString());
     ASSERT_EQ(back.Scale(), a.Scale());
-    Decimal half_a = a / 2;  // never overflows
-    Decimal half_b = b / 2;
+    Decimal half_a = a / 4;  // the difference of quarters never overflows
+    Decimal half_b = b / 4;
     int sign = (half_a - half_b).Sign();
     ASSERT_EQ(Decimal::Compare(half_a, half_b), sign) << half_a << " vs " << half_b;
     ASSERT_EQ(a.ToDouble(), std::stod(a.ToString()));
