@@ -1,0 +1,67 @@
+// 2D colliders: boxes and circles on an object, placed by its world transform (position, rotation
+// about z, scale). A trigger reports overlaps without being solid. The attached body is the nearest
+// Rigidbody2D on the object or its parents.
+#pragma once
+
+#include <string>
+
+#include "engine/math.h"
+#include "engine/object.h"
+
+namespace engine {
+
+class Rigidbody2D;
+
+// World-space shape of a collider for overlap tests.
+struct Shape2D {
+  enum class Kind { Box, Circle } kind = Kind::Box;
+  Vec2 center;
+  Vec2 axisX{1, 0}, axisY{0, 1};  // box axes (unit vectors)
+  Vec2 half;                      // box half extents along its axes
+  float radius = 0;               // circle
+  Rect Bounds() const;
+  bool Contains(Vec2 p) const;
+  bool Overlaps(const Shape2D& o) const;
+};
+
+class Collider2D : public Component {
+ public:
+  Vec2 offset;
+  bool isTrigger = false;
+
+  void SetOffset(Vec2 o) { offset = o; }
+  void SetTrigger(bool t) { isTrigger = t; }
+  // The nearest Rigidbody2D on this object or a parent (null when there is none).
+  Rigidbody2D* attachedRigidbody() const;
+  // The shape in world space now.
+  virtual Shape2D WorldShape() const = 0;
+  Rect bounds() const { return WorldShape().Bounds(); }
+  bool OverlapPoint(Vec2 worldPoint) const { return WorldShape().Contains(worldPoint); }
+  bool IsTouching(const Collider2D& other) const { return WorldShape().Overlaps(other.WorldShape()); }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  friend class Physics2D;
+  int registryIndex_ = -1;
+};
+
+class BoxCollider2D : public Collider2D {
+ public:
+  Vec2 size{1, 1};
+  void SetSize(Vec2 s) { size = s; }
+  Shape2D WorldShape() const override;
+  std::string TypeName() const override { return "BoxCollider2D"; }
+};
+
+class CircleCollider2D : public Collider2D {
+ public:
+  float radius = 0.5f;
+  void SetRadius(float r) { radius = r; }
+  Shape2D WorldShape() const override;
+  std::string TypeName() const override { return "CircleCollider2D"; }
+};
+
+}  // namespace engine

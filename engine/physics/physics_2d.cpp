@@ -1,0 +1,274 @@
+#include "engine/physics/physics_2d.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/app.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/contact_handler_2d.h"
+#include "engine/physics/rigidbody_2d.h"
+#include "engine/time.h"
+
+namespace engine {
+namespace {
+
+struct PairKey {
+  uint64_t a, b;  // instance ids, a < b
+  bool operator==(const PairKey&) const = default;
+};
+struct PairHash {
+  size_t operator()(const PairKey& k) const { return std::hash<uint64_t>()(k.a * 0x9E3779B97F4A7C15ull ^ k.b); }
+};
+
+struct Contact {
+  Ref<Collider2D> a, b;
+  bool trigger = false;
+  uint64_t step = 0;  // the last step that saw the pair touching
+};
+
+enum class Report { Enter, Stay, Exit };
+
+struct PendingReport {
+  PairKey key;
+  Ref<Collider2D> a, b;
+  bool trigger;
+  Report report;
+};
+
+struct World2D {
+  std::vector<Collider2D*> colliders;
+  std::vector<Rigidbody2D*> bodies;
+  std::unordered_map<PairKey, Contact, PairHash> contacts;
+  Physics2D::PickOrder pickOrder;
+  uint64_t step = 0;
+  int hook = 0;
+};
+
+World2D& W() {
+  static World2D w;
+  return w;
+}
+
+PairKey KeyOf(const Collider2D* a, const Collider2D* b) {
+  uint64_t x = a->InstanceId(), y = b->InstanceId();
+  return x < y ? PairKey{x, y} : PairKey{y, x};
+}
+
+bool Takes(const Collider2D* c) {
+  if (!c || !c->isActiveAndEnabled() || c->IsDestroying()) return false;
+  Rigidbody2D* body = c->attachedRigidbody();
+  return !body || body->simulated;
+}
+
+// Calls `fn` on every contact handler of the collider's object and of its body's object.
+template <class F>
+void ForHandlers(Collider2D* self, F&& fn) {
+  GameObject* own = self->gameObject();
+  Rigidbody2D* body = self->attachedRigidbody();
+  GameObject* bodyObject = body ? body->gameObject() : nullptr;
+  for (GameObject* g : {own, bodyObject == own ? nullptr : bodyObject}) {
+    if (!g || !g->activeInHierarchy()) continue;
+    std::vector<Ref<Component>> targets;
+    for (const auto& c : g->components())
+      if (dynamic_cast<IContactHandler2D*>(c.get())) targets.emplace_back(c.get());
+    for (auto& r : targets)
+      if (Component* c = r.get(); c && c->isActiveAndEnabled() && !c->IsDestroying())
+        fn(*dynamic_cast<IContactHandler2D*>(c));
+  }
+}
+
+void Deliver(Collider2D* self, Collider2D* other, bool trigger, Report report) {
+  if (trigger) {
+    ForHandlers(self, [&](IContactHandler2D& h) {
+      if (report == Report::Enter) h.OnTriggerEnter2D(other);
+      else if (report == Report::Stay) h.OnTriggerStay2D(other);
+      else h.OnTriggerExit2D(other);
+    });
+    return;
+  }
+  Collision2D col{other, self, other->attachedRigidbody(), other->gameObject()};
+  ForHandlers(self, [&](IContactHandler2D& h) {
+    if (report == Report::Enter) h.OnCollisionEnter2D(col);
+    else if (report == Report::Stay) h.OnCollisionStay2D(col);
+    else h.OnCollisionExit2D(col);
+  });
+}
+
+void DeliverBoth(Collider2D* a, Collider2D* b, bool trigger, Report report) {
+  Deliver(a, b, trigger, report);
+  if (a->IsAlive() && b->IsAlive()) Deliver(b, a, trigger, report);
+}
+
+double DefaultPickOrder(const Collider2D& c) { return -c.transform()->position().z; }
+
+bool PickedAbove(const Collider2D* a, const Collider2D* b) {
+  auto& order = W().pickOrder;
+  double ka = order ? order(*a) : DefaultPickOrder(*a);
+  double kb = order ? order(*b) : DefaultPickOrder(*b);
+  if (ka != kb) return ka > kb;
+  return a->InstanceId() > b->InstanceId();
+}
+
+}  // namespace
+
+void Physics2D::Register(Collider2D* c) {
+  auto& w = W();
+  if (c->registryIndex_ >= 0) return;
+  c->registryIndex_ = static_cast<int>(w.colliders.size());
+  w.colliders.push_back(c);
+}
+
+void Physics2D::Unregister(Collider2D* c) {
+  auto& w = W();
+  if (c->registryIndex_ < 0) return;
+  size_t i = static_cast<size_t>(c->registryIndex_);
+  w.colliders[i] = w.colliders.back();
+  w.colliders[i]->registryIndex_ = static_cast<int>(i);
+  w.colliders.pop_back();
+  c->registryIndex_ = -1;
+  // Every pair it was in ends now, while both sides still exist.
+  std::vector<Contact> ended;
+  for (auto it = w.contacts.begin(); it != w.contacts.end();) {
+    if (it->second.a.get() == c || it->second.b.get() == c) {
+      ended.push_back(it->second);
+      it = w.contacts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& e : ended)
+    if (e.a && e.b) DeliverBoth(e.a.get(), e.b.get(), e.trigger, Report::Exit);
+}
+
+void Physics2D::Reset() {
+  auto& w = W();
+  for (Collider2D* c : w.colliders) c->registryIndex_ = -1;
+  w.colliders.clear();
+  w.bodies.clear();
+  w.contacts.clear();
+  w.pickOrder = nullptr;
+  w.step = 0;
+}
+
+void Physics2D::SetPickOrder(PickOrder order) { W().pickOrder = std::move(order); }
+size_t Physics2D::ContactCount() { return W().contacts.size(); }
+size_t Physics2D::ColliderCount() { return W().colliders.size(); }
+
+std::vector<Collider2D*> Physics2D::OverlapPointAll(Vec2 p) {
+  std::vector<Collider2D*> out;
+  for (Collider2D* c : W().colliders)
+    if (Takes(c) && c->OverlapPoint(p)) out.push_back(c);
+  std::sort(out.begin(), out.end(), PickedAbove);
+  return out;
+}
+
+Collider2D* Physics2D::OverlapPoint(Vec2 p) {
+  Collider2D* best = nullptr;
+  for (Collider2D* c : W().colliders)
+    if (Takes(c) && c->OverlapPoint(p) && (!best || PickedAbove(c, best))) best = c;
+  return best;
+}
+
+std::vector<Collider2D*> Physics2D::OverlapArea(Rect area) {
+  std::vector<Collider2D*> out;
+  for (Collider2D* c : W().colliders)
+    if (Takes(c) && c->bounds().Overlaps(area)) out.push_back(c);
+  return out;
+}
+
+void Physics2D::Step(float dt) {
+  auto& w = W();
+  ++w.step;
+  {
+    std::vector<Ref<Rigidbody2D>> bodies(w.bodies.begin(), w.bodies.end());
+    for (auto& b : bodies)
+      if (b && b->isActiveAndEnabled() && b->simulated) b->Step(dt);
+  }
+
+  struct Entry {
+    Collider2D* c;
+    Rigidbody2D* body;
+    Shape2D shape;
+    Rect box;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(w.colliders.size());
+  for (Collider2D* c : w.colliders) {
+    if (!Takes(c)) continue;
+    Shape2D s = c->WorldShape();
+    entries.push_back({c, c->attachedRigidbody(), s, s.Bounds()});
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.box.x < b.box.x; });
+
+  std::vector<PendingReport> reports;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    const Entry& a = entries[i];
+    for (size_t j = i + 1; j < entries.size() && entries[j].box.x <= a.box.xMax(); ++j) {
+      const Entry& b = entries[j];
+      if (b.box.y > a.box.yMax() || a.box.y > b.box.yMax()) continue;
+      if (a.c->gameObject() == b.c->gameObject()) continue;
+      if (a.body && a.body == b.body) continue;
+      if (!a.shape.Overlaps(b.shape)) continue;
+      bool trigger = a.c->isTrigger || b.c->isTrigger;
+      PairKey key = KeyOf(a.c, b.c);
+      auto it = w.contacts.find(key);
+      if (it == w.contacts.end()) {
+        w.contacts.emplace(key, Contact{a.c, b.c, trigger, w.step});
+        reports.push_back({key, a.c, b.c, trigger, Report::Enter});
+      } else if (it->second.trigger != trigger) {
+        // A side switched between trigger and solid: the old kind of contact ends, the new begins.
+        reports.push_back({key, it->second.a, it->second.b, it->second.trigger, Report::Exit});
+        it->second = Contact{a.c, b.c, trigger, w.step};
+        reports.push_back({key, a.c, b.c, trigger, Report::Enter});
+      } else {
+        it->second.step = w.step;
+        reports.push_back({key, it->second.a, it->second.b, trigger, Report::Stay});
+      }
+    }
+  }
+  std::vector<PendingReport> exits;
+  for (auto it = w.contacts.begin(); it != w.contacts.end();) {
+    if (it->second.step != w.step) {
+      exits.push_back({it->first, it->second.a, it->second.b, it->second.trigger, Report::Exit});
+      it = w.contacts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+
+  // Exits first, then enters and stays in the order found. A handler may disable or destroy
+  // colliders meanwhile: a report is made only while both sides exist and, for enters and stays,
+  // while the pair is still touching.
+  for (auto& r : exits)
+    if (r.a && r.b) DeliverBoth(r.a.get(), r.b.get(), r.trigger, Report::Exit);
+  for (auto& r : reports) {
+    if (!r.a || !r.b) continue;
+    if (r.report != Report::Exit) {
+      auto it = w.contacts.find(r.key);
+      if (it == w.contacts.end() || it->second.trigger != r.trigger) continue;
+    }
+    DeliverBoth(r.a.get(), r.b.get(), r.trigger, r.report);
+  }
+}
+
+void InstallPhysics2D() {
+  auto& w = W();
+  if (w.hook) return;
+  w.hook = App::AddHook(Phase::FixedStep, [] { Physics2D::Step(Time::fixedDeltaTime); }, 0);
+}
+
+void ShutdownPhysics2D() {
+  auto& w = W();
+  if (w.hook) App::RemoveHook(w.hook);
+  w.hook = 0;
+}
+
+// Bodies register themselves so that they move even without colliders.
+void RegisterBody2D(Rigidbody2D* b, bool add) {
+  auto& v = W().bodies;
+  auto it = std::find(v.begin(), v.end(), b);
+  if (add && it == v.end()) v.push_back(b);
+  if (!add && it != v.end()) v.erase(it);
+}
+
+}  // namespace engine
