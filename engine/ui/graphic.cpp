@@ -12,6 +12,10 @@ bool Graphic::Raycast(Vec2 worldPoint) const {
   return rt->rect().Contains({local.x, local.y});
 }
 
+Affine2 Graphic::LocalToPixel(const UiDrawContext& ctx) const {
+  return ctx.canvasToPixel * transform()->LocalToWorld();
+}
+
 float Graphic::InheritedAlpha() const { return color.a * CanvasGroup::AlphaOf(gameObject()); }
 
 template <class F>

@@ -1,5 +1,6 @@
-// The base of every drawn UI element (images, texts). Drawing is the renderer's business; pointer
-// events find the topmost graphic under the pointer whose raycastTarget is set.
+// The base of every drawn UI element (images, texts). The renderer walks each root canvas in
+// hierarchy order and calls Draw on every enabled graphic; pointer events find the topmost graphic
+// under the pointer whose raycastTarget is set.
 #pragma once
 
 #include "engine/math.h"
@@ -7,6 +8,18 @@
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
+
+class Painter;
+class Canvas;
+
+// What a graphic needs to draw itself: the canvas-to-pixel mapping and the alpha of the canvas
+// groups above it.
+struct UiDrawContext {
+  const Canvas* canvas = nullptr;
+  Affine2 canvasToPixel;
+  float groupAlpha = 1;
+  float scaleFactor = 1;  // pixels per canvas unit
+};
 
 class Graphic : public Component {
  public:
@@ -21,6 +34,10 @@ class Graphic : public Component {
 
   void SetColor(const Color& c) { color = c; }
   void SetAlpha(float a) { color.a = a; }
+
+  // The mapping from this graphic's local space to pixels.
+  Affine2 LocalToPixel(const UiDrawContext& ctx) const;
+  virtual void Draw(Painter& painter, const UiDrawContext& ctx) {}
 };
 
 }  // namespace engine

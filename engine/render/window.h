@@ -1,0 +1,34 @@
+// The game window for play: resizable, portrait 540 × 960 by default, high-DPI aware (the drawable
+// size in pixels may exceed the window size in points), F11 toggles fullscreen (the input module
+// polls SDL events and calls ToggleFullscreen).
+#pragma once
+
+#include <string>
+
+#include "engine/math.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+class Window {
+ public:
+  // Opens the window (once). Returns false with a message when no display is available.
+  static bool Open(int width, int height, const std::string& title, std::string& error);
+  static void Close();
+  static bool isOpen() { return window_ != nullptr; }
+  static SDL_Window* sdl() { return window_; }
+
+  static void ToggleFullscreen();
+  static bool fullscreen();
+  // Window size in points and drawable size in pixels.
+  static void Size(int& w, int& h);
+  static void DrawableSize(int& w, int& h);
+  // Drawable pixels per window point (2 on a typical high-DPI screen): multiply mouse coordinates by it.
+  static Vec2 PixelScale();
+
+ private:
+  static inline SDL_Window* window_ = nullptr;
+};
+
+}  // namespace engine
