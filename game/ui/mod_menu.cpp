@@ -1,0 +1,20 @@
+#include "game/ui/mod_menu.h"
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+
+namespace game {
+
+ModMenu* ModMenu::Create() {
+  engine::BuildScope scope;
+  engine::GameObject* root = engine::CreateUIObject("Canvas");
+  root->AddComponent<engine::Canvas>();
+  return root->AddComponent<ModMenu>();
+}
+
+void ModMenu::Awake() {
+  UIMod<ModMenu>::Awake();
+  engine::DontDestroyOnLoad(gameObject());
+}
+
+}  // namespace game
