@@ -2,7 +2,6 @@
 
 #include <SDL_ttf.h>
 
-#include "engine/gallery/gallery_scene.h"
 #include "engine/render/font.h"
 #include "engine/render/renderer.h"
 #include "engine/render/text_cache.h"
@@ -10,7 +9,6 @@
 namespace engine {
 
 bool InstallRender(const Options& options, std::string& error) {
-  LinkGalleryScene();
   if (!options.lang.empty()) Fonts::SetLanguage(options.lang);
   else if (!options.deviceLang.empty()) Fonts::SetLanguage(options.deviceLang);
   return Renderer::Install(options, error);

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include "engine/app.h"
+#include "engine/gallery/gallery_scene.h"
 #include "engine/log.h"
 #include "engine/render/painter.h"
 #include "engine/render/text_cache.h"
@@ -42,6 +43,7 @@ Renderer* Renderer::Get() { return g_renderer; }
 
 bool Renderer::Install(const Options& options, std::string& error) {
   if (g_renderer) return true;
+  LinkGalleryScene();  // keeps the gallery's registration in every program that draws
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (TTF_WasInit() == 0 && TTF_Init() != 0) {
     error = std::string("Cannot start the font renderer: ") + TTF_GetError();
