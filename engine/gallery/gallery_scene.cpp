@@ -71,41 +71,48 @@ void Widgets(Transform* parent, const Rect& r) {
 
   SpriteAtlas::Ptr ui = SpriteAtlas::Load("UI");
   SpriteAtlas::Ptr planes = SpriteAtlas::Load("SidePlane");
-  SpritePtr panelSprite = gallery::FindSprite(ui, {"panel", "button"}, true);
-
-  // Buttons: normal, pressed-looking and disabled (grey).
+  // Buttons: two live ones and a disabled one drawn grey.
   const char* labels[3] = {"Buy", "Shop", "Locked"};
-  const Color tints[3] = {Color::FromRGB(0x4CC66A), Color::FromRGB(0x3E9BE8), Color::White()};
+  const char* sprites[3] = {"ButtonGreen", "ButtonBlue", "ButtonOrange"};
+  const Color flat[3] = {Color::FromRGB(0x4CC66A), Color::FromRGB(0x3E9BE8), Color::FromRGB(0xF39A2B)};
   for (int i = 0; i < 3; ++i) {
     RectTransform* b = gallery::Box(std::string(labels[i]) + "Button", panel, {20.f + i * 175.f, 60, 160, 84});
     auto* img = b->gameObject()->AddComponent<Image>();
-    img->sprite = panelSprite;
-    img->type = panelSprite && !panelSprite->border().empty() ? ImageType::Sliced : ImageType::Simple;
-    img->color = panelSprite ? tints[i] : (i == 2 ? Color::FromRGB(0x9AA3AE) : tints[i]);
+    img->sprite = ui ? ui->GetSprite(sprites[i]) : nullptr;
+    img->type = ImageType::Sliced;
+    if (!img->sprite) img->color = flat[i];
     img->grey = i == 2;
-    Text* t = gallery::Label(b, "Label", labels[i], {0, 0, 160, 84}, 34, TextAnchor::MiddleCenter, Color::White());
+    Text* t = gallery::Label(b, "Label", labels[i], {0, 0, 160, 80}, 34, TextAnchor::MiddleCenter, Color::White());
     t->effect = TextEffect::Outline;
-    t->effectColor = Color(0, 0, 0, 0.55f);
+    t->effectColor = Color(0, 0, 0, 0.45f);
     t->effectDistance = {2, -2};
   }
 
-  // Fill bars: horizontal and vertical, and a radial cooldown.
-  RectTransform* barBack = gallery::Box("BarBack", panel, {20, 166, 500, 36});
-  gallery::Fill(barBack, Color::FromRGB(0x1A2438));
-  RectTransform* bar = gallery::Box("BarFill", barBack, {4, 4, 492, 28});
+  // A horizontal fill bar and a radial cooldown.
+  RectTransform* barBack = gallery::Box("BarBack", panel, {20, 166, 500, 40});
+  if (SpritePtr back = ui ? ui->GetSprite("BarBack") : nullptr) {
+    auto* img = barBack->gameObject()->AddComponent<Image>();
+    img->sprite = back;
+    img->type = ImageType::Sliced;
+  } else {
+    gallery::Fill(barBack, Color::FromRGB(0x1A2438));
+  }
+  RectTransform* bar = gallery::Box("BarFill", barBack, {6, 6, 488, 28});
   auto* fill = bar->gameObject()->AddComponent<Image>();
   fill->color = kGold;
   fill->type = ImageType::Filled;
   fill->fillMethod = FillMethod::Horizontal;
   fill->fillAmount = 0.65f;
-  gallery::Label(barBack, "Value", "65%", {0, 0, 500, 36}, 26, TextAnchor::MiddleCenter, Color::White())->effect =
+  gallery::Label(barBack, "Value", "65%", {0, 0, 500, 40}, 26, TextAnchor::MiddleCenter, Color::White())->effect =
       TextEffect::Shadow;
 
-  RectTransform* radialBack = gallery::Box("RadialBack", panel, {560, 60, 140, 140});
+  RectTransform* radialBack = gallery::Box("RadialBack", panel, {560, 56, 150, 150});
   gallery::Fill(radialBack, Color::FromRGB(0x1A2438));
-  RectTransform* radial = gallery::Box("RadialFill", radialBack, {10, 10, 120, 120});
+  RectTransform* radial = gallery::Box("RadialFill", radialBack, {10, 10, 130, 130});
   auto* rf = radial->gameObject()->AddComponent<Image>();
-  rf->color = Color::FromRGB(0xFF7A59);
+  rf->sprite = ui ? ui->GetSprite("Coin") : nullptr;
+  if (!rf->sprite) rf->color = Color::FromRGB(0xFF7A59);
+  rf->preserveAspect = true;
   rf->type = ImageType::Filled;
   rf->fillMethod = FillMethod::Radial360;
   rf->fillOrigin = FillOrigin::RadialTop;
