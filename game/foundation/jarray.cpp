@@ -7,18 +7,19 @@
 #include "game/foundation/json_exception.h"
 #include "game/foundation/json_number_text.h"
 #include "game/foundation/json_type_name.h"
+#include "game/foundation/json_node_pool.h"
 #include "game/foundation/json_writer.h"
 
 namespace game {
 
 void JArray::Add(JTokenPtr node) {
-  if (!node) node = std::make_shared<JNull>();
+  if (!node) node = MakeNode<JNull>();
   list_.push_back(std::move(node));
 }
 
 void JArray::Insert(int32_t index, JTokenPtr node) {
   if (index < 0 || index > Count()) throw std::out_of_range("index");
-  if (!node) node = std::make_shared<JNull>();
+  if (!node) node = MakeNode<JNull>();
   list_.insert(list_.begin() + index, std::move(node));
 }
 
@@ -58,7 +59,7 @@ JTokenPtr JArray::GetAt(int32_t index) const {
 
 void JArray::Set(int32_t index, JTokenPtr node) {
   CheckIndex(index);
-  if (!node) node = std::make_shared<JNull>();
+  if (!node) node = MakeNode<JNull>();
   list_[static_cast<size_t>(index)] = std::move(node);
 }
 
@@ -81,13 +82,13 @@ void JArray::Write(JsonWriter& writer) const {
 }
 
 void ThrowCannotCreate(const std::type_info& type) {
-  throw JInvalidTypeException("Can not cast from " + ReadableTypeName(type) + " to JToken!");
+  throw JInvalidTypeException("Can not cast from " + JsonTypeName(type) + " to JToken!");
 }
 
 JTokenPtr CreateFromAny(const std::any& value) {
-  if (!value.has_value()) return std::make_shared<JNull>();
+  if (!value.has_value()) return MakeNode<JNull>();
   const std::type_info& t = value.type();
-  if (t == typeid(std::nullptr_t)) return std::make_shared<JNull>();
+  if (t == typeid(std::nullptr_t)) return MakeNode<JNull>();
   if (t == typeid(JTokenPtr)) return JToken::Create(std::any_cast<const JTokenPtr&>(value));
   if (t == typeid(std::string)) return JToken::Create(std::any_cast<const std::string&>(value));
   if (t == typeid(const char*)) return JToken::Create(std::any_cast<const char*>(value));

@@ -10,12 +10,15 @@
 #include <vector>
 
 #include "game/foundation/jcollection.h"
+#include "game/foundation/json_node_pool.h"
 #include "game/foundation/jvalue.h"
 
 namespace game {
 
 class JArray final : public JCollection {
  public:
+  using List = std::vector<JTokenPtr, json_pool::Allocator<JTokenPtr>>;
+
   JArray() : JCollection(JType::Array) {}
   // Each element through JToken::Create.
   template <std::ranges::range R>
@@ -49,9 +52,9 @@ class JArray final : public JCollection {
   bool IsReadOnly() const { return false; }
   void Reserve(size_t n) { list_.reserve(n); }
 
-  std::vector<JTokenPtr>::const_iterator begin() const { return list_.begin(); }
-  std::vector<JTokenPtr>::const_iterator end() const { return list_.end(); }
-  std::vector<JTokenPtr> Children() const override { return list_; }
+  List::const_iterator begin() const { return list_.begin(); }
+  List::const_iterator end() const { return list_.end(); }
+  std::vector<JTokenPtr> Children() const override { return {list_.begin(), list_.end()}; }
 
   using JToken::Set;
   JTokenPtr GetKey(std::string_view key) const override;
@@ -65,8 +68,9 @@ class JArray final : public JCollection {
   JArrayPtr OptArray(JArrayPtr) const override { return AsArray(); }
 
  private:
+  friend class JsonTreeBuilder;
   void CheckIndex(int32_t index) const;
-  std::vector<JTokenPtr> list_;
+  List list_;
 };
 
 // Raises "Can not cast from {type} to JToken!".
@@ -78,32 +82,32 @@ template <class T>
 JTokenPtr JToken::Create(const T& value) {
   using V = std::remove_cvref_t<T>;
   if constexpr (std::is_same_v<V, std::nullptr_t>) {
-    return std::make_shared<JNull>();
+    return MakeNode<JNull>();
   } else if constexpr (std::is_convertible_v<const V&, JTokenPtr>) {
-    if (!value) return std::make_shared<JNull>();
+    if (!value) return MakeNode<JNull>();
     return JTokenPtr(value);
   } else if constexpr (std::is_same_v<V, bool>) {
-    return std::make_shared<JBool>(value);
+    return MakeNode<JBool>(value);
   } else if constexpr (std::is_same_v<V, int32_t>) {
-    return std::make_shared<JInt>(value);
+    return MakeNode<JInt>(value);
   } else if constexpr (std::is_same_v<V, int64_t>) {
-    return std::make_shared<JLong>(value);
+    return MakeNode<JLong>(value);
   } else if constexpr (std::is_same_v<V, float>) {
-    return std::make_shared<JFloat>(value);
+    return MakeNode<JFloat>(value);
   } else if constexpr (std::is_same_v<V, double>) {
-    return std::make_shared<JDouble>(value);
+    return MakeNode<JDouble>(value);
   } else if constexpr (std::is_same_v<V, const char*> || std::is_same_v<V, char*>) {
-    if (value == nullptr) return std::make_shared<JNull>();
-    return std::make_shared<JString>(std::string(value));
+    if (value == nullptr) return MakeNode<JNull>();
+    return MakeNode<JString>(std::string(value));
   } else if constexpr (std::is_convertible_v<const V&, std::string_view>) {
-    return std::make_shared<JString>(std::string(std::string_view(value)));
+    return MakeNode<JString>(std::string(std::string_view(value)));
   } else if constexpr (std::is_same_v<V, std::any>) {
     return CreateFromAny(value);
   } else if constexpr (requires { value.has_value(); *value; }) {
-    if (!value.has_value()) return std::make_shared<JNull>();
+    if (!value.has_value()) return MakeNode<JNull>();
     return Create(*value);
   } else if constexpr (std::ranges::range<V>) {
-    return std::make_shared<JArray>(value);
+    return MakeNode<JArray>(value);
   } else {
     static_assert(sizeof(V) == 0, "JToken::Create: no node kind for this type");
   }

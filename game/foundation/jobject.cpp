@@ -53,20 +53,24 @@ JToken* JObject::Find(std::string_view key) const {
 JTokenPtr JObject::GetKey(std::string_view key) const {
   ptrdiff_t i = IndexOf(key);
   if (i >= 0) return members_[static_cast<size_t>(i)].second;
-  return std::make_shared<JNone>(std::string(key));
+  return MakeNode<JNone>(std::string(key));
 }
 
 JTokenPtr JObject::GetAt(int32_t index) const { return GetKey(std::to_string(index)); }
 
 void JObject::Set(std::string_view key, JTokenPtr node) {
-  if (!node) node = std::make_shared<JNull>();
-  node->SetName(std::string(key));
+  if (!node) node = MakeNode<JNull>();
+  Store(std::string(key), std::move(node));
+}
+
+void JObject::Store(std::string&& key, JTokenPtr node) {
+  node->SetName(key);
   ptrdiff_t i = IndexOf(key);
   if (i >= 0) {
     members_[static_cast<size_t>(i)].second = std::move(node);
     return;
   }
-  members_.emplace_back(std::string(key), std::move(node));
+  members_.emplace_back(std::move(key), std::move(node));
   if (members_.size() > kLinearLimit) {
     if (members_.size() * 2 > index_.size())
       RebuildIndex();

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "game/foundation/jcollection.h"
+#include "game/foundation/json_node_pool.h"
 
 namespace game {
 
 class JObject final : public JCollection, public IToJson {
  public:
   using Member = std::pair<std::string, JTokenPtr>;
+  using Members = std::vector<Member, json_pool::Allocator<Member>>;
 
   JObject() : JCollection(JType::Object) {}
 
@@ -33,8 +35,8 @@ class JObject final : public JCollection, public IToJson {
   JObjectPtr ToJson() const override { return std::static_pointer_cast<JObject>(Self()); }
 
   // Members in order, as (key, node) pairs.
-  std::vector<Member>::const_iterator begin() const { return members_.begin(); }
-  std::vector<Member>::const_iterator end() const { return members_.end(); }
+  Members::const_iterator begin() const { return members_.begin(); }
+  Members::const_iterator end() const { return members_.end(); }
   void Reserve(size_t n) { members_.reserve(n); }
 
   using JToken::Set;
@@ -49,12 +51,15 @@ class JObject final : public JCollection, public IToJson {
   JObjectPtr OptObject(JObjectPtr) const override { return ToJson(); }
 
  private:
+  friend class JsonTreeBuilder;
+  // Stores under a key: replaces the value of an existing key in place, else appends.
+  void Store(std::string&& key, JTokenPtr node);
   // Index of the member with this key, or -1.
   ptrdiff_t IndexOf(std::string_view key) const;
   void RebuildIndex();
   void IndexInsert(uint32_t position);
 
-  std::vector<Member> members_;
+  Members members_;
   // Open-addressing table of member positions + 1 (0 = empty), used once the object grows.
   std::vector<uint32_t> index_;
 };

@@ -10,6 +10,9 @@ namespace {
 
 using u128 = unsigned __int128;
 
+constexpr double kExactPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 constexpr uint64_t kPow10[20] = {1ULL,
                                  10ULL,
                                  100ULL,
@@ -121,6 +124,48 @@ bool ExactDigits(double value, int precision, uint64_t& digits, int& exp10) {
   return false;
 }
 
+// Writes `n` (exactly `precision` digits) scaled to decimal exponent d in the general format.
+char* WriteDigits(char* p, uint64_t n, int d, int precision) {
+  char digits[20];
+  int len = precision;
+  for (int i = precision - 1; i >= 0; --i) {
+    digits[i] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  }
+  while (len > 1 && digits[len - 1] == '0') --len;
+  if (d >= -4 && d < precision) {
+    if (d >= 0) {
+      int intDigits = d + 1;
+      for (int i = 0; i < intDigits; ++i) *p++ = i < len ? digits[i] : '0';
+      if (len > intDigits) {
+        *p++ = '.';
+        for (int i = intDigits; i < len; ++i) *p++ = digits[i];
+      }
+    } else {
+      *p++ = '0';
+      *p++ = '.';
+      for (int i = 0; i < -d - 1; ++i) *p++ = '0';
+      for (int i = 0; i < len; ++i) *p++ = digits[i];
+    }
+  } else {
+    *p++ = digits[0];
+    if (len > 1) {
+      *p++ = '.';
+      for (int i = 1; i < len; ++i) *p++ = digits[i];
+    }
+    *p++ = 'E';
+    *p++ = d < 0 ? '-' : '+';
+    int e = d < 0 ? -d : d;
+    if (e >= 100) {
+      *p++ = static_cast<char>('0' + e / 100);
+      e %= 100;
+    }
+    *p++ = static_cast<char>('0' + e / 10);
+    *p++ = static_cast<char>('0' + e % 10);
+  }
+  return p;
+}
+
 size_t FormatSlow(double value, int precision, char* buf) {
   auto r = std::to_chars(buf, buf + kNumberBufferSize, value, std::chars_format::general, precision);
   size_t len = static_cast<size_t>(r.ptr - buf);
@@ -154,37 +199,38 @@ size_t FormatGeneral(double value, int precision, char* buf) {
   uint64_t n;
   int d;
   if (!ExactDigits(a, precision, n, d)) return FormatSlow(value, precision, buf);
-  char digits[20];
-  auto r = std::to_chars(digits, digits + sizeof digits, n);
-  int len = static_cast<int>(r.ptr - digits);  // == precision
-  while (len > 1 && digits[len - 1] == '0') --len;
-  if (d >= -4 && d < precision) {
-    if (d >= 0) {
-      int intDigits = d + 1;
-      for (int i = 0; i < intDigits; ++i) *p++ = i < len ? digits[i] : '0';
-      if (len > intDigits) {
-        *p++ = '.';
-        for (int i = intDigits; i < len; ++i) *p++ = digits[i];
+  return static_cast<size_t>(WriteDigits(p, n, d, precision) - buf);
+}
+
+size_t FormatFloat(float value, char* buf) {
+  // A float has 24 significant bits and 10^k for k <= 12 at most 52 - 24 bits of odd part, so
+  // value × 10^k is exact in double precision and rounding it to an integer is exact too.
+  float a = std::fabs(value);
+  if (a >= 1e-6f && a < 1e7f) {
+    int d = static_cast<int>(std::floor(std::ilogb(a) * 0.30102999566398120));
+    int k = 6 - d;
+    double t = static_cast<double>(a) * kExactPow10[k];
+    if (t >= 1e7 && k > 0) {
+      --k;
+      ++d;
+      t = static_cast<double>(a) * kExactPow10[k];
+    } else if (t < 1e6 && k < 22) {
+      ++k;
+      --d;
+      t = static_cast<double>(a) * kExactPow10[k];
+    }
+    if (k >= 0 && k <= 12 && t >= 1e6 && t < 1e7) {
+      auto n = static_cast<uint64_t>(std::nearbyint(t));  // ties to even
+      if (n == 10000000) {
+        n = 1000000;
+        ++d;
       }
-    } else {
-      *p++ = '0';
-      *p++ = '.';
-      for (int i = 0; i < -d - 1; ++i) *p++ = '0';
-      for (int i = 0; i < len; ++i) *p++ = digits[i];
+      char* p = buf;
+      if (value < 0) *p++ = '-';
+      return static_cast<size_t>(WriteDigits(p, n, d, 7) - buf);
     }
-  } else {
-    *p++ = digits[0];
-    if (len > 1) {
-      *p++ = '.';
-      for (int i = 1; i < len; ++i) *p++ = digits[i];
-    }
-    *p++ = 'E';
-    *p++ = d < 0 ? '-' : '+';
-    int e = d < 0 ? -d : d;
-    if (e < 10) *p++ = '0';
-    p = std::to_chars(p, buf + kNumberBufferSize, e).ptr;
   }
-  return static_cast<size_t>(p - buf);
+  return FormatGeneral(value, 7, buf);
 }
 
 std::string FloatText(float value) {

@@ -20,7 +20,7 @@ inline constexpr size_t kNumberBufferSize = 40;
 // "Infinity" and "-Infinity". Returns the length written into buf.
 size_t FormatGeneral(double value, int precision, char* buf);
 
-inline size_t FormatFloat(float value, char* buf) { return FormatGeneral(value, 7, buf); }
+size_t FormatFloat(float value, char* buf);
 inline size_t FormatDouble(double value, char* buf) { return FormatGeneral(value, 15, buf); }
 std::string FloatText(float value);
 std::string DoubleText(double value);

@@ -3,10 +3,15 @@
 #include <charconv>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <istream>
 #include <iterator>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "game/foundation/json_exception.h"
 #include "game/foundation/json_utf8.h"
@@ -24,6 +29,48 @@ int HexValue(char c) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsSpaceChar(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// First byte at or after p that is not white space.
+const char* SkipSpace(const char* p, const char* end) {
+#ifdef __SSE2__
+  const __m128i blank = _mm_set1_epi8(' ');
+  const __m128i nine = _mm_set1_epi8(9);
+  const __m128i four = _mm_set1_epi8(4);
+  while (end - p >= 16 && IsSpaceChar(*p)) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i isBlank = _mm_cmpeq_epi8(v, blank);
+    __m128i off = _mm_sub_epi8(v, nine);  // 9..13 become 0..4
+    __m128i isControl = _mm_cmpeq_epi8(_mm_min_epu8(off, four), off);
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(isBlank, isControl)));
+    if (mask != 0xFFFF) return p + __builtin_ctz(~mask);
+    p += 16;
+  }
+#endif
+  while (p < end && IsSpaceChar(*p)) ++p;
+  return p;
+}
+
+// First byte at or after p that is the quote, a backslash or not ASCII.
+const char* ScanPlain(const char* p, const char* end, char quote) {
+#ifdef __SSE2__
+  const __m128i q = _mm_set1_epi8(quote);
+  const __m128i bs = _mm_set1_epi8('\\');
+  while (end - p >= 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i stop = _mm_or_si128(_mm_cmpeq_epi8(v, q), _mm_cmpeq_epi8(v, bs));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(stop, v)));
+    if (mask != 0) return p + __builtin_ctz(mask);
+    p += 16;
+  }
+#endif
+  while (p < end && *p != quote && *p != '\\' && static_cast<unsigned char>(*p) < 0x80) ++p;
+  return p;
+}
+
+constexpr double kExactPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 }  // namespace
 
@@ -88,6 +135,7 @@ void JsonReader::Fail(Lex t) const {
 
 JsonReader::Lex JsonReader::NextLex() {
   for (;;) {
+    p_ = SkipSpace(p_, end_);
     if (p_ == end_) {
       endOfInput_ = true;
       return Lex::End;
@@ -95,12 +143,6 @@ JsonReader::Lex JsonReader::NextLex() {
     tokStart_ = p_;
     char c = *p_;
     switch (c) {
-      case ' ':
-      case '\t':
-      case '\n':
-      case '\v':
-      case '\f':
-      case '\r': ++p_; continue;
       case '{': ++p_; return Lex::ObjectStart;
       case '}': ++p_; return Lex::ObjectEnd;
       case '[': ++p_; return Lex::ArrayStart;
@@ -170,13 +212,28 @@ JsonReader::Lex JsonReader::LexNumber() {
     endOfInput_ = true;
     return Lex::End;
   };
-  if (*p == '-') ++p;
+  // Up to 19 significant digits are gathered for the fast conversions below.
+  uint64_t mantissa = 0;
+  int significant = 0;
+  bool exact = true;  // every significant digit is in `mantissa`
+  int fractionDigits = 0;
+  auto digit = [&](char c) {
+    if (mantissa == 0 && c == '0') return;
+    if (significant < 19) {
+      mantissa = mantissa * 10 + static_cast<uint64_t>(c - '0');
+      ++significant;
+    } else {
+      exact = false;
+    }
+  };
+  bool negative = *p == '-';
+  if (negative) ++p;
   if (p == end_) return atEnd();
   if (*p == '0') {
     ++p;
     if (p < end_ && IsDigit(*p)) InvalidChar(p);
   } else if (IsDigit(*p)) {
-    while (p < end_ && IsDigit(*p)) ++p;
+    while (p < end_ && IsDigit(*p)) digit(*p++);
   } else {
     InvalidChar(p);
   }
@@ -185,20 +242,33 @@ JsonReader::Lex JsonReader::LexNumber() {
     ++p;
     if (p == end_) return atEnd();
     if (!IsDigit(*p)) InvalidChar(p);
-    while (p < end_ && IsDigit(*p)) ++p;
+    while (p < end_ && IsDigit(*p)) {
+      if (significant < 19) ++fractionDigits;
+      digit(*p++);
+    }
     decimal = true;
   }
+  int exponent = 0;
   if (p < end_ && (*p == 'e' || *p == 'E')) {
     ++p;
     if (p == end_) return atEnd();
-    if (*p == '+' || *p == '-') ++p;
+    bool negExp = false;
+    if (*p == '+' || *p == '-') negExp = *p++ == '-';
     if (p == end_) return atEnd();
     if (!IsDigit(*p)) InvalidChar(p);
-    while (p < end_ && IsDigit(*p)) ++p;
+    while (p < end_ && IsDigit(*p)) {
+      if (exponent < 100000) exponent = exponent * 10 + (*p - '0');
+      ++p;
+    }
+    if (negExp) exponent = -exponent;
     decimal = true;
   }
   numberText_ = std::string_view(p_, static_cast<size_t>(p - p_));
   numberIsDecimal_ = decimal;
+  numberMantissa_ = mantissa;
+  numberExact_ = exact && significant <= (decimal ? 19 : 18);
+  numberNegative_ = negative;
+  numberExp10_ = exponent - fractionDigits;
   p_ = p;
   return Lex::Number;
 }
@@ -207,6 +277,8 @@ JsonReader::Lex JsonReader::LexString(char quote) {
   const char* start = p_ + 1;
   const char* p = start;
   while (p < end_) {
+    p = ScanPlain(p, end_, quote);
+    if (p == end_) break;
     unsigned char c = static_cast<unsigned char>(*p);
     if (c == static_cast<unsigned char>(quote)) {
       str_ = std::string_view(start, static_cast<size_t>(p - start));
@@ -316,6 +388,41 @@ JsonReader::Lex JsonReader::LexStringSlow(const char* start, const char* p, char
 void JsonReader::ClassifyNumber() {
   const char* first = numberText_.data();
   const char* last = first + numberText_.size();
+  if (numberExact_) {
+    if (!numberIsDecimal_) {
+      int64_t v = numberNegative_ ? -static_cast<int64_t>(numberMantissa_) : static_cast<int64_t>(numberMantissa_);
+      if (v >= INT32_MIN && v <= INT32_MAX) {
+        token_ = JsonToken::Int;
+        int_ = static_cast<int32_t>(v);
+      } else {
+        token_ = JsonToken::Long;
+        long_ = v;
+      }
+      return;
+    }
+    if (numberMantissa_ == 0) {
+      token_ = JsonToken::Float;
+      float_ = numberNegative_ ? -0.0f : 0.0f;
+      return;
+    }
+    if (numberExp10_ >= -22 && numberExp10_ <= 22) {
+      // At most two roundings in double precision; the float rounding of that result is the
+      // correct one unless it lies within a few units of a float rounding boundary.
+      double d = static_cast<double>(numberMantissa_);
+      d = numberExp10_ < 0 ? d / kExactPow10[-numberExp10_] : d * kExactPow10[numberExp10_];
+      if (d >= static_cast<double>(FLT_MIN) && d <= static_cast<double>(FLT_MAX)) {
+        uint64_t bits;
+        std::memcpy(&bits, &d, sizeof bits);
+        uint64_t low = bits & ((uint64_t{1} << 29) - 1);
+        uint64_t half = uint64_t{1} << 28;
+        if ((low > half ? low - half : half - low) > 4) {
+          token_ = JsonToken::Float;
+          float_ = static_cast<float>(numberNegative_ ? -d : d);
+          return;
+        }
+      }
+    }
+  }
   if (numberIsDecimal_) {
     float f;
     auto rf = std::from_chars(first, last, f);

@@ -105,6 +105,10 @@ class JsonReader {
   std::string_view str_;
   std::string_view numberText_;
   bool numberIsDecimal_ = false;
+  bool numberExact_ = false;  // the fast conversions apply
+  bool numberNegative_ = false;
+  uint64_t numberMantissa_ = 0;
+  int32_t numberExp10_ = 0;
   Lex pending_ = Lex::End;
   const char* pendingStart_ = nullptr;
   bool hasPending_ = false;

@@ -7,7 +7,7 @@
 
 namespace game {
 
-std::string ReadableTypeName(const std::type_info& type) {
+std::string JsonTypeName(const std::type_info& type) {
   int status = 0;
   std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
                                               std::free);

@@ -7,6 +7,6 @@
 namespace game {
 
 // The demangled name of a type ("int", "std::vector<long, ...>").
-std::string ReadableTypeName(const std::type_info& type);
+std::string JsonTypeName(const std::type_info& type);
 
 }  // namespace game

@@ -163,9 +163,11 @@ void JsonWriter::WriteFloating(const char* buf, size_t len, bool finite) {
     return;
   }
   std::string_view text(buf, len);
-  if (text.find_first_of(".E") != std::string_view::npos) {
-    WriteNumberText(text);
-    return;
+  for (char c : text) {
+    if (c == '.' || c == 'E') {
+      WriteNumberText(text);
+      return;
+    }
   }
   char with[json_text::kNumberBufferSize + 2];
   std::copy(buf, buf + len, with);

@@ -5,6 +5,7 @@
 #include "game/foundation/jarray.h"
 #include "game/foundation/jobject.h"
 #include "game/foundation/json_exception.h"
+#include "game/foundation/json_node_pool.h"
 #include "game/foundation/json_writer.h"
 
 namespace game {
@@ -55,7 +56,7 @@ JTokenPtr JToken::GetKey(std::string_view) const { InvalidType("Get[string]"); }
 JTokenPtr JToken::GetAt(int32_t) const { InvalidType("Get[int]"); }
 void JToken::Set(std::string_view, JTokenPtr) { InvalidType("Set[string]"); }
 void JToken::Set(int32_t, JTokenPtr) { InvalidType("Set[int]"); }
-JTokenPtr JToken::Get(std::string_view path) const { return std::make_shared<JNone>(std::string(path)); }
+JTokenPtr JToken::Get(std::string_view path) const { return MakeNode<JNone>(std::string(path)); }
 int32_t JToken::Count() const { InvalidType("Count"); }
 
 JBox JToken::AsValue() const { InvalidType("AsValue"); }
@@ -91,17 +92,17 @@ JObjectPtr JToken::OptObject(JObjectPtr def) const { return def; }
 
 JCollectionPtr JToken::OptCollection() const {
   JCollectionPtr r = OptCollection(nullptr);
-  return r ? r : std::make_shared<JArray>();
+  return r ? r : MakeNode<JArray>();
 }
 
 JArrayPtr JToken::OptArray() const {
   JArrayPtr r = OptArray(nullptr);
-  return r ? r : std::make_shared<JArray>();
+  return r ? r : MakeNode<JArray>();
 }
 
 JObjectPtr JToken::OptObject() const {
   JObjectPtr r = OptObject(nullptr);
-  return r ? r : std::make_shared<JObject>();
+  return r ? r : MakeNode<JObject>();
 }
 
 std::string JCollection::ToString() const {
@@ -119,7 +120,7 @@ JTokenPtr JCollection::Get(std::string_view path) const {
     if (current->IsObject() || current->IsArray())
       current = (*current)[part];
     else
-      current = std::make_shared<JNone>(std::string(part));
+      current = MakeNode<JNone>(std::string(part));
     if (dot == std::string_view::npos) return current;
     start = dot + 1;
   }

@@ -4,57 +4,80 @@
 #include "game/foundation/jarray.h"
 #include "game/foundation/jobject.h"
 #include "game/foundation/json_exception.h"
+#include "game/foundation/json_node_pool.h"
 #include "game/foundation/json_reader.h"
 #include "game/foundation/jvalue.h"
 
 namespace game {
-namespace {
 
-// The node of the reader's current token (after one Read), or null for a token that starts no
-// node. Recursion is bounded by the reader's nesting limit.
-JTokenPtr Build(JsonReader& reader) {
-  switch (reader.Token()) {
-    case JsonToken::ObjectStart: {
-      auto object = std::make_shared<JObject>();
-      std::string key;
-      while (reader.Read()) {
-        JsonToken t = reader.Token();
-        if (t == JsonToken::ObjectEnd) break;
-        if (t != JsonToken::PropertyName) break;
-        key.assign(reader.StringValue());
-        if (!reader.Read()) break;
-        JTokenPtr value = Build(reader);
-        if (!value) break;
-        object->Set(key, std::move(value));
-      }
-      return object;
-    }
-    case JsonToken::ArrayStart: {
-      auto array = std::make_shared<JArray>();
-      while (reader.Read() && reader.Token() != JsonToken::ArrayEnd) {
-        JTokenPtr value = Build(reader);
-        if (!value) break;
-        array->Add(std::move(value));
-      }
-      return array;
-    }
-    case JsonToken::Int: return std::make_shared<JInt>(reader.IntValue());
-    case JsonToken::Long: return std::make_shared<JLong>(reader.LongValue());
-    case JsonToken::Float: return std::make_shared<JFloat>(reader.FloatValue());
-    case JsonToken::Double: return std::make_shared<JDouble>(reader.DoubleValue());
-    case JsonToken::String: return std::make_shared<JString>(std::string(reader.StringValue()));
-    case JsonToken::Boolean: return std::make_shared<JBool>(reader.BoolValue());
-    case JsonToken::Null: return std::make_shared<JNull>();
-    default: return nullptr;
+// Builds the node of the reader's current token (after one Read), or null for a token that
+// starts no node. Children are gathered on shared scratch stacks, so each collection is
+// allocated once at its final size. Recursion is bounded by the reader's nesting limit.
+class JsonTreeBuilder {
+ public:
+  explicit JsonTreeBuilder(JsonReader& reader) : reader_(reader) {
+    values_.reserve(64);
+    members_.reserve(64);
   }
-}
 
-}  // namespace
+  JTokenPtr Build() {
+    switch (reader_.Token()) {
+      case JsonToken::ObjectStart: return BuildObject();
+      case JsonToken::ArrayStart: return BuildArray();
+      case JsonToken::Int: return MakeNode<JInt>(reader_.IntValue());
+      case JsonToken::Long: return MakeNode<JLong>(reader_.LongValue());
+      case JsonToken::Float: return MakeNode<JFloat>(reader_.FloatValue());
+      case JsonToken::Double: return MakeNode<JDouble>(reader_.DoubleValue());
+      case JsonToken::String: return MakeNode<JString>(std::string(reader_.StringValue()));
+      case JsonToken::Boolean: return MakeNode<JBool>(reader_.BoolValue());
+      case JsonToken::Null: return MakeNode<JNull>();
+      default: return nullptr;
+    }
+  }
+
+ private:
+  JTokenPtr BuildObject() {
+    const size_t base = members_.size();
+    while (reader_.Read()) {
+      JsonToken t = reader_.Token();
+      if (t != JsonToken::PropertyName) break;  // ObjectEnd
+      members_.emplace_back(std::string(reader_.StringValue()), nullptr);
+      if (!reader_.Read()) break;
+      JTokenPtr value = Build();
+      if (!value) break;
+      members_[members_.size() - 1].second = std::move(value);
+    }
+    auto object = MakeNode<JObject>();
+    object->members_.reserve(members_.size() - base);
+    for (size_t i = base; i < members_.size(); ++i)
+      if (members_[i].second) object->Store(std::move(members_[i].first), std::move(members_[i].second));
+    members_.resize(base);
+    return object;
+  }
+
+  JTokenPtr BuildArray() {
+    const size_t base = values_.size();
+    while (reader_.Read() && reader_.Token() != JsonToken::ArrayEnd) {
+      JTokenPtr value = Build();
+      if (!value) break;
+      values_.push_back(std::move(value));
+    }
+    auto array = MakeNode<JArray>();
+    array->list_.assign(std::make_move_iterator(values_.begin() + static_cast<ptrdiff_t>(base)),
+                        std::make_move_iterator(values_.end()));
+    values_.resize(base);
+    return array;
+  }
+
+  JsonReader& reader_;
+  std::vector<JTokenPtr> values_;
+  std::vector<std::pair<std::string, JTokenPtr>> members_;
+};
 
 JTokenPtr JToken::Parse(std::string_view text) {
   JsonReader reader(text);
   if (!reader.Read()) return nullptr;
-  return Build(reader);
+  return JsonTreeBuilder(reader).Build();
 }
 
 JTokenPtr JToken::OptParse(std::string_view text, JTokenPtr def) {
@@ -71,7 +94,7 @@ JObjectPtr JObject::Parse(std::string_view text) {
 
 JObjectPtr JObject::OptParse(std::string_view text) {
   JObjectPtr r = OptParse(text, nullptr);
-  return r ? r : std::make_shared<JObject>();
+  return r ? r : MakeNode<JObject>();
 }
 
 JObjectPtr JObject::OptParse(std::string_view text, JObjectPtr def) {
@@ -89,7 +112,7 @@ JArrayPtr JArray::Parse(std::string_view text) {
 
 JArrayPtr JArray::OptParse(std::string_view text) {
   JArrayPtr r = OptParse(text, nullptr);
-  return r ? r : std::make_shared<JArray>();
+  return r ? r : MakeNode<JArray>();
 }
 
 JArrayPtr JArray::OptParse(std::string_view text, JArrayPtr def) {

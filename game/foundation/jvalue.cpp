@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "game/foundation/json_number_text.h"
+#include "game/foundation/json_node_pool.h"
 #include "game/foundation/json_writer.h"
 
 namespace game {
@@ -52,7 +53,7 @@ template class JNumber<JFloat, float>;
 template class JNumber<JDouble, double>;
 
 std::shared_ptr<JString> JString::Null() {
-  auto s = std::make_shared<JString>(std::string());
+  auto s = MakeNode<JString>(std::string());
   s->isNull = true;
   return s;
 }
