@@ -797,7 +797,8 @@ int Tweens::KillAll(bool complete) {
   auto& m = M();
   int count = 0;
   ++m.busy_;
-  for (size_t i = 0; i < m.active_.size(); ++i) {
+  const size_t n = m.active_.size();  // tweens made by kill callbacks survive
+  for (size_t i = 0; i < n; ++i) {
     uint32_t idx = m.active_[i];
     TweenRecord& r = m.pool_[idx];
     if (r.killed || r.nested) continue;

@@ -139,6 +139,26 @@ TEST_F(TweenTest, DestroyedTargetIsNeverWrittenAgain) {
   EXPECT_FALSE(completed);
   EXPECT_FALSE(a.IsActive());
   a.Kill(true);  // harmless on a dead handle
+
+  // Inside a sequence the dead target's tween goes quiet while the rest plays on.
+  auto* other = GameObject::Create("Other");
+  auto* gone = other->AddComponent<Fader>();
+  Transform* keeper = GameObject::Create("Keeper")->transform();
+  int goneWrites = 0;
+  bool seqDone = false;
+  Sequence s = Tweens::Sequence();
+  s.Append(Tweens::To<float>(
+               gone, [gone] { return gone->alpha; }, [&goneWrites](float) { ++goneWrites; }, 0.f, 1))
+      .Join(DOMoveX(keeper, 1, 1))
+      .OnComplete([&] { seqDone = true; });
+  Run(0.25f);
+  Destroy(other);
+  Run(0.125f);
+  before = goneWrites;
+  Run(1);
+  EXPECT_EQ(goneWrites, before);
+  EXPECT_TRUE(seqDone);
+  EXPECT_FLOAT_EQ(keeper->position().x, 1);
 }
 
 TEST_F(TweenTest, HandlesStaySafeWhenTheirSlotIsReused) {
