@@ -1,6 +1,9 @@
 #include "engine/modules.h"
 
+#include "engine/animation/animator.h"
 #include "engine/audio/audio_module.h"
+#include "engine/input/input_module.h"
+#include "engine/ui/layout_element.h"
 #include "engine/render/render_module.h"
 #include "engine/tree_dump.h"
 
@@ -10,11 +13,17 @@ bool InstallModules(const Options& options, std::string& error) {
   if (!InstallRender(options, error)) return false;
   InstallTreeDump(options);
   InstallAudio(options);
+  InstallInput(options);
+  InstallAnimation();
+  InstallLayout();
   return true;
 }
 
 void ShutdownModules() {
   ShutdownAudio();
+  ShutdownInput();
+  ShutdownAnimation();
+  ShutdownLayout();
   ShutdownRender();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/raycast_filter.h"
+#include "engine/ui/rect_mask_2d.h"
 
 namespace engine {
 namespace {
@@ -59,7 +60,7 @@ void Walk(GameObject* g, Vec2 world, GameObject*& best) {
     if (!gr || !gr->raycastTarget || !gr->isActiveAndEnabled()) continue;
     if (!gr->Raycast(world)) continue;
     if (!CanvasGroup::BlocksRaycastsOf(g)) continue;
-    if (!PassesFilters(g, world)) continue;
+    if (!PassesFilters(g, world) || !RectMask2D::IsVisible(g, world)) continue;
     best = g;
     break;
   }

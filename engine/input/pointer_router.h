@@ -2,7 +2,7 @@
 //
 // A press goes to the topmost UI element under the pointer: root canvases from the last drawn to the
 // first, and within a canvas the last-drawn graphic whose raycastTarget is set and whose Raycast hits,
-// skipping subtrees whose CanvasGroup blocks no raycasts and points refused by a clipping filter
+// skipping subtrees whose CanvasGroup blocks no raycasts and points clipped by a RectMask2D or refused by a filter
 // (IRaycastFilter) on the element or an ancestor. Events bubble from there to the nearest object with
 // a handler. When no UI element is under the pointer, the press goes to the topmost 2D collider under
 // the main camera (IMouseHandler). A click is a press and a release on the same element without the

@@ -1,0 +1,210 @@
+#include "engine/input/input_module.h"
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "engine/app.h"
+#include "engine/input/input.h"
+#include "engine/input/input_script.h"
+#include "engine/input/pointer_router.h"
+#include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_2d.h"
+#include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/window.h"
+#include "engine/screen.h"
+#include "engine/time.h"
+
+namespace engine {
+namespace {
+
+struct Module {
+  int hook = 0;
+  std::unique_ptr<ScriptPlayer> script;
+  SDL_FingerID finger = 0;
+  bool fingerDown = false;
+};
+
+Module& M() {
+  static Module m;
+  return m;
+}
+
+KeyCode MapKey(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_ESCAPE: case SDLK_AC_BACK: return KeyCode::Escape;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return KeyCode::Return;
+    case SDLK_BACKSPACE: return KeyCode::Backspace;
+    case SDLK_DELETE: return KeyCode::Delete;
+    case SDLK_TAB: return KeyCode::Tab;
+    case SDLK_SPACE: return KeyCode::Space;
+    case SDLK_LEFT: return KeyCode::Left;
+    case SDLK_RIGHT: return KeyCode::Right;
+    case SDLK_UP: return KeyCode::Up;
+    case SDLK_DOWN: return KeyCode::Down;
+    case SDLK_HOME: return KeyCode::Home;
+    case SDLK_END: return KeyCode::End;
+    case SDLK_LCTRL: return KeyCode::LeftControl;
+    case SDLK_RCTRL: return KeyCode::RightControl;
+    case SDLK_LSHIFT: return KeyCode::LeftShift;
+    case SDLK_RSHIFT: return KeyCode::RightShift;
+    case SDLK_F11: return KeyCode::F11;
+    case SDLK_v: return KeyCode::V;
+    case SDLK_c: return KeyCode::C;
+    case SDLK_a: return KeyCode::A;
+    default: return KeyCode::None;
+  }
+}
+
+// Window points to drawing pixels.
+Vec2 MousePixel(int x, int y) {
+  Vec2 s = Window::isOpen() ? Window::PixelScale() : Vec2{1, 1};
+  return {x * s.x, y * s.y};
+}
+
+void FollowWindowSize() {
+  if (!Window::isOpen()) return;
+  int w = 0, h = 0;
+  Window::DrawableSize(w, h);
+  if (w > 0 && h > 0) Screen::SetSize(w, h);
+}
+
+void Handle(const SDL_Event& e) {
+  Module& m = M();
+  switch (e.type) {
+    case SDL_QUIT:
+    case SDL_APP_TERMINATING:
+      App::Quit();
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      App::SetPaused(true);
+      break;
+    case SDL_APP_WILLENTERFOREGROUND:
+    case SDL_APP_DIDENTERFOREGROUND:
+      App::SetPaused(false);
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+          FollowWindowSize();
+          break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+          App::SetPaused(true);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+          App::SetPaused(false);
+          break;
+        default:
+          break;
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      bool down = e.type == SDL_KEYDOWN;
+      if (down && !e.key.repeat && e.key.keysym.sym == SDLK_F11) Window::ToggleFullscreen();
+      KeyCode k = MapKey(e.key.keysym.sym);
+      if (k == KeyCode::None) break;
+      bool control = (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+      Input::InjectKey(k, down, e.key.repeat != 0, control);
+      break;
+    }
+    case SDL_TEXTINPUT:
+      Input::InjectText(e.text.text);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      if (e.type == SDL_MOUSEBUTTONDOWN) Input::InjectPointerDown(MousePixel(e.button.x, e.button.y));
+      else Input::InjectPointerUp(MousePixel(e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      Input::InjectPointerMove(MousePixel(e.motion.x, e.motion.y));
+      break;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+      float dir = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.f : 1.f;
+      Input::InjectScroll({e.wheel.preciseX * dir, e.wheel.preciseY * dir});
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      Vec2 p{e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()};
+      if (e.type == SDL_FINGERDOWN) {
+        if (m.fingerDown) break;  // one pointer: further fingers are ignored
+        m.fingerDown = true;
+        m.finger = e.tfinger.fingerId;
+        Input::InjectPointerDown(p, true);
+      } else if (m.fingerDown && e.tfinger.fingerId == m.finger) {
+        if (e.type == SDL_FINGERMOTION) {
+          Input::InjectPointerMove(p);
+        } else {
+          m.fingerDown = false;
+          Input::InjectPointerUp(p);
+        }
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void Frame() {
+  Module& m = M();
+  if (m.script) m.script->Update(Time::unscaledTime());
+  if (SDL_WasInit(SDL_INIT_EVENTS)) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) Handle(e);
+  }
+  Input::BeginFrame();
+}
+
+// Colliders under the pointer: the sprite drawn on top wins (sorting order, then nearer the camera).
+double PickOrder(const Collider2D& c) {
+  int order = 0;
+  if (auto* s = c.gameObject()->GetComponent<SpriteRenderer>()) order = s->sortingOrder;
+  else if (auto* p = c.gameObject()->GetComponentInParent<SpriteRenderer>()) order = p->sortingOrder;
+  return order * 1.0e6 - c.transform()->position().z;
+}
+
+Vec2 CameraWorldPoint(Vec2 pixel) {
+  Camera* cam = Camera::main();
+  if (!cam) return PointerRouter::PixelToWorldWithoutCamera(pixel);
+  Vec3 w = cam->ScreenToWorldPoint({pixel.x, static_cast<float>(Screen::height()) - pixel.y, 0});
+  return {w.x, w.y};
+}
+
+}  // namespace
+
+void InstallInput(const Options& options) {
+  Module& m = M();
+  if (m.hook) return;
+  m.hook = App::AddHook(Phase::Input, Frame, -100);
+  PointerRouter::SetScreenToWorld(CameraWorldPoint);
+  Physics2D::SetPickOrder(PickOrder);
+  InstallPhysics2D();
+  if (!options.script.empty()) {
+    ScriptParse parsed = LoadInputScript(options.script);
+    if (!parsed.ok()) App::Fail(2, parsed.error);
+    else m.script = std::make_unique<ScriptPlayer>(std::move(parsed.events));
+  }
+}
+
+void ShutdownInput() {
+  Module& m = M();
+  if (m.hook) App::RemoveHook(m.hook);
+  m.hook = 0;
+  m.script.reset();
+  Input::StopTextInput();
+  ShutdownPhysics2D();
+}
+
+}  // namespace engine

@@ -1,0 +1,15 @@
+// Plugs input into the frame loop: at the start of each frame it replays due --script events, polls
+// the platform's events (quit, window size, focus and background → pause, keys, mouse, touch, text),
+// and routes the frame's input. Also installs the 2D contact step.
+#pragma once
+
+#include "engine/options.h"
+
+namespace engine {
+
+// Safe to call again: the hooks are installed once. A --script file that cannot be read or has a
+// malformed line stops the run (App::Fail with status 2, naming the file, the line and the reason).
+void InstallInput(const Options& options);
+void ShutdownInput();
+
+}  // namespace engine

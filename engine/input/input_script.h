@@ -1,0 +1,50 @@
+// Scripted input: timed events, one JSON object a line, times in seconds of unscaled time from the
+// start, pointer coordinates in the 1080 × 1920 design space from the top left:
+//   {"t":1.5,"down":[540,1500]}  {"t":1.6,"move":[600,1200]}  {"t":1.7,"up":[600,1200]}
+//   {"t":2,"key":"Escape"}  {"t":3,"pause":true}  {"t":4,"resume":true}
+//   {"t":5,"screenshot":"a.png"}  {"t":6,"quit":true}
+// Blank lines are skipped. Events fire in time order (file order for equal times) at the first frame
+// whose unscaled time has reached them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace engine {
+
+struct ScriptEvent {
+  enum class Kind { Down, Move, Up, Key, Pause, Resume, Screenshot, Quit } kind = Kind::Quit;
+  double t = 0;
+  Vec2 point;        // design space
+  std::string text;  // key name or screenshot file
+  int line = 0;
+};
+
+struct ScriptParse {
+  std::vector<ScriptEvent> events;
+  std::string error;  // "FILE:LINE: reason" when the script cannot be used
+  bool ok() const { return error.empty(); }
+};
+
+// Parses a script's text; `file` names it in error messages.
+ScriptParse ParseInputScript(const std::string& text, const std::string& file);
+// Reads and parses a script file (a missing or unreadable file is an error).
+ScriptParse LoadInputScript(const std::string& file);
+
+class ScriptPlayer {
+ public:
+  explicit ScriptPlayer(std::vector<ScriptEvent> events);
+  // Fires every event due at unscaled time `now`.
+  void Update(double now);
+  bool done() const { return next_ >= events_.size(); }
+
+ private:
+  void Fire(const ScriptEvent& e);
+  std::vector<ScriptEvent> events_;
+  size_t next_ = 0;
+};
+
+}  // namespace engine
