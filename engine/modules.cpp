@@ -6,6 +6,7 @@
 #include "engine/ui/layout_element.h"
 #include "engine/render/render_module.h"
 #include "engine/tree_dump.h"
+#include "engine/tween/tween.h"
 
 namespace engine {
 
@@ -16,10 +17,12 @@ bool InstallModules(const Options& options, std::string& error) {
   InstallInput(options);
   InstallAnimation();
   InstallLayout();
+  Tweens::Install();
   return true;
 }
 
 void ShutdownModules() {
+  Tweens::KillAll();
   ShutdownAudio();
   ShutdownInput();
   ShutdownAnimation();
