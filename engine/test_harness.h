@@ -3,6 +3,7 @@
 
 #include "engine/app.h"
 #include "engine/clock.h"
+#include "engine/tween/tween.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -12,9 +13,11 @@ class TestHarness {
   explicit TestHarness(int64_t unixMillis = 1767225600000LL) : clock(unixMillis) {
     Clock::SetSource(&clock);
     App::ResetState();
+    Tweens::KillAll();
     World::Get().Reset();
   }
   ~TestHarness() {
+    Tweens::KillAll();
     World::Get().Reset();
     App::ResetState();
     Clock::SetSource(nullptr);
