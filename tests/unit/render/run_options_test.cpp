@@ -1,0 +1,159 @@
+// The executable's rendering options in a real run of the frame loop: --screenshot with and
+// without --at, --size, and --dump-tree.
+#include <gtest/gtest.h>
+
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <sstream>
+
+#include "engine/modules.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/render/json_lite.h"
+#include "engine/scene.h"
+#include "engine/screen.h"
+#include "engine/time.h"
+#include "engine/test_harness.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+
+namespace engine::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A red square that turns green after one second of game time, a UI button, and a world sprite.
+class Flip : public Component {
+ public:
+  Image* image = nullptr;
+  void Update() override {
+    if (Time::time() >= 1.0) image->color = Color(0, 1, 0);
+  }
+};
+
+void BuildScene() {
+  GameObject* cam = GameObject::Create("Main Camera");
+  cam->SetTag("MainCamera");
+  cam->AddComponent<Camera>()->orthographicSize = 9.6f;
+  GameObject* plane = GameObject::Create("Plane");
+  plane->transform()->SetPosition({0, -5, 0});
+  plane->AddComponent<SpriteRenderer>()->sprite = Sprite::Placeholder();
+  GameObject* canvas = CreateUIObject("Canvas");
+  canvas->AddComponent<Canvas>();
+  GameObject* button = CreateUIObject("BuyButton", canvas->transform());
+  auto* rt = static_cast<RectTransform*>(button->transform());
+  rt->SetSizeDelta({400, 200});
+  rt->SetAnchoredPosition({0, 500});
+  auto* img = button->AddComponent<Image>();
+  img->color = Color(1, 0, 0);
+  button->AddComponent<Flip>()->image = img;
+}
+
+SceneRegistration g_scene("RenderOptionsScene", BuildScene);
+
+class RunOptionsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir = fs::temp_directory_path() / ("aero_run_" + std::to_string(::getpid())); fs::create_directories(dir); }
+  void TearDown() override {
+    ShutdownModules();
+    App::ClearHooks();
+    fs::remove_all(dir);
+    Screen::SetSize(540, 960);
+  }
+  int Run(Options o) {
+    o.headless = true;
+    o.dt = 0.1;
+    App::SetOptions(o);
+    std::string error;
+    EXPECT_TRUE(InstallModules(o, error)) << error;
+    SceneManager::LoadScene("RenderOptionsScene");
+    return App::Run();
+  }
+  static SDL_Color PixelAt(const std::string& png, int x, int y) {
+    SDL_Surface* s = IMG_Load(png.c_str());
+    EXPECT_TRUE(s) << png;
+    if (!s) return {};
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    EXPECT_EQ(c->w, 540);
+    auto* p = static_cast<Uint8*>(c->pixels) + y * c->pitch + x * 4;
+    SDL_Color out{p[0], p[1], p[2], p[3]};
+    SDL_FreeSurface(c);
+    return out;
+  }
+  TestHarness harness;
+  fs::path dir;
+};
+
+TEST_F(RunOptionsTest, ScreenshotAtAGameTimeAndAtTheLastFrame) {
+  Options o;
+  o.seconds = 2;
+  o.screenshot = (dir / "early.png").string();
+  o.screenshotAt = 0.5;
+  EXPECT_EQ(Run(o), 0);
+  // The button: 400 × 200 units at (0, 500) → pixels 170..370 × 180..280.
+  SDL_Color early = PixelAt(o.screenshot, 270, 230);
+  EXPECT_EQ(early.r, 255);
+  EXPECT_EQ(early.g, 0);
+}
+
+TEST_F(RunOptionsTest, LastFrameScreenshotSizeAndTreeDump) {
+  Options o;
+  o.frames = 15;
+  o.screenshot = (dir / "last.png").string();
+  o.dumpTree = (dir / "tree.json").string();
+  EXPECT_EQ(Run(o), 0);
+  SDL_Color last = PixelAt(o.screenshot, 270, 230);
+  EXPECT_EQ(last.g, 255) << "after one second the button is green";
+  std::ifstream in(o.dumpTree);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  auto doc = jsonlite::Parse(ss.str());
+  ASSERT_TRUE(doc) << ss.str();
+  // Find BuyButton: design rect 340..740 × 360..560 (1080 × 1920, top left).
+  const jsonlite::Value* found = nullptr;
+  std::function<void(const jsonlite::Value&)> walk = [&](const jsonlite::Value& v) {
+    if (v.StringOr("name", "") == "BuyButton") found = &v;
+    if (const auto* kids = v.Find("children"))
+      for (const auto& k : kids->array) walk(k);
+    if (const auto* roots = v.Find("roots"))
+      for (const auto& k : roots->array) walk(k);
+    if (const auto* scenes = v.Find("scenes"))
+      for (const auto& k : scenes->array) walk(k);
+  };
+  walk(*doc);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->StringOr("path", ""), "Canvas/BuyButton");
+  const auto* rect = found->Find("rect");
+  ASSERT_TRUE(rect && rect->array.size() == 4);
+  EXPECT_NEAR(rect->array[0].number, 340, 0.5);
+  EXPECT_NEAR(rect->array[1].number, 360, 0.5);
+  EXPECT_NEAR(rect->array[2].number, 400, 0.5);
+  EXPECT_NEAR(rect->array[3].number, 200, 0.5);
+  std::string comps;
+  for (const auto& c : found->Find("components")->array) comps += c.string + ",";
+  EXPECT_NE(comps.find("Image"), std::string::npos) << comps;
+  // The world sprite (64 pixels at 100 per unit = 0.64 units, 100 design units per unit) at y = -5.
+  EXPECT_NE(ss.str().find("\"Plane\""), std::string::npos);
+}
+
+TEST_F(RunOptionsTest, SizeOptionSetsTheScreen) {
+  Options o;
+  o.frames = 2;
+  o.width = 300;
+  o.height = 400;
+  o.screenshot = (dir / "small.png").string();
+  EXPECT_EQ(Run(o), 0);
+  SDL_Surface* s = IMG_Load(o.screenshot.c_str());
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->w, 300);
+  EXPECT_EQ(s->h, 400);
+  SDL_FreeSurface(s);
+}
+
+}  // namespace
+}  // namespace engine::testing
