@@ -1,0 +1,65 @@
+// The tutorial: four steps (buy two planes, merge, send a plane to the runway, call it back), each
+// shown by an animated pointer. Progress lives in the flags "buyed_plane", "merged_plane",
+// "runned_plane" and "returned_plane" (Utils); the code where the player acts sets them and asks the
+// guide to look again:
+//
+//   if (!Utils::IsGuideDone()) { Utils::SetMergedPlane(); GuideManager::Ins->HideGuides();
+//                                GuideManager::Ins->UpdateAfter(1); }
+//
+// Other code reads the step on screen, GuideManager::ShowGuide: 0 none, 1 buy, 2 merge, 3 start a
+// flight, 4 call back (GuideManager::CurrentStep() answers 0 when no guide exists).
+#pragma once
+
+#include <cstdint>
+
+#include "engine/object.h"
+#include "engine/tween/tween.h"
+#include "game/foundation/singleton.h"
+
+namespace game {
+
+// The step the flags point at, first match wins: 1 while fewer than two planes were bought, 2 until
+// the first merge, 3 until the first flight, 4 until the first return, 0 once the tutorial is done.
+// Step 4 is only shown while the plane on the first occupied slot is flying.
+int32_t ChooseGuideStep(int32_t buyedPlane, bool mergedPlane, bool runnedPlane, bool returnedPlane);
+
+class GuideManager : public Singleton<GuideManager> {
+ public:
+  // Pointer objects, set where the guide is placed (BuildGuideLayer makes them).
+  engine::Ref<engine::GameObject> buyGuide;     // over the buy button
+  engine::Ref<engine::GameObject> mergeGuide;   // over the merge spot (the first two slots)
+  engine::Ref<engine::GameObject> returnGuide;  // placed on the flying plane
+  engine::Ref<engine::GameObject> finger;       // moves from a plane to the runway
+  engine::Ref<engine::GameObject> startGuide;   // the send-to-runway hint (holds the finger)
+
+  // The step on screen: 0 none, 1 buy, 2 merge, 3 start flight, 4 call back.
+  int32_t ShowGuide = 0;
+
+  // Re-evaluates the step after `time` seconds of game time, waiting while a dialog is open.
+  void UpdateAfter(float time);
+  // ShowGuide = 0 and every pointer hidden.
+  void HideGuides();
+  // Evaluates the flags now and shows the step they point at (the last stage of UpdateAfter).
+  void Evaluate();
+
+  // ShowGuide of the live guide, or 0 when the screen has none.
+  static int32_t CurrentStep() { return Ins ? Ins->ShowGuide : 0; }
+
+  std::string TypeName() const override { return "GuideManager"; }
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  engine::Routine EvaluateAfter(float time);
+  void ShowStartFinger();
+  engine::Sequence _sequence;
+};
+
+// Builds the tutorial pointers under `parent` (the home screen's canvas), named "BuyGuide",
+// "MergeGuide", "StartGuide" (with its "Finger") and "ReturnGuide", all hidden, and the GuideManager
+// that drives them. `buyButton` is the object the buy pointer sits on; the merge pointer sits between
+// the first two parking slots and follows them when they move.
+GuideManager* BuildGuideLayer(engine::Transform* parent, engine::Transform* buyButton);
+
+}  // namespace game
