@@ -1,24 +1,138 @@
-// The gallery scene drawn headless: every atlas page, the widgets and the sample texts show.
+// The gallery scene: headless, every atlas page, the widgets and the sample texts show; in a real
+// window under Xvfb it looks the same as headless.
 #include <gtest/gtest.h>
 
+#include <SDL_image.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "engine/gallery/gallery_scene.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite_atlas.h"
 #include "engine/scene.h"
 #include "render_fixture.h"
 
 namespace engine::testing {
 namespace {
 
+namespace fs = std::filesystem;
+
+PixelBuffer RenderGallery(TestHarness& h) {
+  EXPECT_TRUE(SceneManager::LoadScene("Gallery"));
+  h.Step();
+  h.Step();
+  return Renderer::Get()->ReadPixels();
+}
+
+// Distinct colours (quantised) in a pixel box.
+size_t Colours(const PixelBuffer& px, int x0, int y0, int x1, int y1) {
+  std::set<uint32_t> seen;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      auto p = px.At(x, y);
+      seen.insert((p.r >> 4) << 8 | (p.g >> 4) << 4 | (p.b >> 4));
+    }
+  return seen.size();
+}
+
+size_t Count(const PixelBuffer& px, int x0, int y0, int x1, int y1, bool (*pred)(PixelBuffer::RGBA)) {
+  size_t n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += pred(px.At(x, y)) ? 1 : 0;
+  return n;
+}
+
 class GalleryTest : public RenderFixture {};
 
-TEST_F(GalleryTest, DrawsTheGallery) {
-  ASSERT_TRUE(SceneManager::LoadScene("Gallery"));
-  harness.Step();
-  PixelBuffer px = Frame();
-  std::string out = std::string(AERO_TEST_BIN_DIR) + "/gallery_test.png";
+TEST_F(GalleryTest, ShowsEveryAtlasTheWidgetsAndTheSampleTexts) {
+  PixelBuffer px = RenderGallery(harness);
+  EXPECT_TRUE(px.SavePng(std::string(AERO_TEST_BIN_DIR) + "/gallery_test.png"));
+  // Design boxes (1080 × 1920) are halved on 540 × 960.
+  struct Region {
+    const char* what;
+    int x0, y0, x1, y1;
+    size_t minColours;
+  } regions[] = {
+      {"SidePlane page", 6, 68, 267, 282, 40},  {"UpPlane page", 273, 68, 534, 282, 40},
+      {"UI page", 6, 315, 267, 529, 40},        {"Avatars page", 273, 315, 534, 529, 40},
+      {"widgets", 6, 566, 534, 646, 30},        {"list rows", 12, 680, 528, 815, 12},
+  };
+  bool haveArt = SpriteAtlas::Load("SidePlane") && SpriteAtlas::Load("UI");
+  for (const Region& r : regions) {
+    if (!haveArt) break;
+    EXPECT_GE(Colours(px, r.x0, r.y0, r.x1, r.y1), r.minColours) << r.what;
+    EXPECT_EQ(Count(px, r.x0, r.y0, r.x1, r.y1,
+                    [](PixelBuffer::RGBA p) { return p.r > 240 && p.g < 20 && p.b > 240; }),
+              0u)
+        << r.what << " shows a placeholder";
+  }
+  // The panel behind the widgets: its colour at an empty spot.
+  EXPECT_TRUE(Near(px.At(400, 560), 0x2C, 0x3E, 0x5C, 12)) << Describe(px.At(400, 560));
+  // Each sample line (46 units high from y = 1662 + 48·i) holds light ink.
+  for (int i = 0; i < 5; ++i) {
+    int y0 = (1662 + 48 * i) / 2, y1 = y0 + 23;
+    EXPECT_GT(Count(px, 16, y0, 528, y1, [](PixelBuffer::RGBA p) { return p.r > 200 && p.g > 200 && p.b > 180; }),
+              150u)
+        << "sample line " << i;
+  }
+}
+
+// Runs only inside the child process the next test starts under Xvfb: renders the gallery in a
+// real window and writes what the window shows.
+TEST(GalleryWindow, Child) {
+  const char* out = std::getenv("AERO_WINDOW_SHOT");
+  if (!out) GTEST_SKIP() << "runs under Xvfb only";
+  TestHarness h;
+  Options o;
+  o.width = 540;
+  o.height = 960;
+  std::string error;
+  ASSERT_TRUE(Renderer::Install(o, error)) << error;
+  ASSERT_TRUE(Renderer::Get()->windowed());
+  PixelBuffer px = RenderGallery(h);
+  EXPECT_EQ(px.width, 540);
+  EXPECT_EQ(px.height, 960);
   EXPECT_TRUE(px.SavePng(out));
+  World::Get().Reset();
+  Renderer::Shutdown();
+}
+
+TEST_F(GalleryTest, RealWindowUnderXvfbMatchesHeadless) {
+  if (std::system("command -v xvfb-run > /dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+  PixelBuffer headless = RenderGallery(harness);
+  fs::path shot = fs::temp_directory_path() / ("aero_window_" + std::to_string(::getpid()) + ".png");
+  std::string self = fs::read_symlink("/proc/self/exe").string();
+  // The system's display libraries keep allocations of their own until exit: no leak check there.
+  std::string cmd = "ASAN_OPTIONS=detect_leaks=0 AERO_WINDOW_SHOT='" + shot.string() + "' xvfb-run -a -s '-screen 0 1280x1024x24' env -u SDL_VIDEODRIVER '" +
+                    self + "' --gtest_filter=GalleryWindow.Child > /dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+  SDL_Surface* s = IMG_Load(shot.c_str());
+  ASSERT_TRUE(s);
+  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(s);
+  ASSERT_EQ(c->w, headless.width);
+  ASSERT_EQ(c->h, headless.height);
+  // Average difference over 8 × 8 blocks: the same scene at the same size, allowing for filtering.
+  int bad = 0, blocks = 0;
+  for (int by = 0; by + 8 <= c->h; by += 8)
+    for (int bx = 0; bx + 8 <= c->w; bx += 8) {
+      long sumA[3] = {0, 0, 0}, sumB[3] = {0, 0, 0};
+      for (int y = by; y < by + 8; ++y)
+        for (int x = bx; x < bx + 8; ++x) {
+          Uint32 w = reinterpret_cast<Uint32*>(static_cast<Uint8*>(c->pixels) + y * c->pitch)[x];
+          auto h = headless.At(x, y);
+          sumA[0] += (w >> 16) & 0xff; sumA[1] += (w >> 8) & 0xff; sumA[2] += w & 0xff;
+          sumB[0] += h.r; sumB[1] += h.g; sumB[2] += h.b;
+        }
+      ++blocks;
+      for (int k = 0; k < 3; ++k)
+        if (std::abs(sumA[k] - sumB[k]) / 64 > 24) { ++bad; break; }
+    }
+  SDL_FreeSurface(c);
+  fs::remove(shot);
+  EXPECT_LT(bad, blocks / 100) << bad << " of " << blocks << " blocks differ";
 }
 
 }  // namespace
