@@ -9,7 +9,9 @@
 #include <fstream>
 #include <string>
 
+#include "engine/device.h"
 #include "engine/log.h"
+#include "engine/prefs_store.h"
 #include "engine/resources.h"
 #include "game/localization/localization.h"
 #include "game/localization/localized_dict.h"
@@ -23,6 +25,9 @@ class L10nTest : public ::testing::Test {
     savedRoots_ = engine::Resources::AssetRoots();
     engine::Resources::SetAssetRoots({root_});
     engine::Log::SetEcho(false);
+    engine::PlayerPrefs::OpenInMemory();
+    savedDeviceLang_ = engine::Device::Language();
+    WriteResource("AESKey.json", R"({"key":"0123456789abcdef","iv":"fedcba9876543210"})");
     game::Localization::ResetForTests();
     game::LocalizedDict::Ins().UnLoad();
   }
@@ -30,6 +35,8 @@ class L10nTest : public ::testing::Test {
     game::LocalizedDict::Ins().UnLoad();
     game::Localization::ResetForTests();
     engine::Resources::SetAssetRoots(savedRoots_);
+    engine::PlayerPrefs::Close();
+    engine::Device::SetLanguage(savedDeviceLang_);
     engine::Log::SetEcho(true);
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
@@ -48,4 +55,5 @@ class L10nTest : public ::testing::Test {
 
   std::string root_;
   std::vector<std::string> savedRoots_;
+  std::string savedDeviceLang_;
 };
