@@ -1,6 +1,8 @@
 #include "game/localization/l_resources.h"
 
 #include "engine/log.h"
+#include "engine/render/texture.h"
+#include "engine/resources.h"
 #include "game/localization/localization.h"
 
 namespace game {
@@ -35,6 +37,24 @@ StreamingRequest LResources::LoadStreamingAsset(const std::string& path) {
 std::optional<std::string> LResources::ReqFile(const std::string& path) {
   if (auto f = UResources::ReqFile(Localization::ConvertAssetPath(path))) return f;
   return UResources::ReqFile(path);
+}
+
+engine::FontPtr LResources::LoadFont(const std::string& path) {
+  if (auto f = engine::Fonts::Get(Localization::ConvertAssetPath(path))) return f;
+  return engine::Fonts::Get(path);
+}
+
+engine::SpriteAtlas::Ptr LResources::LoadAtlas(const std::string& path) {
+  for (const std::string& p : {Localization::ConvertAssetPath(path), path})
+    if (engine::Resources::FindFile(p, {".atlas.json"})) return engine::SpriteAtlas::Load(p);
+  return nullptr;
+}
+
+engine::SpritePtr LResources::LoadSprite(const std::string& path) {
+  for (const std::string& p : {Localization::ConvertAssetPath(path), path})
+    if (auto file = engine::Resources::FindFile(p, {".png"}))
+      return engine::Sprite::FromTexture(engine::Texture::Load(*file), {0.5f, 0.5f}, 100, p);
+  return nullptr;
 }
 
 }  // namespace game

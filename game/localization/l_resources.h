@@ -4,6 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/render/font.h"
+#include "engine/render/sprite.h"
+#include "engine/render/sprite_atlas.h"
 #include "game/client/u_resources.h"
 
 namespace game {
@@ -16,6 +19,12 @@ class LResources {
   static std::optional<std::string> LoadText(const std::string& path);
   static StreamingRequest LoadStreamingAsset(const std::string& path);
   static std::optional<std::string> ReqFile(const std::string& path);
+  // A font by its registry name ("Latin", "Chinese"), the language's variant ("zht/Latin") first.
+  static engine::FontPtr LoadFont(const std::string& path);
+  // The atlas of a resource path ("UI/Common"), or null when neither folder has one.
+  static engine::SpriteAtlas::Ptr LoadAtlas(const std::string& path);
+  // A sprite over a whole image resource ("UI/Title" -> Resources/UI/Title.png), or null.
+  static engine::SpritePtr LoadSprite(const std::string& path);
 };
 
 }  // namespace game

@@ -5,7 +5,10 @@
 #include <map>
 #include <vector>
 
+#include "engine/device.h"
 #include "engine/log.h"
+#include "engine/render/font.h"
+#include "game/localization/l_resources.h"
 
 namespace game {
 namespace {
@@ -55,8 +58,35 @@ void Localization::SetLanguage(LanguageEnum lang) {
   engine::Log::Info("设置语言:" + NameOf(lang));
   LanguageEnum old = language_;
   language_ = lang;
+  if (lang != LanguageEnum::unkonwn) engine::Fonts::SetLanguage(NameOf(lang));
   auto handlers = Handlers();  // a handler may remove itself
   for (auto& [id, h] : handlers) h(old, lang);
+}
+
+LanguageEnum Localization::SystemLang() {
+  StreamingRequest request = LResources::LoadStreamingAsset("language.txt");
+  if (request.error.empty()) {
+    std::string text = request.text;
+    size_t b = text.find_first_not_of(" \t\r\n\f\v");
+    size_t e = text.find_last_not_of(" \t\r\n\f\v");
+    std::string trimmed = b == std::string::npos ? std::string() : text.substr(b, e - b + 1);
+    LanguageEnum fromFile;
+    // A file that names no language is left aside: the device language decides.
+    if (TryParse(trimmed, false, fromFile)) {
+      engine::Log::Info("使用StreamingAsset中的语言:" + text + " => " + NameOf(fromFile));
+      return fromFile;
+    }
+    engine::Log::Warning("language.txt names no language (\"" + trimmed + "\"); using the device language");
+  }
+  std::string name = engine::Device::LanguageName();
+  LanguageEnum lang = LanguageEnum::unkonwn;
+  if (name == "Chinese" || name == "ChineseSimplified") lang = LanguageEnum::zh;
+  else if (name == "ChineseTraditional") lang = LanguageEnum::zht;
+  else if (name == "English") lang = LanguageEnum::en;
+  else if (name == "French") lang = LanguageEnum::fr;
+  else if (name == "Vietnamese") lang = LanguageEnum::vi;
+  engine::Log::Info("没有找到StreamingAsset中的语言,使用系统语言:" + name + " => " + NameOf(lang));
+  return lang;
 }
 
 int Localization::AddLanguageChanged(LanguageChange handler) {

@@ -12,6 +12,8 @@ enum class LanguageEnum : int32_t { unkonwn = 0, zh = 1000, zht = 1001, en = 200
 class Localization {
  public:
   static LanguageEnum Language() { return language_; }
+  // Logs "设置语言:<name>", stores the language, makes it the fonts' language and tells every
+  // OnLanguageChanged listener (old, new), on every set.
   static void SetLanguage(LanguageEnum lang);
   static void Init(LanguageEnum lang) { SetLanguage(lang); }
   // "en/", "zht/" …; "" for unkonwn (the common folder).
@@ -19,7 +21,11 @@ class Localization {
   static std::string PathOf(LanguageEnum lang);
   static std::string ConvertAssetPath(const std::string& path) { return CurrentPath() + path; }
   static std::string NameOf(LanguageEnum lang);
+  // The language the device suggests: the streaming asset "language.txt" when it names a language,
+  // else the device language (each with its log line).
+  static LanguageEnum SystemLang();
   // Parses a member name ("en", "zht", "unkonwn"); `ignoreCase` as the stored choice is read.
+  // Numbers are not member names.
   static bool TryParse(const std::string& text, bool ignoreCase, LanguageEnum& out);
 
   using LanguageChange = std::function<void(LanguageEnum old, LanguageEnum newer)>;

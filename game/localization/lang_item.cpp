@@ -1,0 +1,49 @@
+#include "game/localization/lang_item.h"
+
+#include "engine/log.h"
+#include "game/client/encrypted_prefs.h"
+#include "game/localization/l_string.h"
+#include "game/localization/language_switch_hooks.h"
+#include "game/localization/localized_dict.h"
+#include "game/localization/localized_util.h"
+#include "game/ui/mod_menu.h"
+
+namespace game {
+
+LanguageSwitchHooks& LanguageSwitchHooks::Ins() {
+  static LanguageSwitchHooks hooks;
+  return hooks;
+}
+
+void LangItem::Start() {
+  _isOn = langEnum == Localization::Language();
+  if (tick) tick->SetActive(_isOn);
+}
+
+void LangItem::OnClick() {
+  if (_isOn) return;
+  Switch(langEnum);
+}
+
+void LangItem::Switch(LanguageEnum lang) {
+  LanguageSwitchHooks& hooks = LanguageSwitchHooks::Ins();
+  try {
+    EncryptedPrefs::SetString("lang", Localization::NameOf(lang));
+  } catch (const std::exception& e) {
+    // The switch still applies to this run; the next start follows the device again.
+    engine::Log::Error(std::string("LangItem: the language choice was not stored: ") + e.what());
+  }
+  if (hooks.saveGame) hooks.saveGame();
+  LocalizedDict::Ins().UnLoad();
+  Localization::Init(lang);
+  LString::Load_UIPrefabText();
+  LString::Load_ClientScriptText();
+  if (hooks.hideTips) hooks.hideTips();
+  if (ModMenu::Ins) ModMenu::Ins->Clean(true);
+  if (hooks.hideBanner) hooks.hideBanner();
+  if (hooks.clearOfflineCheck) hooks.clearOfflineCheck();
+  if (ModMenu::Ins) ModMenu::Ins->Cover({"UI/BaseUI"}, true);
+  if (hooks.showTip) hooks.showTip(LocalizedUtil::t(LString::SwitchLangSucc));
+}
+
+}  // namespace game

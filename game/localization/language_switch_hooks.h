@@ -1,0 +1,23 @@
+// The steps of a language switch that belong to the home screen, the ads and the tips. Each part
+// fills in its step when it is set up (and clears it when it goes away); a step left empty is skipped.
+//
+//   LanguageSwitchHooks::Ins().saveGame = [] { if (HomeController::Ins) HomeController::Ins->SaveGame(); };
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace game {
+
+struct LanguageSwitchHooks {
+  std::function<void()> saveGame;           // save the field through the home controller
+  std::function<void()> hideTips;           // hide the home controller's tip and buy tip
+  std::function<void()> hideBanner;         // hide the banner ad
+  std::function<void()> clearOfflineCheck;  // the rebuilt home screen must not offer offline earnings again
+  std::function<void(const std::string& text)> showTip;  // the one-line tip (CommonTip::Show)
+
+  static LanguageSwitchHooks& Ins();
+  static void Reset() { Ins() = LanguageSwitchHooks{}; }
+};
+
+}  // namespace game
