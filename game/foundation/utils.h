@@ -12,6 +12,10 @@
 
 #include "platform/decimal.h"
 
+namespace engine {
+class Text;
+}
+
 namespace game {
 
 class Utils {
@@ -55,6 +59,29 @@ class Utils {
   static void SetReturnedPlane();
   static bool GetReturnedPlane();
   static bool IsGuideDone();
+
+  // The plane economy, per catalogue index (plane level - 1); defined in game/economy/.
+  // Seconds of one lap at normal speed: 6 - 0.125 x index.
+  static float GetSpeed(int32_t index);
+  // Coins per second of one flying plane at airline level 1 (the catalogue's value).
+  static platform::Decimal GetEarning(int32_t index);
+  // The current coin price: the catalogue's until the first purchase raised it, then the stored one.
+  static platform::Decimal GetPrice(int32_t index);
+  // Raises the price after a coin purchase of that index.
+  static void SetPrice(int32_t index);
+  // 1.07 for levels 1 to 3, 1.17 above.
+  static float GetBuyRate(int32_t index);
+  static int32_t GetPriceRuby(int32_t index);
+  // Requests an interstitial under `placement`, unless the server's cap skips this request.
+  static void ShowInter(const std::string& placement, std::function<void()> start = nullptr,
+                        std::function<void()> finish = nullptr);
+  // A coin amount with its unit suffix ("1.50K", "12.00ab"), `fixNum` decimals from 1000 on, whole
+  // below; `connectStr` goes after (`forward`) or before the amount.
+  static std::string FormatCoin(const platform::Decimal& coin, int32_t fixNum = 2, std::string_view connectStr = {},
+                                bool forward = false);
+  // The same written into a text (nothing when the text is gone).
+  static void FormatCoin(engine::Text* text, const platform::Decimal& coin, int32_t fixNum,
+                         std::string_view connectStr, bool forward);
 
   // True with a chance of `value` percent: a uniform draw from 0..99 smaller than `value`.
   static bool GetRandom(int32_t value);
