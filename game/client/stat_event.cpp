@@ -1,0 +1,27 @@
+#include "game/client/stat_event.h"
+
+namespace game {
+namespace {
+
+StatEvent::Sink& TheSink() {
+  static StatEvent::Sink sink;
+  return sink;
+}
+
+}  // namespace
+
+const StatEvent StatEvent::QuickBuy{"快速购买"};
+const StatEvent StatEvent::OfflineDouble{"离线奖励加倍"};
+const StatEvent StatEvent::PlayerLevel{"玩家等级"};
+const StatEvent StatEvent::OpenWindow{"打开窗口"};
+const StatEvent StatEvent::Diamond{"钻石"};
+const StatEvent StatEvent::PlaneSold{"飞机出售"};
+const StatEvent StatEvent::WatchVideo{"观看视频"};
+
+void StatEvent::Trigger(const StatParams& params) const {
+  if (TheSink()) TheSink()(_id, params);
+}
+
+void StatEvent::SetSink(Sink sink) { TheSink() = std::move(sink); }
+
+}  // namespace game

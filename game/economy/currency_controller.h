@@ -1,0 +1,56 @@
+// The two balances: coins (a whole decimal amount) and rubies. Every change goes through here, is
+// stored at once and raises CoinChanged or RubyChanged.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/decimal.h"
+
+namespace game {
+
+// A multicast action without arguments; listeners are removed by the id Add gave them.
+class Action {
+ public:
+  int32_t Add(std::function<void()> listener);
+  void Remove(int32_t id);
+  bool HasListeners() const { return !listeners_.empty(); }
+  void Invoke() const;
+  void Clear() { listeners_.clear(); }
+
+ private:
+  std::vector<std::pair<int32_t, std::function<void()>>> listeners_;
+  int32_t next_ = 1;
+};
+
+class CurrencyController {
+ public:
+  static constexpr const char* TotalCoin = "TotalCoin";
+  static constexpr const char* TotalRuby = "TotalRuby";
+  static inline Action CoinChanged;
+  static inline Action RubyChanged;
+
+  static platform::Decimal GetTotalCoin();
+  static void SetTotalCoin(const platform::Decimal& value);
+  // Adds the whole part of `value`, stopping at the largest amount.
+  static void AddCoin(const platform::Decimal& value);
+  // Removes the whole part of `value` when the balance covers it.
+  static bool DecreaseCoin(const platform::Decimal& value);
+
+  static int32_t GetRuby();
+  static void SetRuby(int32_t value);
+  // Adds (or with a negative value spends) rubies, never below 0, and reports the change.
+  static void ChangeRuby(int32_t value);
+
+  // Forgets the caches and listeners (tests).
+  static void ResetForTests();
+
+ private:
+  static inline std::optional<std::string> _totalCoin;
+  static inline int32_t _totalRuby = -1;
+};
+
+}  // namespace game

@@ -1,0 +1,67 @@
+// The plane catalogue of the home screen: base prices and earnings per level, the shop's rows, the
+// reminder notifications and the server-driven cap on interstitial ads.
+//
+// Created after PlaneSprite (it reads the number of plane levels). A catalogue that cannot serve every
+// level stops the game at start with one message naming the resource and the entry (exit status 1).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+#include "game/economy/plane_catalogue.h"
+#include "game/economy/plane_info.h"
+#include "game/foundation/jobject.h"
+#include "game/foundation/singleton.h"
+#include "platform/decimal.h"
+
+namespace game {
+
+class GameData : public Singleton<GameData> {
+ public:
+  std::vector<PlaneInfo> PlaneInfos;
+  bool StartScale = true;
+  // The shop button's red dot, shown when a new level becomes buyable (set where the screen is built).
+  engine::Ref<engine::GameObject> redPoint;
+
+  static inline bool IsChannelAd = false;
+  static inline std::string OtherVer;
+  // Interstitial requests per placement since the process started.
+  static JObjectPtr ChannelAdCount();
+
+  platform::Decimal GetPrice(int32_t index) const;
+  platform::Decimal GetEarnings(int32_t index) const;
+  // The level before `unlockedLevel` becomes buyable in the shop.
+  void RefreshPlaneInfo(int32_t unlockedLevel);
+  int64_t FreeUpgradeAdTime();
+  void SetFreeUpgradeAdTime(int64_t time);
+  static bool PushRepeat();
+  static void SetPushRepeat(bool value);
+  // True when the catalogue was read (false after a content error).
+  bool Loaded() const { return loaded_; }
+
+  // Re-reads the server's interstitial cap table ("ChannelAd").
+  static void OnConfigChange();
+  // Counts a request under the placement; true when this one is to be shown.
+  static bool SetChannelAdCount(const std::string& placement);
+  // Forgets the cap table and the counters (tests).
+  static void ResetForTests();
+
+  void OnApplicationPause(bool paused) override;
+  std::string TypeName() const override { return "GameData"; }
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  int64_t _upgradeAdTime = -1;
+  JObjectPtr _config;
+  PlaneCatalogue catalogue_;
+  bool loaded_ = false;
+  int32_t configListener_ = 0;
+  static inline JObjectPtr _targetAdCount;
+};
+
+}  // namespace game

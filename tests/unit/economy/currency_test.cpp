@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include "economy_fixture.h"
+#include "engine/device.h"
+#include "game/foundation/pref_store.h"
+
+namespace {
+
+using game::CurrencyController;
+using game::Utils;
+using platform::Decimal;
+
+class Currency : public econ_test::Economy {
+ protected:
+  void SetUp() override {
+    Economy::SetUp();
+    CurrencyController::CoinChanged.Add([this] { ++coinEvents; });
+    CurrencyController::RubyChanged.Add([this] { ++rubyEvents; });
+  }
+  int coinEvents = 0, rubyEvents = 0;
+};
+
+TEST_F(Currency, CoinsAreWholeAndCapped) {
+  EXPECT_EQ(CurrencyController::GetTotalCoin(), Decimal(10000));
+  EXPECT_EQ(CurrencyController::GetRuby(), 0);
+  CurrencyController::SetTotalCoin(Decimal(0));
+  CurrencyController::AddCoin(Decimal::Parse("12.9"));
+  EXPECT_EQ(CurrencyController::GetTotalCoin(), Decimal(12));
+  EXPECT_FALSE(CurrencyController::DecreaseCoin(Decimal(13)));
+  EXPECT_TRUE(CurrencyController::DecreaseCoin(Decimal::Parse("12.9")));
+  EXPECT_EQ(CurrencyController::GetTotalCoin(), Decimal(0));
+  EXPECT_EQ(game::PrefStore::GetString("TotalCoin"), "0");
+  int before = coinEvents;
+  CurrencyController::AddCoin(Decimal(0));  // still written and announced
+  EXPECT_EQ(coinEvents, before + 1);
+
+  CurrencyController::SetTotalCoin(Decimal::MaxValue - 5);
+  CurrencyController::AddCoin(Decimal(100));
+  EXPECT_EQ(CurrencyController::GetTotalCoin(), Decimal::MaxValue);
+  before = coinEvents;
+  CurrencyController::AddCoin(Decimal(1));
+  EXPECT_EQ(coinEvents, before);  // at the ceiling: no write, no event
+}
+
+TEST_F(Currency, RubiesNeverGoBelowZeroAndAreReported) {
+  CurrencyController::ChangeRuby(50);
+  CurrencyController::SetRuby(20);
+  CurrencyController::ChangeRuby(-30);
+  CurrencyController::ChangeRuby(0);
+  EXPECT_EQ(CurrencyController::GetRuby(), 0);
+  EXPECT_EQ(game::PrefStore::GetInt("TotalRuby"), 0);
+  EXPECT_EQ(rubyEvents, 4);
+  ASSERT_EQ(events.size(), 3u);
+  const std::pair<const char*, int64_t> want[] = {{"获得钻石", 50}, {"消耗钻石", -30}, {"消耗钻石", 0}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(events[i].first, "钻石");
+    ASSERT_EQ(events[i].second.size(), 1u);
+    EXPECT_EQ(events[i].second[0].first, want[i].first);
+    EXPECT_EQ(std::get<int64_t>(events[i].second[0].second), want[i].second);
+  }
+}
+
+TEST_F(Currency, UnreadableStoredBalanceIsKeptAside) {
+  game::PrefStore::SetString("TotalCoin", "12,5x");
+  EXPECT_EQ(CurrencyController::GetTotalCoin(), Decimal(10000));
+  EXPECT_EQ(game::PrefStore::GetString("TotalCoin_corrupt"), "12,5x");
+}
+
+TEST(CoinFormat, Examples) {
+  const auto p = [](const char* s) { return Decimal::Parse(s); };
+  const std::pair<Decimal, const char*> cases[] = {
+      {p("0"), "0"},
+      {p("999"), "999"},
+      {p("999.5"), "1000"},
+      {p("1000"), "1.00K"},
+      {p("1234"), "1.23K"},
+      {p("1235"), "1.24K"},
+      {p("10000"), "10.00K"},
+      {p("999999"), "1000.00K"},
+      {p("1500000"), "1.50M"},
+      {p("123456789"), "123.46M"},
+      {p("1000000000"), "1.00B"},
+      {p("1e12"), "1.00T"},
+      {p("1e15"), "1.00aa"},
+      {p("12e18"), "12.00ab"},
+      {p("1e21"), "1.00ac"},
+      {p("5e25"), "50.00ad"},
+      {p("99999999999999999999999999"), "100.00ad"},
+      {p("1e26"), "1.00ae"},
+      {Decimal::MaxValue, "792.28ae"},
+  };
+  for (const auto& [coin, want] : cases) EXPECT_EQ(Utils::FormatCoin(coin, 2), want) << coin;
+  EXPECT_EQ(Utils::FormatCoin(p("1500"), 2, "/s", true), "1.50K/s");
+  EXPECT_EQ(Utils::FormatCoin(p("1500"), 2, "+", false), "+1.50K");
+}
+
+TEST(CoinFormat, SeparatorOfTheDeviceLanguage) {
+  std::string old = engine::Device::Language();
+  engine::Device::SetLanguage("fr");
+  EXPECT_EQ(Utils::FormatCoin(Decimal(1500000), 2), "1,50M");
+  engine::Device::SetLanguage("zh");
+  EXPECT_EQ(Utils::FormatCoin(Decimal(1500000), 2), "1.50M");
+  engine::Device::SetLanguage(old);
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "economy_fixture.h"
+#include "game/foundation/pref_store.h"
+
+namespace {
+
+using game::Utils;
+using platform::Decimal;
+
+class Pricing : public econ_test::Economy {};
+
+// Prices after successive purchases, from a chosen base price: the catalogue's price is replaced by a
+// stored one once raised.
+TEST_F(Pricing, PriceRisesWithEachPurchase) {
+  const struct {
+    int index;
+    const char* base;
+    std::vector<const char*> after;
+  } cases[] = {
+      {0, "100", {"107", "114", "121", "129"}},
+      {2, "1000", {"1070", "1144", "1224"}},
+      {3, "1000", {"1170"}},
+      {5, "5000", {"5850", "6844", "8007"}},
+  };
+  for (const auto& c : cases) {
+    Utils::SetDecimal("plane_price_" + std::to_string(c.index), Decimal::Parse(c.base));
+    Utils::SetInt("plane_buy_num_" + std::to_string(c.index), 1);
+    for (const char* want : c.after) {
+      Utils::SetPrice(c.index);
+      EXPECT_EQ(Utils::GetPrice(c.index).ToString(), want) << "index " << c.index;
+    }
+    EXPECT_EQ(game::PrefStore::GetString("plane_price_" + std::to_string(c.index)), c.after.back());
+  }
+}
+
+TEST_F(Pricing, CatalogueUntilTheFirstPurchase) {
+  BuildCatalogue();
+  Decimal base = game::GameData::Ins->GetPrice(4);
+  // A stale stored price is ignored while the flag is 0.
+  Utils::SetDecimal("plane_price_4", Decimal(7));
+  EXPECT_EQ(Utils::GetPrice(4), base);
+  Utils::SetPrice(4);
+  EXPECT_EQ(Utils::GetInt("plane_buy_num_4", 0), 1);
+  EXPECT_EQ(Utils::GetPrice(4), Decimal::Truncate(base * Decimal::FromScaled(117, 2)));
+  EXPECT_EQ(Utils::GetEarning(4), game::GameData::Ins->GetEarnings(4));
+}
+
+TEST_F(Pricing, RaisedPriceStopsAtTheLargestAmount) {
+  Utils::SetDecimal("plane_price_9", Decimal::MaxValue - 1000);
+  Utils::SetInt("plane_buy_num_9", 1);
+  Utils::SetPrice(9);
+  EXPECT_EQ(Utils::GetPrice(9), Decimal::MaxValue);
+  Utils::SetPrice(9);
+  EXPECT_EQ(Utils::GetPrice(9), Decimal::MaxValue);
+}
+
+TEST_F(Pricing, RubyPricesRatesAndLapSeconds) {
+  const std::pair<int, int> ruby[] = {{0, 10}, {5, 10}, {6, 12}, {7, 14}, {8, 17}, {10, 24}, {15, 61}};
+  for (auto [index, price] : ruby) EXPECT_EQ(Utils::GetPriceRuby(index), price) << "index " << index;
+  const std::pair<int, float> rate[] = {{0, 1.07f}, {2, 1.07f}, {3, 1.17f}, {39, 1.17f}};
+  for (auto [index, r] : rate) EXPECT_EQ(Utils::GetBuyRate(index), r) << "index " << index;
+  const std::pair<int, float> lap[] = {{0, 6.0f}, {16, 4.0f}, {39, 1.125f}, {40, 1.0f}, {48, 0.0f}};
+  for (auto [index, s] : lap) EXPECT_EQ(Utils::GetSpeed(index), s) << "index " << index;
+}
+
+}  // namespace
