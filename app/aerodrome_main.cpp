@@ -16,6 +16,7 @@
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/world.h"
+#include "game/localization/language_startup.h"
 
 namespace {
 
@@ -65,6 +66,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   engine::Log::Info("Aerodrome starting; data in " + engine::Device::DataDir());
+  if (!o.lang.empty() && !game::ApplyLanguageOption(o.lang, &error)) {
+    std::fprintf(stderr, "aerodrome: %s\n", error.c_str());
+    return 1;
+  }
 
   engine::App::SetOptions(o);
   engine::Screen::SetSize(o.width, o.height);
