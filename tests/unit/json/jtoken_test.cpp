@@ -3,6 +3,7 @@
 #include <any>
 #include <functional>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "game/foundation/json.h"
@@ -232,4 +233,18 @@ TEST(JToken, ObjectEditing) {
   o.Clear();
   EXPECT_EQ(o.Count(), 0);
   EXPECT_TRUE(o["k4"]->IsNone());
+}
+
+TEST(JToken, TreesBuiltOnOneThreadMayBeDroppedOnAnother) {
+  // Node memory freed by a consumer thread returns to the producer's use.
+  std::string text = "[";
+  for (int i = 0; i < 5000; ++i) text += (i ? ",{\"k\":[" : "{\"k\":[") + std::to_string(i) + ",1.5,\"s\"]}";
+  text += "]";
+  for (int round = 0; round < 4; ++round) {
+    JTokenPtr tree = JToken::Parse(text);
+    ASSERT_EQ(tree->Count(), 5000);
+    std::thread consumer([t = std::move(tree)]() mutable { t.reset(); });
+    consumer.join();
+  }
+  EXPECT_EQ(JToken::Parse(text)->Get("4999.k.0")->AsInt(), 4999);
 }
