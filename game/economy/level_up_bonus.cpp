@@ -1,0 +1,71 @@
+#include "game/economy/level_up_bonus.h"
+
+#include <cmath>
+
+#include "engine/ui/text.h"
+#include "game/client/stat_event.h"
+#include "game/economy/const.h"
+#include "game/economy/currency_controller.h"
+#include "game/economy/player_level.h"
+#include "game/foundation/utils.h"
+#include "game/ui/mod_menu.h"
+
+namespace game {
+
+void LevelUpBonus::Show(int32_t level) {
+  if (ModMenu::Ins) ModMenu::Ins->Overlay({"UI/AlphaBG", kTemplate}, {level});
+}
+
+LevelReward LevelUpBonus::RewardFor(int32_t level) {
+  LevelReward r;
+  r.addPark = Const::IsAddParkLevel(level);
+  if (level == 2) {
+    r.coins = platform::Decimal(1000);
+    r.writeCoinText = false;
+  } else if (level % 2 != 0) {
+    // The power of two in single precision, then 7 significant digits: 2^24 pays 16777220000.
+    float power = std::pow(2.0f, static_cast<float>(level - 1));
+    r.coins = platform::Decimal(1000) * platform::Decimal(power);
+  } else {
+    r.rubies = 50;
+  }
+  return r;
+}
+
+LevelReward LevelUpBonus::Grant(int32_t level) {
+  LevelReward r = RewardFor(level);
+  if (r.addPark && Utils::GetNumOfPlaces() < kMaxPlaces) {
+    if (addSlots) addSlots();
+    Utils::SetNumOfPlaces(Utils::GetNumOfPlaces() + 1);
+  }
+  if (r.rubies > 0) CurrencyController::ChangeRuby(r.rubies);
+  else CurrencyController::AddCoin(r.coins);
+  StatEvent::PlayerLevel.Trigger({{"等级", std::to_string(level)}});
+  PlayerLevel::BonusPaid(level);
+  return r;
+}
+
+void LevelUpBonus::OnUIShowArgs(int32_t newLevel) {
+  // The level-up sound belongs here once the effect player is part of the home screen.
+  if (levelTxt) levelTxt->SetText(std::to_string(newLevel));
+  LevelReward r = RewardFor(newLevel);
+  _addPark = r.addPark;
+  _addRuby = r.rubies > 0;
+  _value = r.coins;
+  if (parkItem) parkItem->SetActive(_addPark);
+  if (airlineItem) airlineItem->SetActive(_addPark);
+  if (_addRuby) {
+    if (rubyTxt) rubyTxt->SetText(std::to_string(r.rubies));
+  } else if (r.writeCoinText) {
+    Utils::FormatCoin(coinTxt.get(), _value, 2, {}, false);
+  }
+  if (rubyItem) rubyItem->SetActive(_addRuby);
+  if (coinItem) coinItem->SetActive(!_addRuby);
+  Grant(newLevel);
+}
+
+void LevelUpBonus::ClaimClick() {
+  if (ModMenu::Ins) ModMenu::Ins->Back(true);
+}
+
+}  // namespace game

@@ -1,0 +1,84 @@
+// The level-up bonus dialog's template "UI/LevelUpBonus": a light panel under a ribbon with the new
+// level, a glowing reward (coins or rubies), the extra parking and runway slot at the slot levels, and
+// the claim button.
+#include "engine/resources.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/economy/level_up_bonus.h"
+#include "game/foundation/utils.h"
+#include "game/localization/localized_util.h"
+#include "game/ui/dialog_skin.h"
+
+namespace game {
+namespace {
+
+engine::Image* Icon(const std::string& name, engine::Transform* parent, const std::string& sprite, engine::Vec2 size,
+                    engine::Vec2 pos) {
+  auto* img = skin::Box(name, parent, size, pos)->gameObject()->AddComponent<engine::Image>();
+  img->sprite = skin::UISprite(sprite);
+  img->preserveAspect = true;
+  return img;
+}
+
+// A reward row: icon and amount side by side.
+engine::GameObject* Item(const std::string& name, engine::Transform* parent, const std::string& sprite,
+                         const std::string& amount, engine::Vec2 pos, engine::Text** text) {
+  engine::RectTransform* row = skin::Box(name, parent, {520, 150}, pos);
+  Icon("Icon", row, sprite, {140, 140}, {-150, 0});
+  *text = skin::Headline("Amount", row, amount, {320, 120}, {90, 0}, 84);
+  return row->gameObject();
+}
+
+engine::GameObject* BuildLevelUpBonus(engine::Transform* parent) {
+  engine::RectTransform* root = skin::Fill("LevelUpBonus", parent);
+  auto* dialog = root->gameObject()->AddComponent<LevelUpBonus>();
+
+  engine::RectTransform* panel = skin::Box("Panel", root, {860, 1000}, {0, 20});
+  skin::Sliced(panel, "PanelLight", engine::Color::FromRGB(0xfff6e0));
+  engine::RectTransform* ribbon = skin::Box("Ribbon", panel, {900, 190}, {0, 480});
+  skin::Sliced(ribbon, "HeaderRibbon", engine::Color::FromRGB(0xff8f00));
+  skin::Headline("Title", ribbon, LocalizedUtil::t("Level"), {600, 90}, {0, 20}, 64);
+
+  // The new level inside a star with a glow behind.
+  Icon("Glow", panel, "RayBurst", {620, 620}, {0, 190});
+  Icon("Star", panel, "Star", {320, 320}, {0, 200});
+  dialog->levelTxt = skin::Headline("LevelText", panel, "2", {220, 140}, {0, 190}, 110);
+
+  engine::Text* coin = nullptr;
+  engine::Text* ruby = nullptr;
+  engine::Text* park = nullptr;
+  engine::Text* runway = nullptr;
+  dialog->coinItem = Item("CoinItem", panel, "Coin", Utils::FormatCoin(platform::Decimal(1000)), {0, -60}, &coin);
+  dialog->rubyItem = Item("RubyItem", panel, "Ruby", "50", {0, -60}, &ruby);
+  dialog->coinTxt = coin;
+  dialog->rubyTxt = ruby;
+  dialog->parkItem = Item("ParkItem", panel, "ParkingSlot", "+1", {-200, -220}, &park);
+  dialog->airlineItem = Item("AirlineItem", panel, "RunSlotEmpty", "+1", {200, -220}, &runway);
+  for (engine::Text* t : {park, runway}) {
+    t->fontSize = t->maxSize = 64;
+    t->rectTransform()->SetAnchoredPosition({20, 0});
+  }
+  static_cast<engine::RectTransform*>(dialog->parkItem->transform())->SetSizeDelta({340, 150});
+  static_cast<engine::RectTransform*>(dialog->airlineItem->transform())->SetSizeDelta({340, 150});
+  for (engine::GameObject* item : {dialog->parkItem.get(), dialog->airlineItem.get()}) {
+    auto* icon = static_cast<engine::RectTransform*>(item->transform()->Find("Icon"));
+    icon->SetAnchoredPosition({-80, 0});
+    icon->SetSizeDelta({120, 120});
+  }
+  dialog->rubyItem->SetActive(false);
+
+  engine::Button* claim = skin::TextButton("ClaimButton", panel, LocalizedUtil::t("Common_Claim"), "ButtonGreen",
+                                           {460, 160}, {0, -410});
+  engine::Ref<LevelUpBonus> self(dialog);
+  claim->onClick.AddListener([self] {
+    if (self) self->ClaimClick();
+  });
+  return root->gameObject();
+}
+
+engine::TemplateRegistration levelUpBonusTemplate(LevelUpBonus::kTemplate, BuildLevelUpBonus);
+
+}  // namespace
+}  // namespace game
