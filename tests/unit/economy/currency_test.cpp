@@ -2,6 +2,8 @@
 
 #include "economy_fixture.h"
 #include "engine/device.h"
+#include "engine/ui/text.h"
+#include "game/economy/currency_display.h"
 #include "game/foundation/pref_store.h"
 
 namespace {
@@ -101,6 +103,34 @@ TEST(CoinFormat, SeparatorOfTheDeviceLanguage) {
   engine::Device::SetLanguage("zh");
   EXPECT_EQ(Utils::FormatCoin(Decimal(1500000), 2), "1.50M");
   engine::Device::SetLanguage(old);
+}
+
+}  // namespace
+
+namespace {
+
+class BalanceLabels : public econ_test::Economy {};
+
+TEST_F(BalanceLabels, FollowTheBalancesWhileTheyExist) {
+  engine::TestHarness h;
+  engine::GameObject* coinGo = engine::GameObject::Create("Coins");
+  auto* coinText = coinGo->AddComponent<engine::Text>();
+  coinGo->AddComponent<game::CurrencyCoin>();
+  engine::GameObject* rubyGo = engine::GameObject::Create("Rubies");
+  auto* rubyText = rubyGo->AddComponent<engine::Text>();
+  rubyGo->AddComponent<game::CurrencyRuby>();
+  h.Step();
+  EXPECT_EQ(coinText->text, "10.00K");
+  EXPECT_EQ(rubyText->text, "0");
+  CurrencyController::AddCoin(Decimal(1490000));
+  CurrencyController::ChangeRuby(250);
+  EXPECT_EQ(coinText->text, "1.50M");
+  EXPECT_EQ(rubyText->text, "250");
+  engine::Destroy(rubyGo);
+  h.Step();
+  EXPECT_FALSE(CurrencyController::RubyChanged.HasListeners());
+  CurrencyController::ChangeRuby(1);  // no call into the destroyed label
+  EXPECT_EQ(CurrencyController::GetRuby(), 251);
 }
 
 }  // namespace
