@@ -46,6 +46,9 @@ class Painter {
   // False when the pixel bounds lie outside the current clip.
   bool Visible(const Rect& pixelBounds) const;
 
+  // A software target: scaled copies go through pre-scaled textures.
+  void SetSoftware(bool software) { software_ = software; }
+
   int drawCalls() const { return drawCalls_; }
   void ResetStats() { drawCalls_ = 0; }
 
@@ -55,6 +58,7 @@ class Painter {
   std::vector<Rect> clips_;
   int targetW_ = 0, targetH_ = 0;
   int drawCalls_ = 0;
+  bool software_ = false;
 };
 
 // Pixel bounds of a local rectangle under a transform.

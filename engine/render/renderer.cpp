@@ -8,6 +8,7 @@
 #include "engine/gallery/gallery_scene.h"
 #include "engine/log.h"
 #include "engine/render/painter.h"
+#include "engine/render/scaled_copies.h"
 #include "engine/render/text_cache.h"
 #include "engine/render/texture.h"
 #include "engine/render/window.h"
@@ -83,6 +84,7 @@ void Renderer::DestroyTarget() {
   // Textures made for this renderer go first: SDL frees them with it.
   Texture::ReleaseAllNative();
   TextCache::Clear();
+  scaled::Clear();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
   renderer_ = nullptr;
@@ -108,7 +110,10 @@ bool Renderer::CreateWindowed(const Options& o, std::string& error) {
   if (!Window::Open(o.width, o.height, "Aerodrome", error)) return false;
   windowed_ = true;
   renderer_ = SDL_CreateRenderer(Window::sdl(), -1, SDL_RENDERER_ACCELERATED);
-  if (!renderer_) renderer_ = SDL_CreateRenderer(Window::sdl(), -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    renderer_ = SDL_CreateRenderer(Window::sdl(), -1, SDL_RENDERER_SOFTWARE);
+    software_ = renderer_ != nullptr;
+  }
   if (!renderer_) {
     error = std::string("Cannot create a renderer for the window: ") + SDL_GetError();
     Window::Close();
@@ -136,8 +141,10 @@ FrameStats Renderer::Draw() {
   MatchScreen();
   if (!renderer_) return {};
   Painter painter(renderer_);
+  painter.SetSoftware(!windowed_ || software_);
   stats_ = PaintScene(painter, width_, height_, clearColor);
   TextCache::EndFrame();
+  scaled::EndFrame();
   return stats_;
 }
 

@@ -70,6 +70,7 @@ class Renderer {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // headless target
   bool windowed_ = false;
+  bool software_ = false;  // a window without an accelerated renderer
   int width_ = 0, height_ = 0;
   FrameStats stats_;
   std::string screenshotFile_;

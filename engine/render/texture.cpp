@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "engine/log.h"
+#include "engine/render/scaled_copies.h"
 
 namespace engine {
 namespace {
@@ -43,9 +44,11 @@ Texture::~Texture() {
 }
 
 void Texture::ReleaseNative() {
-  if (native_) SDL_DestroyTexture(native_);
-  if (grey_) SDL_DestroyTexture(grey_);
+  if (native_) scaled::Forget(native_), SDL_DestroyTexture(native_);
+  if (grey_) scaled::Forget(grey_), SDL_DestroyTexture(grey_);
+  if (greySurface_) SDL_FreeSurface(greySurface_);
   native_ = grey_ = nullptr;
+  greySurface_ = nullptr;
   owner_ = nullptr;
 }
 
@@ -113,6 +116,7 @@ SDL_Texture* Texture::Native(SDL_Renderer* renderer) {
       return nullptr;
     }
     SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
+    scaled::RegisterSource(native_, surface_);
     owner_ = renderer;
   }
   return native_;
@@ -135,9 +139,13 @@ SDL_Texture* Texture::NativeGrey(SDL_Renderer* renderer) {
     }
     SDL_UnlockSurface(g);
     grey_ = SDL_CreateTextureFromSurface(renderer, g);
-    SDL_FreeSurface(g);
-    if (!grey_) return Native(renderer);
+    if (!grey_) {
+      SDL_FreeSurface(g);
+      return Native(renderer);
+    }
+    greySurface_ = g;
     SDL_SetTextureBlendMode(grey_, SDL_BLENDMODE_BLEND);
+    scaled::RegisterSource(grey_, greySurface_);
     owner_ = renderer;
   }
   return grey_;

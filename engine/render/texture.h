@@ -51,6 +51,7 @@ class Texture {
   SDL_Surface* surface_ = nullptr;  // ARGB8888
   SDL_Texture* native_ = nullptr;
   SDL_Texture* grey_ = nullptr;
+  SDL_Surface* greySurface_ = nullptr;
   SDL_Renderer* owner_ = nullptr;
   int width_ = 0, height_ = 0;
   std::string name_;
