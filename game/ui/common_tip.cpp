@@ -16,6 +16,8 @@ namespace game {
 namespace {
 
 constexpr float kMinWidth = 420, kMaxWidth = 980, kHeight = 132, kPadding = 72;
+// The line sits in the lower part of the screen, clear of a dialog's title and message.
+constexpr float kPanelY = -600;
 
 engine::GameObject* BuildCommonTip(engine::Transform* parent) {
   engine::RectTransform* root = skin::Box("CommonTip", parent, {kMaxWidth, kHeight});
@@ -24,7 +26,7 @@ engine::GameObject* BuildCommonTip(engine::Transform* parent) {
   tip->CanvasGroup->blocksRaycasts = false;  // a tip never takes a touch
   tip->CanvasGroup->interactable = false;
 
-  tip->panel = skin::Box("Panel", root, {kMaxWidth, kHeight});
+  tip->panel = skin::Box("Panel", root, {kMaxWidth, kHeight}, {0, kPanelY});
   engine::Image* back = skin::Sliced(tip->panel, "PanelDark", engine::Color(0.08f, 0.06f, 0.16f, 0.88f));
   back->raycastTarget = false;
   tip->Content = skin::Label("Content", tip->panel, "", {kMaxWidth - kPadding, kHeight - 36}, {0, 2}, 46,
@@ -43,9 +45,12 @@ engine::Tween FadeGroup(engine::CanvasGroup* group, float to, float duration) {
 }  // namespace
 
 void CommonTip::Show(const std::string& text) {
-  if (!Ins) {
+  CommonTip* tip = Ins;
+  if (!tip) {
     engine::GameObject* made = UResources::Instantiate("UI/CommonTip");
-    if (!made || !Ins) {
+    // Inside a scene's build the new tip registers itself only when the build ends.
+    tip = made ? made->GetComponent<CommonTip>() : nullptr;
+    if (!tip) {
       engine::Log::Error("CommonTip: the template \"UI/CommonTip\" gave no tip");
       if (made) engine::Destroy(made);
       return;
@@ -57,7 +62,7 @@ void CommonTip::Show(const std::string& text) {
     made->transform()->SetLocalScale({1, 1, 1});
     made->transform()->SetLocalPosition({0, 0, 0});
   }
-  Ins->Play(text);
+  tip->Play(text);
 }
 
 void CommonTip::Play(const std::string& text) {
