@@ -1,0 +1,57 @@
+#include "game/ui/time_label.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/clock.h"
+#include "engine/device.h"
+#include "engine/log.h"
+
+namespace game {
+
+std::string TimeLabel::Now() {
+  auto secs = static_cast<int64_t>(std::floor(engine::Clock::LocalSeconds()));
+  int64_t day = ((secs % 86400) + 86400) % 86400;
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02d:%02d", static_cast<int>(day / 3600), static_cast<int>(day / 60 % 60));
+  return buf;
+}
+
+void TimeLabel::Awake() {
+  if (!timeLabel) timeLabel = GetComponent<engine::Text>();
+  if (!timeLabel) {
+    engine::Log::Error("TimeLabel组件必须挂在在Text上");
+    gameObject()->SetActive(false);
+  }
+}
+
+void TimeLabel::OnEnable() {
+  if (!timeLabel) return;
+  StartRoutine(Tick());
+}
+
+void TimeLabel::Refresh() {
+  if (timeLabel) timeLabel->SetText(Now());
+}
+
+engine::Routine TimeLabel::Tick() {
+  for (;;) {
+    Refresh();
+    co_await engine::WaitForSecondsRealtime(1);
+  }
+}
+
+void BatteryIcon::OnEnable() { StartRoutine(Tick()); }
+
+void BatteryIcon::Refresh() {
+  if (slider) slider->SetFillAmount(engine::Device::BatteryLevel());
+}
+
+engine::Routine BatteryIcon::Tick() {
+  for (;;) {
+    Refresh();
+    co_await engine::WaitForSecondsRealtime(kRefreshSeconds);
+  }
+}
+
+}  // namespace game
