@@ -1,0 +1,71 @@
+#include "game/field/shop_plane_item.h"
+
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/economy/plane_sprite.h"
+#include "game/field/shop_home_calls.h"
+#include "game/field/shop_rules.h"
+#include "game/foundation/utils.h"
+
+namespace game {
+
+std::string ShopPriceText(int32_t index, bool useRuby) {
+  if (useRuby) return std::to_string(Utils::GetPriceRuby(index));
+  return Utils::FormatCoin(Utils::GetPrice(index), 2);
+}
+
+namespace {
+
+void ShowSprite(engine::Image* image, const engine::SpritePtr& sprite) {
+  if (!image) return;
+  image->sprite = sprite;
+  if (sprite) image->SetNativeSize();
+}
+
+void SetActive(engine::GameObject* object, bool active) {
+  if (object && object->activeSelf() != active) object->SetActive(active);
+}
+
+engine::GameObject* ParentOf(engine::Component* c) {
+  if (!c || !c->transform()->parent()) return nullptr;
+  return c->transform()->parent()->gameObject();
+}
+
+}  // namespace
+
+void PlaneItem::UpdateCell(engine::RectTransform*, const PlaneInfo& data) {
+  index = data.Index;
+  visible = data.Visible;
+  engine::SpritePtr side = PlaneSprite::Ins ? PlaneSprite::Ins->GetSpriteByIndex(index, PlaneType::Side) : nullptr;
+  ShowSprite(plane, side);
+  ShowSprite(planeHui, side);
+  if (plane) SetActive(plane->gameObject(), visible);
+  SetActive(ParentOf(planeHui), !visible);
+
+  useRuby = ShopPlaneUsesRuby(index, home_calls::NowPlaneMaxLevel());
+  WritePrice();
+  SetActive(ParentOf(currency), visible);
+  ShowSprite(currency, useRuby ? rubySprite : coinSprite);
+
+  SetActive(locked, !visible);
+  if (buyBtn)
+    if (auto* image = buyBtn->GetComponent<engine::Image>()) image->sprite = visible ? greenBtn : lockBtn;
+  if (levelLabel) levelLabel->SetText(std::to_string(index + 1));
+
+  if (speedProgress) speedProgress->SetSizeDelta({data.Speed * kBarWidth, kBarHeight});
+  if (earningProgress) earningProgress->SetSizeDelta({data.Earnings * kBarWidth, kBarHeight});
+}
+
+void PlaneItem::BuyPlaneClick() {
+  if (!visible) return;
+  home_calls::PlayBuySound();
+  home_calls::BuyBoxedPlane(index, useRuby);
+  WritePrice();  // a coin purchase raises the price
+}
+
+void PlaneItem::WritePrice() {
+  if (price) price->SetText(ShopPriceText(index, useRuby));
+}
+
+}  // namespace game
