@@ -2,6 +2,7 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "game/localization/localized_dict.h"
 
 namespace game {
 
@@ -15,6 +16,15 @@ ModMenu* ModMenu::Create() {
 void ModMenu::Awake() {
   UIMod<ModMenu>::Awake();
   engine::DontDestroyOnLoad(gameObject());
+}
+
+}  // namespace game
+
+namespace game {
+
+void ModMenu::OnDestroy() {
+  UIMod<ModMenu>::OnDestroy();
+  LocalizedDict::Ins().UnLoad();
 }
 
 }  // namespace game

@@ -31,6 +31,8 @@ class ModMenu : public UIMod<ModMenu> {
 
  protected:
   void Awake() override;
+  // The root's own tear-down, then the loaded text tables are let go.
+  void OnDestroy() override;
 };
 
 }  // namespace game
