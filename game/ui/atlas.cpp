@@ -38,9 +38,9 @@ std::shared_ptr<Atlas> Atlas::FromSpriteAtlas(engine::SpriteAtlas::Ptr packed) {
 }
 
 std::shared_ptr<Atlas> Atlas::Load(const std::string& path) {
-  static auto* loaded = new std::unordered_map<std::string, std::weak_ptr<Atlas>>();
-  if (auto it = loaded->find(path); it != loaded->end())
-    if (auto a = it->second.lock()) return a;
+  // Loaded atlas assets stay loaded for the run, like every other loaded resource.
+  static auto* loaded = new std::unordered_map<std::string, std::shared_ptr<Atlas>>();
+  if (auto it = loaded->find(path); it != loaded->end()) return it->second;
   // The engine's resource lookup takes a downloaded patch of the index before the packaged one.
   engine::SpriteAtlas::Ptr packed = engine::SpriteAtlas::Load(path);
   if (!packed) return nullptr;

@@ -27,7 +27,7 @@ class Atlas {
   // An atlas asset over a packed atlas (sprites in name order).
   static std::shared_ptr<Atlas> FromSpriteAtlas(engine::SpriteAtlas::Ptr packed);
   // The atlas resource `path` ("Avatars"): a downloaded patch first, then the packaged one. Loaded
-  // once and kept while someone holds it.
+  // once and kept for the run.
   static std::shared_ptr<Atlas> Load(const std::string& path);
 };
 

@@ -6,7 +6,9 @@
 #include "engine/test_harness.h"
 #include "engine/time.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/render/sprite_renderer.h"
 #include "game/ui/button_effects.h"
+#include "game/ui/sprite_frame_anim.h"
 #include "game/ui/tween_colors.h"
 #include "game/ui/tween_transforms.h"
 #include "game/ui/tween_values.h"
@@ -156,6 +158,56 @@ TEST_F(TweenerTest, PressEffectScalesAndRestoresOnDisable) {
   off->OnPointerDown(e);
   Run(0.3);
   EXPECT_EQ(moving->transform()->localPosition(), engine::Vec3(2, -2, 0));
+}
+
+}  // namespace
+
+namespace {
+
+class FrameAnimTest : public ::testing::Test {
+ protected:
+  engine::TestHarness h;
+};
+
+TEST_F(FrameAnimTest, LoopsWithAColdPauseAndPlaysOnceToTheLastFrame) {
+  auto* go = engine::GameObject::Create("Anim");
+  auto* r = go->AddComponent<engine::SpriteRenderer>();
+  auto* a = go->AddComponent<game::SpriteFrameAnim>();
+  for (const char* n : {"f0", "f1", "f2"}) a->sprite_frames.push_back(engine::Sprite::Placeholder(n));
+  a->play_onload = true;
+  a->is_loop = true;
+  a->ColdTime = 0.2f;
+  h.Step(0.01f);
+  EXPECT_TRUE(a->is_playing);
+  EXPECT_EQ(r->sprite->name(), "f0");
+  h.StepSeconds(0.14, 0.01f);
+  EXPECT_EQ(r->sprite->name(), "f1");
+  h.StepSeconds(0.17, 0.01f);  // past the third frame: back to the first and pausing
+  EXPECT_EQ(r->sprite->name(), "f0");
+  EXPECT_GT(a->_coldTime, 0);
+  h.StepSeconds(0.15, 0.01f);
+  EXPECT_EQ(r->sprite->name(), "f0") << "still in the pause between loops";
+
+  a->play_once();
+  h.StepSeconds(0.5, 0.01f);
+  EXPECT_FALSE(a->is_playing);
+  EXPECT_EQ(r->sprite->name(), "f2") << "the last frame stays";
+  EXPECT_FLOAT_EQ(a->played_time, 0);
+}
+
+TEST_F(FrameAnimTest, OneFrameNeverPlays) {
+  auto* go = engine::GameObject::Create("Anim");
+  go->AddComponent<engine::SpriteRenderer>();
+  auto* a = go->AddComponent<game::SpriteFrameAnim>();
+  a->sprite_frames.push_back(engine::Sprite::Placeholder("only"));
+  a->play_onload = true;
+  h.Step(0.01f);
+  EXPECT_FALSE(a->is_playing);
+  a->play_loop();
+  a->play_once();
+  h.StepSeconds(0.3, 0.01f);
+  EXPECT_FALSE(a->is_playing);
+  EXPECT_EQ(a->currentFrame(), -1);
 }
 
 }  // namespace
