@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/object.h"
 #include "engine/tween/tween.h"
@@ -52,8 +53,15 @@ class GuideManager : public Singleton<GuideManager> {
 
  private:
   engine::Routine EvaluateAfter(float time);
+  void ShowBuyGuide();
+  void ShowMergeGuide();
   void ShowStartFinger();
-  engine::Sequence _sequence;
+  void ShowReturnGuide(engine::Transform* plane);
+  engine::Sequence _sequence;       // the send-to-runway finger's loop
+  engine::Sequence _mergeSequence;  // the merge finger's loop
+  engine::Tween _buyPulse;          // the buy finger's tap
+  friend GuideManager* BuildGuideLayer(engine::Transform* parent, engine::Transform* buyButton);
+  engine::Ref<engine::Transform> _buyButton;
 };
 
 // Builds the tutorial pointers under `parent` (the home screen's canvas), named "BuyGuide",

@@ -1,0 +1,42 @@
+// The career dialog "UI/CareerDialog": tab pages, the first one the player's statistics. Other pages
+// (the settings with the language list) register themselves and get a tab after the statistics:
+//
+//   game::CareerTabRegistration settingsTab{"SettingTab", "CareerDialog_Setting",
+//                                           [](engine::RectTransform* page) { BuildSettings(page); }};
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/object.h"
+#include "game/ui/ui_behaviour.h"
+
+namespace engine {
+class RectTransform;
+}
+
+namespace game {
+
+class StatsInfo;
+class TabBehaviour;
+
+class CareerDialog : public UIBehaviour {
+ public:
+  engine::Ref<StatsInfo> statsInfo;
+  engine::Ref<TabBehaviour> tab;
+
+  static void Show();
+  void OnUIShow(const UIArgs& args) override;
+
+  std::string TypeName() const override { return "CareerDialog"; }
+};
+
+// A page of the career dialog after the statistics: its tab button is named `name`, labelled with
+// the text of `labelKey`; `build` fills the page (a stretched object inside the dialog's page area,
+// 900 × 1000 design units).
+struct CareerTabRegistration {
+  using Builder = std::function<void(engine::RectTransform* page)>;
+  CareerTabRegistration(std::string name, std::string labelKey, Builder build);
+};
+
+}  // namespace game

@@ -1,0 +1,193 @@
+#include "game/field/guide_manager.h"
+
+#include "engine/tween/transform_tweens.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/field/guide_pointer.h"
+#include "game/field/shop_home_calls.h"
+#include "game/foundation/utils.h"
+#include "game/localization/localized_util.h"
+#include "game/ui/dialog_skin.h"
+
+namespace game {
+
+int32_t ChooseGuideStep(int32_t buyedPlane, bool mergedPlane, bool runnedPlane, bool returnedPlane) {
+  if (buyedPlane <= 1) return 1;
+  if (!mergedPlane) return 2;
+  if (!runnedPlane) return 3;
+  if (!returnedPlane) return 4;
+  return 0;
+}
+
+namespace {
+
+constexpr float kFingerMove = 0.8f, kFingerRest = 0.1f;
+// The finger sprite's tip is its pivot; the hand hangs below and to the right of the spot.
+constexpr engine::Vec2 kFingerSize{150, 188};
+
+void SetShown(const engine::Ref<engine::GameObject>& g, bool shown) {
+  if (g && g->activeSelf() != shown) g->SetActive(shown);
+}
+
+engine::Transform* Child(const engine::Ref<engine::GameObject>& g, const char* name) {
+  return g ? g->transform()->Find(name) : nullptr;
+}
+
+// A pointer: a soft pulse under the spot, the finger and an optional speech bubble.
+engine::RectTransform* BuildPointer(const std::string& name, engine::Transform* parent, const std::string& tipKey,
+                                    engine::Vec2 bubbleAt) {
+  engine::RectTransform* root = skin::Box(name, parent, {10, 10});
+  root->gameObject()->AddComponent<GuidePointer>();
+  engine::RectTransform* ring = skin::Box("Pulse", root, {170, 170});
+  auto* ringImage = ring->gameObject()->AddComponent<engine::Image>();
+  ringImage->sprite = skin::UISprite("GlowSoft");
+  ringImage->color = engine::Color::FromRGB(0xfff59d, 0.9f);
+  ringImage->raycastTarget = false;
+  engine::DOScale(ring, 1.35f, 0.5f).SetLoops(-1, engine::LoopType::Yoyo).SetEase(engine::Ease::InOutSine).SetUpdate(true);
+  engine::RectTransform* finger = skin::Box("Finger", root, kFingerSize);
+  finger->SetPivot({0.183f, 0.907f});
+  finger->SetAnchoredPosition({0, 0});
+  auto* fingerImage = finger->gameObject()->AddComponent<engine::Image>();
+  fingerImage->sprite = skin::UISprite("Finger");
+  fingerImage->raycastTarget = false;
+  if (!tipKey.empty()) {
+    engine::RectTransform* bubble = skin::Box("Bubble", root, {560, 110}, bubbleAt);
+    skin::Sliced(bubble, "PanelDark", engine::Color::FromRGB(0x3b2f5c, 0.85f))->raycastTarget = false;
+    skin::Headline("Text", bubble, LocalizedUtil::t(tipKey), {520, 84}, {0, 2}, 40);
+  }
+  root->gameObject()->SetActive(false);
+  return root;
+}
+
+}  // namespace
+
+GuideManager* BuildGuideLayer(engine::Transform* parent, engine::Transform* buyButton) {
+  engine::RectTransform* layer = skin::Fill("Guides", parent);
+  auto* guide = layer->gameObject()->AddComponent<GuideManager>();
+  guide->_buyButton = buyButton;
+  guide->buyGuide = BuildPointer("BuyGuide", layer, "BuyGuide_Tip", {-80, 250})->gameObject();
+  guide->mergeGuide = BuildPointer("MergeGuide", layer, "MergeGuide_Tip", {0, 260})->gameObject();
+  engine::RectTransform* start = BuildPointer("StartGuide", layer, "StartGuide_Tip", {0, 260});
+  guide->startGuide = start->gameObject();
+  guide->finger = start->gameObject();  // the finger moves with its pulse and bubble
+  guide->returnGuide = BuildPointer("ReturnGuide", layer, "ReturnGuide_Tip", {0, 240})->gameObject();
+  return guide;
+}
+
+void GuideManager::OnDestroy() {
+  _sequence.Kill();
+  _mergeSequence.Kill();
+  _buyPulse.Kill();
+  Singleton::OnDestroy();
+}
+
+void GuideManager::UpdateAfter(float time) { StartRoutine(EvaluateAfter(time)); }
+
+engine::Routine GuideManager::EvaluateAfter(float time) {
+  co_await engine::WaitForSeconds(time);
+  while (home_calls::IsDialogShowed()) co_await engine::WaitForSeconds(0.5f);
+  Evaluate();
+}
+
+void GuideManager::Evaluate() {
+  switch (ChooseGuideStep(Utils::GetBuyedPlane(), Utils::GetMergedPlane(), Utils::GetRunnedPlane(),
+                          Utils::GetReturnedPlane())) {
+    case 1:
+      ShowGuide = 1;
+      ShowBuyGuide();
+      break;
+    case 2:
+      ShowGuide = 2;
+      SetShown(buyGuide, false);
+      ShowMergeGuide();
+      break;
+    case 3:
+      ShowGuide = 3;
+      SetShown(buyGuide, false);
+      SetShown(mergeGuide, false);
+      ShowStartFinger();
+      break;
+    case 4: {
+      engine::Transform* plane = home_calls::FirstSlotPlane();
+      if (!plane || !home_calls::FirstSlotPlaneFlying()) return;  // waits for the next evaluation
+      ShowGuide = 4;
+      SetShown(buyGuide, false);
+      SetShown(mergeGuide, false);
+      SetShown(startGuide, false);
+      ShowReturnGuide(plane);
+      break;
+    }
+    default:
+      HideGuides();
+  }
+}
+
+void GuideManager::HideGuides() {
+  ShowGuide = 0;
+  SetShown(buyGuide, false);
+  SetShown(mergeGuide, false);
+  SetShown(startGuide, false);
+  SetShown(returnGuide, false);
+}
+
+void GuideManager::ShowBuyGuide() {
+  if (!buyGuide) return;
+  SetShown(buyGuide, true);
+  if (auto* pointer = buyGuide->GetComponent<GuidePointer>()) pointer->Follow(_buyButton, {120, -6});
+  if (engine::Transform* finger = Child(buyGuide, "Finger")) {
+    _buyPulse.Kill();
+    finger->SetLocalScale({1, 1, 1});
+    _buyPulse = engine::DOScale(finger, 0.82f, 0.35f)
+                    .SetLoops(-1, engine::LoopType::Yoyo)
+                    .SetEase(engine::Ease::InOutSine)
+                    .SetUpdate(true);
+  }
+}
+
+// The merge spot is the first two slots: the finger drags the second slot's plane onto the first.
+void GuideManager::ShowMergeGuide() {
+  if (!mergeGuide) return;
+  SetShown(mergeGuide, true);
+  engine::Transform* from = home_calls::ParkingSlot(1);
+  engine::Transform* to = home_calls::ParkingSlot(0);
+  auto* pointer = mergeGuide->GetComponent<GuidePointer>();
+  _mergeSequence.Kill();
+  if (!pointer || !from || !to) return;
+  pointer->target.reset();
+  engine::Transform* t = mergeGuide->transform();
+  engine::Vec3 a = GuideCanvasPoint(from, t), b = GuideCanvasPoint(to, t);
+  _mergeSequence = engine::Tweens::Sequence();
+  _mergeSequence.AppendCallback([t, a] { t->SetPosition(a); })
+      .AppendInterval(0.25f)
+      .Append(engine::DOMove(t, b, kFingerMove).SetEase(engine::Ease::InOutSine))
+      .AppendInterval(0.35f);
+  _mergeSequence.SetLoops(-1, engine::LoopType::Restart).SetTarget(mergeGuide.get()).SetUpdate(true);
+  t->SetPosition(a);
+}
+
+void GuideManager::ShowStartFinger() {
+  engine::Transform* start = home_calls::FirstPlaneSlot();
+  engine::Transform* runway = home_calls::FirstRunwaySlot();
+  _sequence.Kill();
+  if (finger && start && runway) {
+    engine::Transform* t = finger->transform();
+    if (auto* pointer = finger->GetComponent<GuidePointer>()) pointer->target.reset();
+    engine::Vec3 a = GuideCanvasPoint(start, t), b = GuideCanvasPoint(runway, t);
+    _sequence = engine::Tweens::Sequence();
+    _sequence.AppendCallback([t, a] { t->SetPosition(a); })
+        .Append(engine::DOMove(t, b, kFingerMove).SetEase(engine::Ease::InOutSine))
+        .AppendInterval(kFingerRest);
+    _sequence.SetLoops(-1, engine::LoopType::Restart).SetTarget(finger.get());
+    t->SetPosition(a);
+  }
+  SetShown(startGuide, true);
+}
+
+void GuideManager::ShowReturnGuide(engine::Transform* plane) {
+  if (!returnGuide) return;
+  SetShown(returnGuide, true);
+  if (auto* pointer = returnGuide->GetComponent<GuidePointer>()) pointer->Follow(plane);
+}
+
+}  // namespace game

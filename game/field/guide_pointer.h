@@ -1,0 +1,31 @@
+// A tutorial pointer on the canvas that sits on a target, whether the target is a UI object or an
+// object of the field seen through the main camera.
+#pragma once
+
+#include <string>
+
+#include "engine/math.h"
+#include "engine/object.h"
+
+namespace game {
+
+// The canvas position (UI world units of the canvas above `space`) of `target`: its own position for
+// UI objects, otherwise its world position through the main camera. Without a camera or canvas the
+// world position as it is.
+engine::Vec3 GuideCanvasPoint(engine::Transform* target, engine::Transform* space);
+
+class GuidePointer : public engine::Component {
+ public:
+  engine::Ref<engine::Transform> target;  // followed while set
+  engine::Vec2 offset{};                  // canvas units from the target
+
+  // Sits on `t` from now on (null: stays where it is).
+  void Follow(engine::Transform* t, engine::Vec2 off = {});
+
+  std::string TypeName() const override { return "GuidePointer"; }
+
+ protected:
+  void LateUpdate() override;
+};
+
+}  // namespace game
