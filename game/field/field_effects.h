@@ -1,0 +1,49 @@
+// Small pieces of the field: the coin burst, and a world object that follows a UI element (the delete
+// bin sits in the bottom bar wherever the layout puts it).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/object.h"
+
+namespace engine {
+class RectTransform;
+class SpriteRenderer;
+}  // namespace engine
+
+namespace game {
+
+// Coins that burst out of a point, rise, fall and fade; the effect removes itself.
+class CoinEffect : public engine::Component {
+ public:
+  static constexpr float kLife = 0.8f;
+  std::string TypeName() const override { return "CoinEffect"; }
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  struct Coin {
+    engine::SpriteRenderer* renderer;
+    engine::Vec2 velocity;
+  };
+  std::vector<Coin> coins_;
+  float age_ = 0;
+};
+
+// Keeps its object (a world object) on the screen point of a UI element's centre.
+class WorldAnchor : public engine::Component {
+ public:
+  engine::Ref<engine::RectTransform> anchor;
+  void Follow();
+  std::string TypeName() const override { return "WorldAnchor"; }
+
+ protected:
+  void Start() override { Follow(); }
+  void LateUpdate() override { Follow(); }
+};
+
+}  // namespace game

@@ -1,0 +1,33 @@
+#include "game/field/first_scene_controller.h"
+
+#include "engine/app.h"
+#include "engine/input/input.h"
+#include "engine/scene.h"
+#include "game/localization/language_startup.h"
+#include "game/ui/mod_menu.h"
+
+namespace game {
+
+void FirstSceneController::BuildScene() {
+  if (!ModMenu::Ins) ModMenu::Create();
+  engine::GameObject* g = engine::GameObject::Create("FirstScene");
+  g->AddComponent<FirstSceneController>();
+}
+
+void FirstSceneController::Start() {
+  InitLanguageAtStartup();
+  if (ModMenu::Ins) ModMenu::Ins->Overlay({"UI/BaseUI"});
+}
+
+void FirstSceneController::Update() {
+  if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+  // A dialog over the home screen closes on the back key itself; only the bare home screen quits.
+  if (ModMenu::Ins && ModMenu::Ins->TopPageGroupCount() > 1) return;
+  engine::App::Quit();
+}
+
+namespace {
+engine::SceneRegistration g_splash("Splash", [] { FirstSceneController::BuildScene(); });
+}  // namespace
+
+}  // namespace game

@@ -1,0 +1,422 @@
+#include "game/field/home_controller.h"
+
+#include <algorithm>
+#include <random>
+
+#include "engine/animation/animator.h"
+#include "engine/log.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/timer.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/ui/image.h"
+#include "engine/ui/layout_group.h"
+#include "engine/ui/text.h"
+#include "game/client/stat_event.h"
+#include "game/economy/currency_controller.h"
+#include "game/economy/game_data.h"
+#include "game/economy/level_up_bonus.h"
+#include "game/economy/plane_sprite.h"
+#include "game/economy/player_level.h"
+#include "game/field/field_features.h"
+#include "game/field/gift_box.h"
+#include "game/field/guide_manager.h"
+#include "game/field/parking_manager.h"
+#include "game/field/parking_place.h"
+#include "game/field/plane.h"
+#include "game/field/run_slot_manager.h"
+#include "game/field/save_object.h"
+#include "game/foundation/c_utils.h"
+#include "game/foundation/pref_store.h"
+#include "game/foundation/utils.h"
+#include "game/localization/language_switch_hooks.h"
+#include "game/localization/localized_util.h"
+#include "game/ui/common_tip.h"
+#include "game/ui/mod_menu.h"
+#include "game/ui/music.h"
+#include "game/ui/sound.h"
+
+namespace game {
+
+namespace {
+
+std::function<int32_t(int32_t, int32_t)>& OfferDraw() {
+  static std::function<int32_t(int32_t, int32_t)> draw;
+  return draw;
+}
+
+int32_t DrawLevel(int32_t lo, int32_t hi) {
+  if (OfferDraw()) return OfferDraw()(lo, hi);
+  static std::mt19937 rng{std::random_device{}()};
+  return std::uniform_int_distribution<int32_t>(lo, hi)(rng);
+}
+
+}  // namespace
+
+std::optional<std::pair<int32_t, int32_t>> HomeController::OfferLevels(int32_t nowPlaneMaxLevel) {
+  if (nowPlaneMaxLevel < 5) return std::nullopt;
+  return std::make_pair(std::max(nowPlaneMaxLevel - 8, 1), nowPlaneMaxLevel - 3);
+}
+
+void HomeController::SetOfferDraw(std::function<int32_t(int32_t, int32_t)> draw) { OfferDraw() = std::move(draw); }
+
+// ---------------------------------------------------------------- lifecycle
+
+void HomeController::Awake() {
+  BaseController::Awake();
+  _planeTemplate = {"UI/Plane"};
+  _coinEffect = {"Effects/CoinEffect"};
+  _boxTemplate = {"UI/GiftBox"};
+  _uiAtlas = engine::SpriteAtlas::Load("UI");
+
+  PlayerLevel::showBonusWhenIdle = [](int32_t level) {
+    if (Ins) Ins->ShowLevelBonus(level);
+  };
+  LevelUpBonus::addSlots = [] {
+    if (RunSlotManager::Ins) {
+      RunSlotManager::Ins->SpawnASlot();
+      RunSlotManager::Ins->UpdatePosition();
+      RunSlotManager::Ins->UpdateState();
+    }
+    if (ParkingManager::Ins) {
+      ParkingManager::Ins->SpawnNewPlace();
+      ParkingManager::Ins->UpdatePlacePosition();
+    }
+  };
+  auto& hooks = LanguageSwitchHooks::Ins();
+  hooks.saveGame = [] {
+    if (Ins) Ins->SaveGame();
+  };
+  hooks.hideTips = [] {
+    if (!Ins) return;
+    Ins->HideTip(nullptr);
+    Ins->HideBuyTip();
+  };
+  hooks.clearOfflineCheck = [] { CheckOffline = false; };
+}
+
+void HomeController::OnDestroy() {
+  if (Ins == this) {
+    PlayerLevel::showBonusWhenIdle = nullptr;
+    LevelUpBonus::addSlots = nullptr;
+  }
+  _sequence.Kill();
+  _buyTweener.Kill();
+  BaseController::OnDestroy();
+}
+
+void HomeController::Start() {
+  BaseController::Start();
+  if (!Utils::IsSpeedX2() && Music::instance) Music::instance->Play(Music::Type::MainMusic);
+  if (fingerTip) fingerTip->SetActive(false);
+  if (fingerBuy) fingerBuy->SetActive(false);
+  InitGame();
+  LoadGame();
+  GetTip();
+  if (FieldFeatures::Ins().showBanner) FieldFeatures::Ins().showBanner("ADPlace_1");
+}
+
+void HomeController::LateUpdate() {
+  if (!_fieldDirty) return;
+  _fieldDirty = false;
+  SaveGame();
+}
+
+void HomeController::OnApplicationPause(bool paused) {
+  if (paused) {
+    SaveGame();
+    CUtils::SetActionTime("offline_earning");
+    PrefStore::Save();
+  } else {
+    CheckAndShowOfflineEarning();
+  }
+}
+
+void HomeController::OnApplicationQuit() {
+  SaveGame();
+  CUtils::SetActionTime("offline_earning");
+}
+
+// ---------------------------------------------------------------- the field
+
+void HomeController::InitGame() {
+  if (ParkingManager::Ins) ParkingManager::Ins->SpawnPlaces();
+  if (RunSlotManager::Ins) RunSlotManager::Ins->InitSlots();
+  UpdatePrice();
+  if (!Utils::IsGuideDone() && GuideManager::Ins) GuideManager::Ins->UpdateAfter(0.5f);
+}
+
+void HomeController::LoadGame() {
+  SaveObject record = SaveObject::Load();
+  ParkingManager* parking = ParkingManager::Ins;
+  int32_t levels = PlaneSprite::Ins ? PlaneSprite::Ins->MaxPlaneCount : 0;
+  float delay = 0;
+  for (const PlaneObject& p : record.listPlanes) {
+    ParkingPlace* place = parking ? parking->GetPlace(p.parkingIndex) : nullptr;
+    if (!place || !place->IsEmpty()) continue;
+    if (p.level < 1 || p.level > levels) {
+      engine::Log::Warning("Saved field: a plane of level " + std::to_string(p.level) + " on slot " +
+                           std::to_string(p.parkingIndex) + " is not a plane level; it is left out");
+      continue;
+    }
+    Plane* plane = SpawnAPlane(p.level - 1, place, false);
+    if (plane && p.flying) {
+      plane->StartFlyInSecond(delay);
+      delay += 0.3f;
+    }
+  }
+  for (const BoxObject& b : record.listBoxes) {
+    ParkingPlace* place = parking ? parking->GetPlace(b.parkingIndex) : nullptr;
+    if (!place || !place->IsEmpty()) continue;
+    if (b.planeLevel < 1 || b.planeLevel > levels) continue;
+    GiftBox* box = SpawnABox(place, b.planeLevel - 1, b.higherBox);
+    if (box && !box->IsHigher) box->StartAutoOpen();
+  }
+  _fieldDirty = false;  // what was just restored is what is stored
+  if (CheckOffline) engine::Timer::Schedule(this, delay, [] {
+      if (Ins) Ins->CheckAndShowOfflineEarning();
+    });
+}
+
+void HomeController::SaveGame() {
+  ParkingManager* parking = ParkingManager::Ins;
+  if (!parking) return;
+  SaveObject record;
+  for (ParkingPlace* place : parking->places) {
+    if (Plane* plane = place->GetPlane())
+      record.listPlanes.push_back({plane->level, plane->flying || plane->takingOff(), place->GetPlaceIndex()});
+    else if (GiftBox* box = place->GetBox())
+      record.listBoxes.push_back({box->planeIndex + 1, place->GetPlaceIndex(), box->IsHigher});
+  }
+  record.Store();
+}
+
+Plane* HomeController::SpawnAPlane(int32_t planeIndex, ParkingPlace* parkPlace, bool scaleUp) {
+  if (!parkPlace) return nullptr;
+  engine::GameObject* g = _planeTemplate.Instantiate(parkPlace->transform());
+  if (!g) return nullptr;
+  auto* plane = g->GetComponent<Plane>();
+  if (!plane) return nullptr;
+  g->transform()->SetLocalEulerAngles({});
+  plane->SetPlane(planeIndex);
+  g->transform()->SetLocalScale({0.6f, 0.6f, 0.6f});
+  g->transform()->SetPosition(parkPlace->transform()->position());
+  plane->parkingPlace = parkPlace;
+  if (scaleUp) {
+    if (engine::Transform* glow = g->transform()->Find("MergeGlow")) glow->gameObject()->SetActive(true);
+    if (auto* anim = g->GetComponent<engine::Animator>()) anim->Play("MergeDone");
+  }
+  NowPlaneMaxLevel = std::max(NowPlaneMaxLevel, planeIndex + 1);
+  MarkFieldChanged();
+  return plane;
+}
+
+GiftBox* HomeController::SpawnABox(ParkingPlace* parkPlace, int32_t planeIndex, bool higherBox) {
+  if (!parkPlace) return nullptr;
+  engine::GameObject* g = _boxTemplate.Instantiate(parkPlace->transform());
+  if (!g) return nullptr;
+  g->transform()->SetLocalEulerAngles({});
+  engine::Vec3 at = parkPlace->transform()->position();
+  g->transform()->SetPosition(at + engine::Vec3(0, 1.2f, 0));
+  engine::DOMove(g->transform(), at, 0.2f);
+  auto* box = g->GetComponent<GiftBox>();
+  if (box) box->SetBox(planeIndex, parkPlace, higherBox);
+  MarkFieldChanged();
+  return box;
+}
+
+void HomeController::ShowCoinEffect(engine::Vec3 position, bool deletePlane) {
+  engine::GameObject* g = _coinEffect.Instantiate(flyLayer);
+  if (!g) return;
+  g->transform()->SetLocalEulerAngles({});
+  g->transform()->SetLocalScale({1, 1, 1});
+  if (!deletePlane || !deleteBin) {
+    g->transform()->SetPosition(position);
+    return;
+  }
+  g->transform()->SetPosition(deleteBin->transform()->position());
+  if (g->transform()->childCount() > 0)
+    for (auto* r : g->transform()->GetChild(0)->gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(true))
+      r->sortingOrder = 10;
+  engine::Transform* bin = deleteBin->transform();
+  engine::Vec3 own = bin->localScale();
+  engine::Tweens::Kill(bin);
+  bin->SetLocalScale(own * 1.2f);
+  engine::DOScale(bin, own, 0.5f);
+}
+
+// ---------------------------------------------------------------- buying
+
+void HomeController::UpdatePrice() {
+  int32_t index = Utils::GetCurrentPlaneIndex();
+  if (auto levels = OfferLevels(NowPlaneMaxLevel)) {
+    index = DrawLevel(levels->first, levels->second) - 1;
+    Utils::SetCurrentPlaneIndex(index);
+  }
+  if (buyImage && PlaneSprite::Ins) {
+    buyImage->SetSprite(PlaneSprite::Ins->GetSpriteByIndex(index, PlaneType::Side));
+    buyImage->SetNativeSize();
+  }
+  if (hLayout) hLayout->SetEnabled(false);
+  Utils::FormatCoin(buyPrice, Utils::GetPrice(index), 2, {}, false);
+  if (hLayout) hLayout->SetEnabled(true);
+}
+
+bool HomeController::canBuyPlane() const {
+  if (!ParkingManager::Ins || !ParkingManager::Ins->GetEmptyPlace()) return false;
+  return CurrencyController::GetTotalCoin() >= Utils::GetPrice(Utils::GetCurrentPlaneIndex());
+}
+
+void HomeController::OnBuyClick() {
+  if (GuideManager::CurrentStep() > 1) return;
+  if (Sound::instance) Sound::instance->Play(Sound::Others::Buy, 1);
+  CheckAndSpawnNewPlane(Utils::GetCurrentPlaneIndex(), false, false);
+  if (!Utils::IsGuideDone()) {
+    Utils::SetBuyedPlane(Utils::GetBuyedPlane() + 1);
+    if (GuideManager::Ins) {
+      if (Utils::GetBuyedPlane() == 2) GuideManager::Ins->HideGuides();
+      GuideManager::Ins->UpdateAfter(1.f);
+    }
+  }
+}
+
+void HomeController::Tip(const std::string& text) { CommonTip::Show(text); }
+
+void HomeController::CheckAndSpawnNewPlane(int32_t index, bool hasBox, bool useRuby) {
+  HideBuyTip();
+  ParkingPlace* place = ParkingManager::Ins ? ParkingManager::Ins->GetEmptyPlace() : nullptr;
+  if (!place) {
+    Tip(LocalizedUtil::t("NoParkingPlace" + GameData::OtherVer));
+    return;
+  }
+  if (useRuby) {
+    int32_t price = Utils::GetPriceRuby(index);
+    if (CurrencyController::GetRuby() < price) {
+      Tip(LocalizedUtil::t("NoEnoughDiamonds"));
+      return;
+    }
+    CurrencyController::ChangeRuby(-price);
+    SpawnABox(place, index, false);
+    Tip(LocalizedUtil::t("SuccessfulPurchase"));
+    StatEvent::Diamond.Trigger({{"消耗途径", "购买" + std::to_string(index + 1) + "级飞机"}});
+    return;
+  }
+  platform::Decimal price = Utils::GetPrice(index);
+  if (CurrencyController::GetTotalCoin() < price) {
+    Tip(LocalizedUtil::t("NoEnoughCoin"));
+    return;
+  }
+  CurrencyController::DecreaseCoin(price);
+  Plane* plane = nullptr;
+  if (hasBox) {
+    SpawnABox(place, index, false);
+    Tip(LocalizedUtil::t("SuccessfulPurchase"));
+  } else {
+    plane = SpawnAPlane(index, place, false);
+    StatEvent::QuickBuy.Trigger({{"解锁等级", std::to_string(Utils::GetUnlockedPlaneLevel())}});
+  }
+  Utils::SetPrice(index);
+  UpdatePrice();
+  GetTip();
+  if (Utils::GetRandom(5) && plane && Utils::IsGuideDone() && FieldFeatures::Ins().freeUpgradeShow)
+    FieldFeatures::Ins().freeUpgradeShow(this, index, plane, false, 1);
+}
+
+// ---------------------------------------------------------------- offline check and dialogs
+
+void HomeController::CheckAndShowOfflineEarning() {
+  auto time = static_cast<int32_t>(CUtils::GetActionDeltaTime("offline_earning"));
+  if (time <= 60 || !Utils::IsGuideDone() || OfflineEarnShow) return;
+  if (!RunSlotManager::Ins || RunSlotManager::Ins->earningPerSec <= platform::Decimal::Zero) return;
+  engine::Timer::Schedule(this, 0.5f, [time] {
+    if (FieldFeatures::Ins().offlineEarningShow) FieldFeatures::Ins().offlineEarningShow(time);
+  });
+}
+
+bool HomeController::IsDialogShowed() const { return ModMenu::Ins && ModMenu::Ins->TopPageGroupCount() > 1; }
+
+void HomeController::ShowDialog(const std::string& path) {
+  if (GuideManager::CurrentStep() > 0 || !ModMenu::Ins) return;
+  if (!ModMenu::Ins->GetTemplate(path)) {
+    engine::Log::Warning("HomeController: no dialog \"" + path + "\" in this build");
+    return;
+  }
+  ModMenu::Ins->Overlay({"UI/AlphaBG", path});
+}
+
+void HomeController::ShowCareerDialog() { ShowDialog("UI/CareerDialog"); }
+void HomeController::ShowShopDialog() { ShowDialog("UI/ShopDialog"); }
+void HomeController::ShowSpeedX2Dialog() { ShowDialog("UI/SpeedX2Dialog"); }
+
+void HomeController::ShowMergeNewPlane(int32_t fromIndex) {
+  if (ModMenu::Ins && ModMenu::Ins->GetTemplate("UI/MergePlane"))
+    ModMenu::Ins->Overlay({"UI/AlphaBG", "UI/MergePlane"}, {fromIndex});
+}
+
+void HomeController::ShowLevelBonus(int32_t newLevel) { StartRoutine(IeShowBonus(newLevel)); }
+
+engine::Routine HomeController::IeShowBonus(int32_t newLevel) {
+  for (;;) {
+    if (!IsDialogShowed() && !PlaneIsPress) {
+      LevelUpBonus::Show(newLevel);
+      co_return;
+    }
+    co_await engine::WaitForSeconds(0.5f);
+  }
+}
+
+// ---------------------------------------------------------------- hints
+
+void HomeController::GetTip() { StartRoutine(checkTip()); }
+
+engine::Routine HomeController::checkTip() {
+  ++_tipCount;
+  co_await engine::WaitForSeconds(3.f);
+  --_tipCount;
+  if (_tipCount != 0 || _tipIsRun || _buyTipIsRun || !Utils::IsGuideDone()) co_return;
+  auto pair = ParkingManager::Ins ? ParkingManager::Ins->GetMergePlane() : std::nullopt;
+  if (pair) runMergeTip((*pair)[0], (*pair)[1]);
+  else if (canBuyPlane()) runBuyTip();
+}
+
+void HomeController::runMergeTip(Plane* start, Plane* end) {
+  if (_tipIsRun || !start || !end || !fingerTip) return;
+  if (start->flying && !end->flying) std::swap(start, end);
+  _tipIsRun = true;
+  _tipPlanes = {engine::Ref<Plane>(start), engine::Ref<Plane>(end)};
+  engine::Transform* finger = fingerTip->transform();
+  finger->SetPosition(start->transform()->position());
+  fingerTip->SetActive(true);
+  _sequence.Kill();
+  _sequence = engine::Tweens::Sequence();
+  _sequence.Append(engine::DOMove(finger, end->transform()->position(), 0.8f)).AppendInterval(0.1f);
+  _sequence.SetLoops(-1, engine::LoopType::Restart);
+  _sequence.SetTarget(finger);
+}
+
+void HomeController::runBuyTip() {
+  if (_buyTipIsRun || !fingerBuy) return;
+  _buyTipIsRun = true;
+  engine::Transform* t = fingerBuy->transform();
+  t->SetLocalScale({1, 1, 1});
+  fingerBuy->SetActive(true);
+  _buyTweener = engine::DOScale(t, engine::Vec3(0.8f, 0.8f, 1), 0.2f).SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+void HomeController::HideTip(Plane* plane) {
+  if (!_tipIsRun) return;
+  if (plane && !_tipPlanes.empty() &&
+      std::none_of(_tipPlanes.begin(), _tipPlanes.end(), [plane](const engine::Ref<Plane>& p) { return p.get() == plane; }))
+    return;
+  _sequence.Kill();
+  _tipIsRun = false;
+  if (fingerTip) fingerTip->SetActive(false);
+}
+
+void HomeController::HideBuyTip() {
+  if (!_buyTipIsRun) return;
+  _buyTweener.Kill();
+  _buyTipIsRun = false;
+  if (fingerBuy) fingerBuy->SetActive(false);
+}
+
+}  // namespace game
