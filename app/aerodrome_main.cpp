@@ -16,6 +16,7 @@
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/world.h"
+#include "game/game_startup.h"
 #include "game/localization/language_startup.h"
 
 namespace {
@@ -79,6 +80,7 @@ int main(int argc, char** argv) {
     engine::ShutdownModules();
     return 1;
   }
+  game::StartGameServices();
 
   std::string first = FirstScene(o);
   if (!first.empty()) {

@@ -1,0 +1,12 @@
+#include "game/game_startup.h"
+
+#include "game/ui/atlas.h"
+
+namespace game {
+
+void StartGameServices() {
+  // Atlases the renderer binds late are answered from the language-aware loader.
+  AtlasLoader::Init();
+}
+
+}  // namespace game
