@@ -1,0 +1,248 @@
+// The real home screen, headless, from a fresh data directory: the tutorial played with pointer drags
+// at the screen positions of the real objects, laps paid at the finish line, the level-2 bonus with
+// the fifth slot, and a restart on the same store restoring the flying planes 0.3 s apart.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/animation/animator.h"
+#include "engine/input/input.h"
+#include "engine/input/input_module.h"
+#include "engine/prefs_store.h"
+#include "engine/render/camera.h"
+#include "engine/screen.h"
+#include "engine/test_harness.h"
+#include "engine/time.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/layout_element.h"
+#include "engine/ui/rect_transform.h"
+#include "game/client/client_services.h"
+#include "game/economy/const.h"
+#include "game/economy/currency_controller.h"
+#include "game/economy/game_data.h"
+#include "game/field/field_features.h"
+#include "game/field/guide_manager.h"
+#include "game/field/home_controller.h"
+#include "game/field/parking_manager.h"
+#include "game/field/parking_place.h"
+#include "game/field/plane.h"
+#include "game/field/run_slot_manager.h"
+#include "game/foundation/c_utils.h"
+#include "game/foundation/utils.h"
+#include "game/ui/mod_menu.h"
+
+namespace {
+
+using namespace game;
+using engine::Vec2;
+using engine::Vec3;
+
+class HomeScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() / ("aero_home_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(engine::PlayerPrefs::Open((dir / "prefs.db").string()));
+    engine::Screen::SetSize(1080, 1920);
+    engine::Options o;
+    o.headless = true;
+    engine::InstallInput(o);
+    engine::InstallAnimation();
+    engine::InstallLayout();
+    engine::Tweens::Install();
+    ResetGame();
+  }
+  void TearDown() override {
+    engine::World::Get().Reset();
+    ResetGame();
+    engine::PlayerPrefs::Close();
+    std::filesystem::remove_all(dir);
+  }
+  static void ResetGame() {
+    Utils::ResetForTests();
+    CurrencyController::ResetForTests();
+    GameData::ResetForTests();
+    ClientServices::ResetForTests();
+    FieldFeatures::Reset();
+    engine::Input::Reset();
+    Utils::SetRandomDraw([] { return 99; });  // no 5 % chances
+  }
+  void Open() {
+    ModMenu::Create();
+    ModMenu::Ins->Overlay({"UI/BaseUI"});
+    Step(2);
+  }
+  void Step(int frames = 1) { harness.Step(1.f / 60.f, frames); }
+  void Seconds(double s) { harness.StepSeconds(s); }
+
+  static Vec2 PixelOfWorld(Vec3 w) {
+    Vec3 s = engine::Camera::main()->WorldToScreenPoint(w);
+    return {s.x, static_cast<float>(engine::Screen::height()) - s.y};
+  }
+  static Vec2 PixelOfUI(const std::string& name) {
+    auto* rt = dynamic_cast<engine::RectTransform*>(engine::GameObject::Find(name)->transform());
+    return rt->GetComponentInParent<engine::Canvas>()->CanvasToPixel(rt->WorldRect().center());
+  }
+  void Tap(Vec2 p) {
+    engine::Input::InjectPointerDown(p);
+    Step();
+    engine::Input::InjectPointerUp(p);
+    Step();
+  }
+  void Drag(Vec2 from, Vec2 to) {
+    engine::Input::InjectPointerDown(from);
+    Step();
+    for (int i = 1; i <= 8; ++i) {
+      engine::Input::InjectPointerMove(from + (to - from) * (static_cast<float>(i) / 8));
+      Step();
+    }
+    engine::Input::InjectPointerUp(to);
+    Step();
+  }
+  static Vec3 SlotAt(int i) { return ParkingManager::Ins->GetPlace(i)->transform()->position(); }
+  static Plane* PlaneAt(int i) { return ParkingManager::Ins->GetPlace(i)->GetPlane(); }
+  void CloseDialogs() {
+    for (int i = 0; i < 20 && ModMenu::Ins->TopPageGroupCount() > 1; ++i) {
+      ModMenu::Ins->Back(true);
+      Seconds(0.6);
+    }
+  }
+
+  std::filesystem::path dir;
+  engine::TestHarness harness;
+};
+
+TEST_F(HomeScreen, TutorialLapsLevelTwoAndRestart) {
+  Open();
+  ASSERT_NE(HomeController::Ins, nullptr);
+  EXPECT_EQ(ParkingManager::Ins->PlaceCount(), 4);
+  EXPECT_EQ(RunSlotManager::Ins->listSlot.size(), 4u);
+  EXPECT_EQ(CurrencyController::GetTotalCoin(), platform::Decimal(10000));
+  Seconds(0.6);
+  EXPECT_EQ(GuideManager::CurrentStep(), 1);
+
+  // Step 1: buy two planes.
+  platform::Decimal coins = CurrencyController::GetTotalCoin();
+  for (int i = 0; i < 2; ++i) {
+    platform::Decimal price = Utils::GetPrice(0);
+    Tap(PixelOfUI("BuyButton"));
+    coins -= price;
+    EXPECT_EQ(CurrencyController::GetTotalCoin(), coins);
+    Seconds(0.3);
+  }
+  ASSERT_NE(PlaneAt(0), nullptr);
+  ASSERT_NE(PlaneAt(1), nullptr);
+  Seconds(1.1);
+  EXPECT_EQ(GuideManager::CurrentStep(), 2);
+
+  // Step 2: merge; one point short of level 2, so this merge also levels up.
+  Utils::SetXPPoint(9);
+  Drag(PixelOfWorld(SlotAt(1)), PixelOfWorld(SlotAt(0)));
+  Seconds(0.6);
+  ASSERT_NE(PlaneAt(0), nullptr);
+  EXPECT_EQ(PlaneAt(0)->level, 2);
+  EXPECT_EQ(PlaneAt(1), nullptr);
+  EXPECT_EQ(Utils::GetUnlockedPlaneLevel(), 2);
+  EXPECT_EQ(Utils::GetPlayerLevel(), 2);
+  // The new-plane dialog and then the level bonus (1000 coins and the fifth slot).
+  coins = CurrencyController::GetTotalCoin();
+  CloseDialogs();
+  EXPECT_EQ(CurrencyController::GetTotalCoin(), coins + platform::Decimal(1000));
+  EXPECT_EQ(ParkingManager::Ins->PlaceCount(), 5);
+  EXPECT_EQ(RunSlotManager::Ins->listSlot.size(), 5u);
+  Seconds(1.1);
+  EXPECT_EQ(GuideManager::CurrentStep(), 3);
+
+  // Step 3: send it to the runway.
+  Drag(PixelOfWorld(SlotAt(0)), PixelOfWorld(RunSlotManager::Ins->transform()->position()));
+  EXPECT_TRUE(PlaneAt(0)->flying);
+  EXPECT_EQ(RunSlotManager::Ins->numRun, 1);
+  EXPECT_EQ(RunSlotManager::Ins->earningPerSec, Utils::GetEarning(1));
+
+  // Laps pay earnings x airline multiplier x lap seconds, truncated, at the finish line.
+  platform::Decimal lap = platform::Decimal::Truncate(Plane::LapCoins(Utils::GetEarning(1), Const::AirlineIncrease(1), Utils::GetSpeed(1)));
+  std::vector<platform::Decimal> paid;
+  platform::Decimal last = CurrencyController::GetTotalCoin();
+  for (int f = 0; f < 60 * 14; ++f) {
+    Step();
+    platform::Decimal now = CurrencyController::GetTotalCoin();
+    if (now != last) paid.push_back(now - last);
+    last = now;
+  }
+  ASSERT_GE(paid.size(), 2u);
+  for (const auto& p : paid) EXPECT_EQ(p, lap);
+  EXPECT_EQ(GuideManager::CurrentStep(), 4);
+
+  // Step 4: call it back.
+  Tap(PixelOfWorld(SlotAt(0)));
+  EXPECT_EQ(RunSlotManager::Ins->numRun, 0);
+  Seconds(1.0);
+  EXPECT_FALSE(PlaneAt(0)->flying);
+  EXPECT_TRUE(Utils::IsGuideDone());
+
+  // Two more planes, and all three flying; then the game quits.
+  for (int i = 0; i < 2; ++i) {
+    Tap(PixelOfUI("BuyButton"));
+    Seconds(0.3);
+  }
+  for (int i = 0; i < 3; ++i) {
+    Drag(PixelOfWorld(SlotAt(i)), PixelOfWorld(RunSlotManager::Ins->transform()->position()));
+    Seconds(0.2);
+  }
+  EXPECT_EQ(RunSlotManager::Ins->numRun, 3);
+  engine::World::Get().BroadcastQuit();
+  engine::World::Get().Reset();
+
+  // A new start on the same store, two minutes later.
+  ResetGame();
+  harness.clock.Advance(120);
+  std::vector<double> takeoffs;
+  std::vector<std::pair<double, int>> offline;
+  FieldFeatures::Ins().offlineEarningShow = [&](int32_t s) { offline.push_back({engine::Time::time(), s}); };
+  ModMenu::Create();
+  ModMenu::Ins->Overlay({"UI/BaseUI"});
+  double start = -1;
+  int seen = 0;
+  for (int f = 0; f < 120; ++f) {
+    Step();
+    if (start < 0 && HomeController::Ins) start = engine::Time::time();
+    if (RunSlotManager::Ins && RunSlotManager::Ins->numRun > seen) {
+      seen = RunSlotManager::Ins->numRun;
+      takeoffs.push_back(engine::Time::time() - start);
+    }
+  }
+  ASSERT_EQ(takeoffs.size(), 3u);
+  EXPECT_NEAR(takeoffs[1] - takeoffs[0], 0.3, 0.04);
+  EXPECT_NEAR(takeoffs[2] - takeoffs[1], 0.3, 0.04);
+  ASSERT_EQ(offline.size(), 1u);
+  EXPECT_NEAR(offline[0].first - start, 0.9 + 0.5, 0.05);  // the check at 0.9 s, the dialog 0.5 s later
+  EXPECT_GE(offline[0].second, 120);
+}
+
+TEST_F(HomeScreen, MalformedSavedFieldIsKeptAsideAndTheFieldStartsEmpty) {
+  engine::PlayerPrefs::SetString("saved_list_planes", "{\"listPlanes\":[{\"level\":");
+  Open();
+  EXPECT_EQ(engine::PlayerPrefs::GetString("saved_list_planes_corrupt"), "{\"listPlanes\":[{\"level\":");
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(ParkingManager::Ins->GetPlace(i)->IsEmpty());
+}
+
+TEST_F(HomeScreen, FieldIsSavedAfterAPurchaseAndSkipsSlotsBeyondTheCount) {
+  engine::PlayerPrefs::SetString("saved_list_planes",
+                                 "{\"listPlanes\":[{\"level\":3,\"flying\":false,\"parkingIndex\":0},"
+                                 "{\"level\":4,\"flying\":false,\"parkingIndex\":7}],\"listBoxes\":[]}");
+  Utils::SetReturnedPlane();
+  Open();
+  EXPECT_EQ(PlaneAt(0)->level, 3);
+  HomeController::Ins->CheckAndSpawnNewPlane(0, false, false);
+  Step();
+  EXPECT_EQ(engine::PlayerPrefs::GetString("saved_list_planes"),
+            "{\"listPlanes\":[{\"level\":3,\"flying\":false,\"parkingIndex\":0},"
+            "{\"level\":1,\"flying\":false,\"parkingIndex\":1}],\"listBoxes\":[]}");
+}
+
+}  // namespace
