@@ -50,7 +50,7 @@ engine::Text* StatLine(const std::string& name, engine::Transform* parent, const
 
 void BuildStatsPage(StatsInfo* stats, engine::RectTransform* page) {
   // The best plane on a glowing stage.
-  engine::RectTransform* stage = skin::Box("PlaneStage", page, {860, 440}, {0, 270});
+  engine::RectTransform* stage = skin::Box("PlaneStage", page, {860, 420}, {0, 290});
   skin::Sliced(stage, "PanelDark", engine::Color::FromRGB(0x3b2f5c, 0.75f))->raycastTarget = false;
   auto* rays = skin::Box("Rays", stage, {520, 520}, {0, -10})->gameObject()->AddComponent<engine::Image>();
   rays->sprite = skin::UISprite("RayBurst");
@@ -60,18 +60,20 @@ void BuildStatsPage(StatsInfo* stats, engine::RectTransform* page) {
   glow->sprite = skin::UISprite("GlowSoft");
   glow->color = engine::Color::FromRGB(0xfff2c2, 0.8f);
   glow->raycastTarget = false;
-  skin::Headline("Caption", stage, LocalizedUtil::t("CareerDialog_CurrentUnlockedPlane"), {800, 70}, {0, 170}, 44);
+  skin::Headline("Caption", stage, LocalizedUtil::t("CareerDialog_CurrentUnlockedPlane"), {800, 70}, {0, 160}, 46);
   auto* plane = skin::Box("UnlockedPlane", stage, {256, 160}, {0, -10})->gameObject()->AddComponent<engine::Image>();
   plane->raycastTarget = false;
   plane->transform()->SetLocalScale({1.35f, 1.35f, 1});
   stats->unlockedPlane = plane;
-  engine::RectTransform* badge = skin::Box("LevelBadge", stage, {300, 80}, {0, -172});
-  skin::Sliced(badge, "ButtonOrange", engine::Color::FromRGB(0xff9800))->raycastTarget = false;
-  stats->levelTxt = skin::Headline("Level", badge, "", {270, 62}, {0, 4}, 44);
-
-  stats->totalEarningTxt = StatLine("TotalCoin", page, "Coin", LocalizedUtil::t("CareerDialog_TotalCoin"), -60);
+  // The player level: a star and "Level 7" across the row.
+  engine::Text* level = StatLine("PlayerLevel", page, "Star", "", -40);
+  level->alignment = engine::TextAnchor::MiddleLeft;
+  static_cast<engine::RectTransform*>(level->transform())->SetSizeDelta({620, 80});
+  static_cast<engine::RectTransform*>(level->transform())->SetAnchoredPosition({40, 0});
+  stats->levelTxt = level;
+  stats->totalEarningTxt = StatLine("TotalCoin", page, "Coin", LocalizedUtil::t("CareerDialog_TotalCoin"), -205);
   stats->earningPerSecondTxt =
-      StatLine("EarningPerSecond", page, "IconSpeed", LocalizedUtil::t("CareerDialog_EarningPerSecond"), -230);
+      StatLine("EarningPerSecond", page, "IconSpeed", LocalizedUtil::t("CareerDialog_EarningPerSecond"), -370);
   if (engine::Transform* icon = page->Find("EarningPerSecond/Icon")) {
     auto* back = icon->gameObject()->GetComponent<engine::Image>();
     back->sprite = skin::UISprite("RoundButtonGreen");

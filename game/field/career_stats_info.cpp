@@ -7,6 +7,7 @@
 #include "game/economy/plane_sprite.h"
 #include "game/field/shop_home_calls.h"
 #include "game/foundation/utils.h"
+#include "game/localization/localized_util.h"
 
 namespace game {
 
@@ -39,7 +40,7 @@ void StatsInfo::UpdateInfo() {
     unlockedPlane->sprite = PlaneSprite::Ins->GetSpriteByIndex(Utils::GetUnlockedPlaneLevel() - 1, PlaneType::Side);
     if (unlockedPlane->sprite) unlockedPlane->SetNativeSize();
   }
-  if (levelTxt) levelTxt->SetText("Level " + std::to_string(Utils::GetPlayerLevel()));
+  if (levelTxt) levelTxt->SetText(LocalizedUtil::t("Level") + " " + std::to_string(Utils::GetPlayerLevel()));
   ShowCoins();
   ShowEarningRate();
 }

@@ -72,7 +72,10 @@ engine::GameObject* BuildMergePlane(engine::Transform* parent) {
   engine::RectTransform* root = skin::Fill("MergePlane", parent);
   auto* dialog = root->gameObject()->AddComponent<MergePlane>();
 
-  Picture("Rays", root, "RayBurst", {1150, 1150}, {0, kPlaneY}, engine::Color::FromRGB(0xffd76a, 0.9f));
+  auto* shade = skin::Fill("Shade", root)->gameObject()->AddComponent<engine::Image>();
+  shade->color = engine::Color(0.05f, 0.03f, 0.12f, 0.45f);
+  shade->raycastTarget = false;
+  Picture("Rays", root, "RayBurst", {1100, 1100}, {0, kPlaneY}, engine::Color::FromRGB(0xffd76a, 0.6f));
   Picture("Glow", root, "GlowSoft", {860, 860}, {0, kPlaneY}, engine::Color::FromRGB(0xfff3c4));
   engine::RectTransform* stars = skin::Box("Stars", root, {900, 700}, {0, kPlaneY});
   const engine::Vec2 starPos[] = {{-330, 200}, {300, 230}, {-280, -190}, {340, -160}};
@@ -94,10 +97,9 @@ engine::GameObject* BuildMergePlane(engine::Transform* parent) {
 
   engine::RectTransform* footer = skin::Fill("Footer", root);
   footer->gameObject()->AddComponent<engine::CanvasGroup>();
-  engine::RectTransform* badge = skin::Box("LevelBadge", footer, {330, 92}, {0, -250});
+  engine::RectTransform* badge = skin::Box("LevelBadge", footer, {360, 100}, {0, -300});
   skin::Sliced(badge, "ButtonOrange", engine::Color::FromRGB(0xff9800))->raycastTarget = false;
   skin::Headline("Level", badge, "", {300, 70}, {0, 4}, 50);
-  skin::Headline("Tip", footer, LocalizedUtil::t("MergePlane_Tip"), {900, 120}, {0, -370}, 50);
   engine::Button* claim = skin::TextButton("ClaimButton", footer, LocalizedUtil::t("MergePlane_Great"), "ButtonGreen",
                                            {440, 160}, {0, -560});
   claim->gameObject()->AddComponent<MenuBackBtn>();

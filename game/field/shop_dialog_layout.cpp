@@ -20,8 +20,8 @@ namespace game {
 namespace {
 
 constexpr engine::Vec2 kPanel{1000, 1580};
-constexpr engine::Vec2 kPages{940, 1200};
-constexpr float kPagesY = -90;
+constexpr engine::Vec2 kPages{940, 1260};
+constexpr float kPagesY = -122;
 
 std::string Multiplier(int32_t airlineLevel) {
   float m = Const::AirlineIncrease(airlineLevel);
@@ -145,7 +145,7 @@ engine::GameObject* BuildShopDialog(engine::Transform* parent) {
   ruby->sprite = skin::UISprite("Ruby");
   ruby->preserveAspect = true;
   dialog->rubyBalance = skin::Headline("Amount", balance, "0", {200, 64}, {40, 2}, 46);
-  engine::RectTransform* rows = skin::Box("AirlineList", airlinesPage, {kPages.x, 1080}, {0, -60});
+  engine::RectTransform* rows = skin::Box("AirlineList", airlinesPage, {kPages.x, 1080}, {0, -66});
   for (int32_t row = 0; row < static_cast<int32_t>(Const::AIRLINE_LEVEL_PRICES.size()); ++row)
     BuildAirlineRow(dialog, rows, row);
 
