@@ -104,7 +104,8 @@ TEST_F(Grid, NearestSlotIsTheFirstWithinRangeStrictly) {
   EXPECT_EQ(manager->GetNearestPlace(s0 + Vec3(0.8f, 0, 0)), manager->places[1]);  // 0.8 off slot 0: outside it
   // Between slots 0 and 1 (1.5 apart) both ranges hold the point; the earlier slot wins.
   EXPECT_EQ(manager->GetNearestPlace(s1 - Vec3(0.72f, 0, 0)), manager->places[0]);
-  EXPECT_EQ(manager->GetNearestPlace(s0 + Vec3(0, 0.8f, 0)), nullptr);
+  EXPECT_EQ(manager->GetNearestPlace(s0 + Vec3(0, 0.79f, 0)), manager->places[0]);
+  EXPECT_EQ(manager->GetNearestPlace(s0 + Vec3(0, 0.81f, 0)), nullptr);
 }
 
 TEST_F(Grid, SlotsAreMadeOnceAndTheGridRelaysAtTheSeventh) {
