@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/render/scaled_copies.h"
+#include "engine/render/texture_pixels.h"
 
 namespace engine {
 namespace {
@@ -18,7 +19,104 @@ void Modulate(SDL_Texture* t, const Color& c) {
 
 constexpr float kEps = 1e-5f;
 
+pixels::Tint TintOf(const Color& c) { return pixels::Tint::FromBytes(ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)); }
+
+int Round(float v) { return static_cast<int>(std::lround(v)); }
+
+// Whole pixels covered by a rectangle in pixels: those whose centres lie inside.
+pixels::IRect PixelRect(float x0, float y0, float x1, float y1) {
+  return {Round(std::min(x0, x1)), Round(std::min(y0, y1)), Round(std::max(x0, x1)), Round(std::max(y0, y1))};
+}
+
 }  // namespace
+
+void Painter::SetTarget(SDL_Surface* surface) {
+  if (!surface || surface->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(surface)) {
+    target_ = {};
+    return;
+  }
+  target_ = {static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, surface->w, surface->h};
+}
+
+void Painter::Clear(const Color& c) {
+  if (rasterizing()) {
+    raster::Clear(target_, 0xFF000000u | (uint32_t{ToByte(c.r)} << 16) | (uint32_t{ToByte(c.g)} << 8) | ToByte(c.b));
+    return;
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, ToByte(c.r), ToByte(c.g), ToByte(c.b), 255);
+  SDL_RenderClear(renderer_);
+  ApplyClip();
+}
+
+bool Painter::RasterTexture(SDL_Texture* texture, const SDL_Rect& src, const Affine2& m, const Rect& local,
+                            const Color& color, bool flipX, bool flipY) {
+  const pixels::Image* image = pixels::Premultiplied(texture);
+  if (!image) return false;
+  pixels::Tint tint = TintOf(color);
+  pixels::IRect part{src.x, src.y, src.x + src.w, src.y + src.h};
+  if (std::fabs(m.b) < kEps && std::fabs(m.c) < kEps) {
+    // Axis-aligned: a one-to-one copy, from the texture or from a resampled copy of the part.
+    pixels::IRect d = PixelRect(m.a * local.x + m.tx, m.d * local.y + m.ty, m.a * local.xMax() + m.tx,
+                                m.d * local.yMax() + m.ty);
+    if (d.empty()) return true;
+    // Local y goes up; pixel y goes down. A positive d means the picture is mirrored vertically.
+    bool h = (m.a < 0) != flipX, v = (m.d > 0) != flipY;
+    if (!h && !v && d.width() == src.w && d.height() == src.h) {
+      raster::Blit(target_, rasterClip_, *image, part, d.x0, d.y0, tint);
+      return true;
+    }
+    if (const pixels::Image* copy = pixels::Resampled(texture, part, d.width(), d.height(), h, v)) {
+      raster::Blit(target_, rasterClip_, *copy, {0, 0, d.width(), d.height()}, d.x0, d.y0, tint);
+      return true;
+    }
+  }
+  // Any other placement: the quad sampled through the inverse mapping. Local → texel first: the
+  // rectangle's left and top edges hold the part's left and top texels unless flipped.
+  float ku = src.w / local.width, kv = src.h / local.height;
+  Affine2 toTexel{flipX ? -ku : ku, 0, 0, flipY ? kv : -kv, 0, 0};
+  toTexel.tx = flipX ? src.x + src.w + local.x * ku : src.x - local.x * ku;
+  toTexel.ty = flipY ? src.y + src.h - local.yMax() * kv : src.y + local.yMax() * kv;
+  toTexel = toTexel * m.Inverse();
+  Rect partRect(static_cast<float>(src.x), static_cast<float>(src.y), static_cast<float>(src.w), static_cast<float>(src.h));
+  raster::FillTextured(target_, rasterClip_, raster::QuadRegion(toTexel, partRect), *image, toTexel, part, tint);
+  return true;
+}
+
+bool Painter::RasterTriangles(SDL_Texture* texture, const Affine2& m, const std::vector<PaintVertex>& tris,
+                              const Color& color) {
+  const pixels::Image* image = texture ? pixels::Premultiplied(texture) : nullptr;
+  if (texture && !image) return false;
+  pixels::Tint tint = TintOf(color);
+  uint32_t solid = raster::Premultiplied(ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
+  // Samples stay within the texels the triangles cover together (a sprite's part of an atlas).
+  pixels::IRect part;
+  if (image) {
+    float u0 = tris[0].uv.x, u1 = u0, v0 = tris[0].uv.y, v1 = v0;
+    for (const PaintVertex& t : tris) {
+      u0 = std::min(u0, t.uv.x), u1 = std::max(u1, t.uv.x);
+      v0 = std::min(v0, t.uv.y), v1 = std::max(v1, t.uv.y);
+    }
+    part = {static_cast<int>(std::floor(u0 + 0.01f)), static_cast<int>(std::floor(v0 + 0.01f)),
+            static_cast<int>(std::ceil(u1 - 0.01f)), static_cast<int>(std::ceil(v1 - 0.01f))};
+    part.x1 = std::max(part.x1, part.x0 + 1);
+    part.y1 = std::max(part.y1, part.y0 + 1);
+  }
+  for (size_t i = 0; i + 2 < tris.size(); i += 3) {
+    Vec2 p[3] = {m.Apply(tris[i].position), m.Apply(tris[i + 1].position), m.Apply(tris[i + 2].position)};
+    raster::Region region = raster::TriangleRegion(p[0], p[1], p[2]);
+    if (!image) {
+      raster::FillRegion(target_, rasterClip_, region, solid);
+      continue;
+    }
+    Vec2 uv[3] = {tris[i].uv, tris[i + 1].uv, tris[i + 2].uv};
+    Affine2 toTexel;
+    if (raster::TriangleMapping(p, uv, toTexel))
+      raster::FillTextured(target_, rasterClip_, region, *image, toTexel, part, tint);
+  }
+  return true;
+}
 
 Rect TransformBounds(const Affine2& m, const Rect& local) {
   Vec2 c[4] = {m.Apply({local.x, local.y}), m.Apply({local.x, local.yMax()}), m.Apply({local.xMax(), local.yMax()}),
@@ -35,11 +133,23 @@ void Painter::DrawTexture(SDL_Texture* texture, const Rect& source, const Affine
                           const Color& color, bool flipX, bool flipY) {
   if (!texture || color.a <= 0 || local.width <= 0 || local.height <= 0) return;
   if (!Visible(TransformBounds(m, local))) return;
-  Modulate(texture, color);
   SDL_Rect src{static_cast<int>(std::lround(source.x)), static_cast<int>(std::lround(source.y)),
                static_cast<int>(std::lround(source.width)), static_cast<int>(std::lround(source.height))};
   if (src.w <= 0 || src.h <= 0) return;
   ++drawCalls_;
+  if (rasterizing()) {
+    if (RasterTexture(texture, src, m, local, color, flipX, flipY)) return;
+    // A texture without known pixels: through the renderer, finished before drawing on.
+    DrawThroughRenderer(texture, src, source, m, local, color, flipX, flipY);
+    SDL_RenderFlush(renderer_);
+    return;
+  }
+  DrawThroughRenderer(texture, src, source, m, local, color, flipX, flipY);
+}
+
+void Painter::DrawThroughRenderer(SDL_Texture* texture, const SDL_Rect& src, const Rect& source, const Affine2& m,
+                                  const Rect& local, const Color& color, bool flipX, bool flipY) {
+  Modulate(texture, color);
   if (std::fabs(m.b) < kEps && std::fabs(m.c) < kEps) {
     float x0 = m.a * local.x + m.tx, x1 = m.a * local.xMax() + m.tx;
     float y0 = m.d * local.y + m.ty, y1 = m.d * local.yMax() + m.ty;
@@ -95,6 +205,12 @@ void Painter::DrawTexture(SDL_Texture* texture, const Rect& source, const Affine
 void Painter::DrawTriangles(SDL_Texture* texture, int tw, int th, const Affine2& m,
                             const std::vector<PaintVertex>& triangles, const Color& color) {
   if (triangles.size() < 3 || color.a <= 0) return;
+  if (rasterizing()) {
+    if (RasterTriangles(texture, m, triangles, color)) {
+      ++drawCalls_;
+      return;
+    }
+  }
   std::vector<SDL_Vertex> v(triangles.size());
   SDL_Color c{ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
   float iw = tw > 0 ? 1.f / tw : 0, ih = th > 0 ? 1.f / th : 0;
@@ -110,6 +226,7 @@ void Painter::DrawTriangles(SDL_Texture* texture, int tw, int th, const Affine2&
   }
   ++drawCalls_;
   SDL_RenderGeometry(renderer_, texture, v.data(), static_cast<int>(v.size()), nullptr, 0);
+  if (rasterizing()) SDL_RenderFlush(renderer_);
 }
 
 void Painter::FillRect(const Affine2& m, const Rect& local, const Color& color) {
@@ -118,6 +235,12 @@ void Painter::FillRect(const Affine2& m, const Rect& local, const Color& color) 
   if (std::fabs(m.b) < kEps && std::fabs(m.c) < kEps) {
     float x0 = m.a * local.x + m.tx, x1 = m.a * local.xMax() + m.tx;
     float y0 = m.d * local.y + m.ty, y1 = m.d * local.yMax() + m.ty;
+    if (rasterizing()) {
+      ++drawCalls_;
+      raster::FillRect(target_, rasterClip_, PixelRect(x0, y0, x1, y1),
+                       raster::Premultiplied(ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)));
+      return;
+    }
     SDL_FRect r{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer_, ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a));
@@ -161,6 +284,7 @@ void Painter::PopClip() {
 
 void Painter::ApplyClip() {
   if (clips_.empty()) {
+    rasterClip_ = {0, 0, 1 << 30, 1 << 30};
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
@@ -169,6 +293,7 @@ void Painter::ApplyClip() {
   int x0 = static_cast<int>(std::lround(c.x)), y0 = static_cast<int>(std::lround(c.y));
   int x1 = static_cast<int>(std::lround(c.xMax())), y1 = static_cast<int>(std::lround(c.yMax()));
   SDL_Rect r{x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+  rasterClip_ = {x0, y0, x0 + r.w, y0 + r.h};
   // SDL treats an empty clip rectangle as "no clipping"; draw nothing instead by clipping to one
   // pixel outside the target.
   if (r.w == 0 || r.h == 0) r = {-2, -2, 1, 1};

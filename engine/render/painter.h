@@ -1,14 +1,19 @@
-// Drawing primitives over the SDL renderer: textured rectangles placed by a local-to-pixel transform
-// (axis-aligned ones are plain copies, rotated ones rotated copies, anything else triangles), triangle
-// lists, solid rectangles and a stack of clip rectangles that intersect.
+// Drawing primitives: textured rectangles placed by a local-to-pixel transform, triangle lists, solid
+// rectangles and a stack of clip rectangles that intersect. Over a window they go through the SDL
+// renderer (axis-aligned rectangles as plain copies, rotated ones as rotated copies, anything else
+// as triangles); over a software target surface they are rasterized directly into its pixels
+// (raster.h), which SDL's own software renderer cannot do fast enough for rotated and scaled art.
 #pragma once
 
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/render/raster.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -46,15 +51,30 @@ class Painter {
   // False when the pixel bounds lie outside the current clip.
   bool Visible(const Rect& pixelBounds) const;
 
-  // A software target: scaled copies go through pre-scaled textures.
+  // A window without an accelerated renderer: scaled copies go through pre-scaled textures.
   void SetSoftware(bool software) { software_ = software; }
+  // Draw straight into this ARGB8888 surface (the target of the renderer, which must have nothing
+  // queued) instead of through the renderer; textures without registered pixels still go through it.
+  void SetTarget(SDL_Surface* surface);
+  bool rasterizing() const { return target_.pixels != nullptr; }
+
+  // Fills the whole target with an opaque colour, ignoring the clip.
+  void Clear(const Color& color);
 
   int drawCalls() const { return drawCalls_; }
   void ResetStats() { drawCalls_ = 0; }
 
  private:
   void ApplyClip();
+  bool RasterTexture(SDL_Texture* texture, const SDL_Rect& src, const Affine2& m, const Rect& local, const Color& color,
+                     bool flipX, bool flipY);
+  void DrawThroughRenderer(SDL_Texture* texture, const SDL_Rect& src, const Rect& source, const Affine2& m,
+                           const Rect& local, const Color& color, bool flipX, bool flipY);
+  bool RasterTriangles(SDL_Texture* texture, const Affine2& m, const std::vector<PaintVertex>& triangles,
+                       const Color& color);
   SDL_Renderer* renderer_;
+  raster::Target target_;
+  raster::IRect rasterClip_{0, 0, 1 << 30, 1 << 30};
   std::vector<Rect> clips_;
   int targetW_ = 0, targetH_ = 0;
   int drawCalls_ = 0;

@@ -10,6 +10,7 @@
 #include "engine/render/painter.h"
 #include "engine/render/scaled_copies.h"
 #include "engine/render/text_cache.h"
+#include "engine/render/texture_pixels.h"
 #include "engine/render/texture.h"
 #include "engine/render/window.h"
 #include "engine/screen.h"
@@ -85,6 +86,7 @@ void Renderer::DestroyTarget() {
   Texture::ReleaseAllNative();
   TextCache::Clear();
   scaled::Clear();
+  pixels::Clear();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
   renderer_ = nullptr;
@@ -141,10 +143,14 @@ FrameStats Renderer::Draw() {
   MatchScreen();
   if (!renderer_) return {};
   Painter painter(renderer_);
-  painter.SetSoftware(!windowed_ || software_);
+  painter.SetSoftware(software_);
+  // Headless: drawn straight into the surface. The renderer has nothing queued (what went through
+  // it during the previous frame was finished), so the order of drawing holds.
+  if (!windowed_) painter.SetTarget(surface_);
   stats_ = PaintScene(painter, width_, height_, clearColor);
   TextCache::EndFrame();
   scaled::EndFrame();
+  pixels::EndFrame();
   return stats_;
 }
 

@@ -4,7 +4,8 @@
 
 #include <map>
 #include <tuple>
-#include <unordered_map>
+
+#include "engine/render/texture_pixels.h"
 
 namespace engine::scaled {
 namespace {
@@ -26,7 +27,6 @@ struct Entry {
 };
 
 struct State {
-  std::unordered_map<SDL_Texture*, SDL_Surface*> sources;
   std::map<Key, Entry> copies;
   uint64_t frame = 0;
 };
@@ -38,13 +38,8 @@ State& S() {
 
 }  // namespace
 
-void RegisterSource(SDL_Texture* texture, SDL_Surface* pixels) {
-  if (texture && pixels) S().sources[texture] = pixels;
-}
-
 void Forget(SDL_Texture* texture) {
   State& s = S();
-  s.sources.erase(texture);
   for (auto it = s.copies.lower_bound(Key{texture, INT32_MIN, 0, 0, 0, 0, 0});
        it != s.copies.end() && it->first.texture == texture;) {
     SDL_DestroyTexture(it->second.copy);
@@ -60,9 +55,8 @@ SDL_Texture* Get(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_Rect& s
     it->second.lastUsed = s.frame;
     return it->second.copy;
   }
-  auto src_it = s.sources.find(texture);
-  if (src_it == s.sources.end()) return nullptr;
-  SDL_Surface* from = src_it->second;
+  SDL_Surface* from = pixels::SourceOf(texture);
+  if (!from) return nullptr;
   SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, from->format->format);
   if (!to) return nullptr;
   SDL_Rect sr = src, dr{0, 0, w, h};
@@ -95,7 +89,6 @@ void Clear() {
   State& s = S();
   for (auto& [k, e] : s.copies) SDL_DestroyTexture(e.copy);
   s.copies.clear();
-  s.sources.clear();
 }
 
 }  // namespace engine::scaled

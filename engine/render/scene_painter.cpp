@@ -1,7 +1,5 @@
 #include "engine/render/scene_painter.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <vector>
 
@@ -71,21 +69,14 @@ class UiWalker {
   FrameStats& stats_;
 };
 
-Uint8 Byte(float v) { return static_cast<Uint8>(Clamp01(v) * 255.f + 0.5f); }
-
 }  // namespace
 
 FrameStats PaintScene(Painter& painter, int width, int height, const Color& clearColor) {
   FrameStats stats;
   painter.SetTargetSize(width, height);
   painter.ResetStats();
-  SDL_Renderer* r = painter.sdl();
-  SDL_RenderSetClipRect(r, nullptr);
   Camera* cam = Camera::main();
-  Color bg = cam ? cam->backgroundColor : clearColor;
-  SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(r, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-  SDL_RenderClear(r);
+  painter.Clear(cam ? cam->backgroundColor : clearColor);
 
   std::vector<Scene*> scenes = World::Get().Scenes();
   if (cam) {

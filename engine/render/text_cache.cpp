@@ -7,6 +7,7 @@
 
 #include "engine/log.h"
 #include "engine/render/font.h"
+#include "engine/render/texture_pixels.h"
 
 namespace engine {
 namespace {
@@ -16,6 +17,7 @@ constexpr size_t kMaxEntries = 2000;
 
 struct Entry {
   LineTexture line;
+  SDL_Surface* pixels = nullptr;  // what the texture was made from, for the software rasterizer
   SDL_Renderer* owner = nullptr;
   uint64_t lastUsed = 0;
 };
@@ -32,8 +34,13 @@ CacheState& State() {
 }
 
 void Free(Entry& e) {
-  if (e.line.texture) SDL_DestroyTexture(e.line.texture);
+  if (e.line.texture) {
+    pixels::Forget(e.line.texture);
+    SDL_DestroyTexture(e.line.texture);
+  }
+  if (e.pixels) SDL_FreeSurface(e.pixels);
   e.line.texture = nullptr;
+  e.pixels = nullptr;
 }
 
 }  // namespace
@@ -59,11 +66,13 @@ const LineTexture* TextCache::Get(SDL_Renderer* renderer, Font& font, int face, 
   SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer, surf);
   Entry e;
   e.line = {tex, surf->w, surf->h};
-  SDL_FreeSurface(surf);
   if (!tex) {
+    SDL_FreeSurface(surf);
     Log::Error(std::string("Text: cannot upload a line: ") + SDL_GetError());
     return nullptr;
   }
+  e.pixels = surf;
+  pixels::Register(tex, surf);
   SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   e.owner = renderer;
   e.lastUsed = s.frame;

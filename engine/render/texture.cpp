@@ -8,7 +8,7 @@
 #include <unordered_set>
 
 #include "engine/log.h"
-#include "engine/render/scaled_copies.h"
+#include "engine/render/texture_pixels.h"
 
 namespace engine {
 namespace {
@@ -44,8 +44,8 @@ Texture::~Texture() {
 }
 
 void Texture::ReleaseNative() {
-  if (native_) scaled::Forget(native_), SDL_DestroyTexture(native_);
-  if (grey_) scaled::Forget(grey_), SDL_DestroyTexture(grey_);
+  if (native_) pixels::Forget(native_), SDL_DestroyTexture(native_);
+  if (grey_) pixels::Forget(grey_), SDL_DestroyTexture(grey_);
   if (greySurface_) SDL_FreeSurface(greySurface_);
   native_ = grey_ = nullptr;
   greySurface_ = nullptr;
@@ -116,7 +116,7 @@ SDL_Texture* Texture::Native(SDL_Renderer* renderer) {
       return nullptr;
     }
     SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
-    scaled::RegisterSource(native_, surface_);
+    pixels::Register(native_, surface_);
     owner_ = renderer;
   }
   return native_;
@@ -145,7 +145,7 @@ SDL_Texture* Texture::NativeGrey(SDL_Renderer* renderer) {
     }
     greySurface_ = g;
     SDL_SetTextureBlendMode(grey_, SDL_BLENDMODE_BLEND);
-    scaled::RegisterSource(grey_, greySurface_);
+    pixels::Register(grey_, greySurface_);
     owner_ = renderer;
   }
   return grey_;

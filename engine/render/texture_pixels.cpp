@@ -1,0 +1,173 @@
+#include "engine/render/texture_pixels.h"
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <tuple>
+#include <unordered_map>
+
+#include "engine/render/pixel_ops.h"
+#include "engine/render/scaled_copies.h"
+
+namespace engine::pixels {
+namespace {
+
+constexpr uint64_t kKeepFrames = 120;
+constexpr int64_t kMaxCopyPixels = 2048 * 2048;
+
+struct CopyKey {
+  int x0, y0, x1, y1, w, h;
+  bool flipX, flipY;
+  bool operator<(const CopyKey& o) const {
+    return std::tie(x0, y0, x1, y1, w, h, flipX, flipY) < std::tie(o.x0, o.y0, o.x1, o.y1, o.w, o.h, o.flipX, o.flipY);
+  }
+};
+
+struct Copy {
+  Image image;
+  uint64_t lastUsed = 0;
+};
+
+struct Entry {
+  SDL_Surface* surface = nullptr;
+  std::unique_ptr<Image> premultiplied;
+  std::map<CopyKey, Copy> copies;
+};
+
+struct State {
+  std::unordered_map<SDL_Texture*, Entry> entries;
+  uint64_t frame = 0;
+};
+
+State& S() {
+  static State* s = new State();
+  return *s;
+}
+
+Entry* Find(SDL_Texture* t) {
+  auto it = S().entries.find(t);
+  return it == S().entries.end() ? nullptr : &it->second;
+}
+
+// Texel i of n destination pixels over a source span of m texels starts here (16.16, shifted by
+// half a texel so the integer part is the left/upper texel of the pair).
+int FixedStart(int m, int n, bool flip, int64_t& step) {
+  double k = static_cast<double>(m) / n;
+  step = static_cast<int64_t>(k * 65536.0 + (k >= 0 ? 0.5 : -0.5));
+  double first = 0.5 * k - 0.5;
+  if (flip) {
+    first = m - 0.5 * k - 0.5;
+    step = -step;
+  }
+  return static_cast<int>(first * 65536.0 + (first >= 0 ? 0.5 : -0.5));
+}
+
+void Resample(const Image& from, const IRect& src, int w, int h, bool flipX, bool flipY, Image& out) {
+  out.width = w;
+  out.height = h;
+  out.argb.assign(static_cast<size_t>(w) * h, 0);
+  int64_t du = 0, dv = 0;
+  int u0 = FixedStart(src.width(), w, flipX, du);
+  int v0 = FixedStart(src.height(), h, flipY, dv);
+  // Coordinates relative to the part, so the clamps are the part's own edges.
+  const uint32_t* base = from.argb.data() + static_cast<std::ptrdiff_t>(src.y0) * from.width + src.x0;
+  int xm = src.width() - 1, ym = src.height() - 1;
+  for (int y = 0; y < h; ++y) {
+    int v = static_cast<int>(v0 + dv * y);
+    uint32_t* row = out.argb.data() + static_cast<size_t>(y) * w;
+    for (int x = 0; x < w; ++x)
+      row[x] = SampleBilinear(base, from.width, static_cast<int>(u0 + du * x), v, 0, 0, xm, ym);
+  }
+  ComputeRowSpans(out);
+}
+
+}  // namespace
+
+void Premultiply(const uint32_t* straight, int width, int height, int pitchPixels, Image& out) {
+  out.width = width;
+  out.height = height;
+  out.argb.resize(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    const uint32_t* in = straight + static_cast<std::ptrdiff_t>(y) * pitchPixels;
+    uint32_t* o = out.argb.data() + static_cast<size_t>(y) * width;
+    for (int x = 0; x < width; ++x) {
+      uint32_t p = in[x], a = p >> 24;
+      o[x] = a == 255 ? p : a == 0 ? 0 : (a << 24) | (Scale(p, a) & 0x00FFFFFFu);
+    }
+  }
+  ComputeRowSpans(out);
+}
+
+void ComputeRowSpans(Image& image) {
+  image.rowBegin.assign(static_cast<size_t>(image.height), 0);
+  image.rowEnd.assign(static_cast<size_t>(image.height), 0);
+  for (int y = 0; y < image.height; ++y) {
+    const uint32_t* r = image.Row(y);
+    int b = 0, e = image.width;
+    while (b < e && r[b] == 0) ++b;
+    while (e > b && r[e - 1] == 0) --e;
+    image.rowBegin[static_cast<size_t>(y)] = b;
+    image.rowEnd[static_cast<size_t>(y)] = e;
+  }
+}
+
+void Register(SDL_Texture* texture, SDL_Surface* surface) {
+  if (!texture || !surface) return;
+  Entry& e = S().entries[texture];
+  e = Entry{};
+  e.surface = surface;
+}
+
+void Forget(SDL_Texture* texture) {
+  S().entries.erase(texture);
+  scaled::Forget(texture);
+}
+
+SDL_Surface* SourceOf(SDL_Texture* texture) {
+  Entry* e = Find(texture);
+  return e ? e->surface : nullptr;
+}
+
+const Image* Premultiplied(SDL_Texture* texture) {
+  Entry* e = Find(texture);
+  if (!e) return nullptr;
+  if (e->premultiplied) return e->premultiplied.get();
+  SDL_Surface* s = e->surface;
+  SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb) return nullptr;
+  auto image = std::make_unique<Image>();
+  if (SDL_MUSTLOCK(argb)) SDL_LockSurface(argb);
+  Premultiply(static_cast<const uint32_t*>(argb->pixels), argb->w, argb->h, argb->pitch / 4, *image);
+  if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
+  if (argb != s) SDL_FreeSurface(argb);
+  e->premultiplied = std::move(image);
+  return e->premultiplied.get();
+}
+
+const Image* Resampled(SDL_Texture* texture, const IRect& src, int w, int h, bool flipX, bool flipY) {
+  if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kMaxCopyPixels || src.empty()) return nullptr;
+  const Image* from = Premultiplied(texture);
+  if (!from || src.x0 < 0 || src.y0 < 0 || src.x1 > from->width || src.y1 > from->height) return nullptr;
+  Entry& e = *Find(texture);
+  CopyKey key{src.x0, src.y0, src.x1, src.y1, w, h, flipX, flipY};
+  auto [it, fresh] = e.copies.try_emplace(key);
+  it->second.lastUsed = S().frame;
+  if (fresh) Resample(*from, src, w, h, flipX, flipY, it->second.image);
+  return &it->second.image;
+}
+
+void EndFrame() {
+  State& s = S();
+  ++s.frame;
+  if (s.frame % 60 != 0) return;
+  for (auto& [tex, e] : s.entries)
+    for (auto it = e.copies.begin(); it != e.copies.end();) {
+      if (s.frame - it->second.lastUsed > kKeepFrames) it = e.copies.erase(it);
+      else ++it;
+    }
+}
+
+void Clear() { S().entries.clear(); }
+
+}  // namespace engine::pixels
