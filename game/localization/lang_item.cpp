@@ -6,9 +6,12 @@
 #include "game/localization/language_switch_hooks.h"
 #include "game/localization/localized_dict.h"
 #include "game/localization/localized_util.h"
+#include "game/ui/common_tip.h"
 #include "game/ui/mod_menu.h"
 
 namespace game {
+
+void ShowCommonTip(const std::string& text) { CommonTip::Show(text); }
 
 LanguageSwitchHooks& LanguageSwitchHooks::Ins() {
   static LanguageSwitchHooks hooks;

@@ -1,0 +1,101 @@
+#include "game/localization/settings_page.h"
+
+#include <array>
+
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/field/career_dialog.h"
+#include "game/localization/lang_item.h"
+#include "game/localization/localized_util.h"
+#include "game/ui/audio_buttons.h"
+#include "game/ui/dialog_skin.h"
+
+namespace game {
+namespace {
+
+constexpr std::array<LanguageChoice, 5> kChoices{{
+    {LanguageEnum::en, "LangEn", "English"},
+    {LanguageEnum::fr, "LangFr", "Français"},
+    {LanguageEnum::vi, "LangVi", "Tiếng Việt"},
+    {LanguageEnum::zh, "LangZh", "简体中文"},
+    {LanguageEnum::zht, "LangZht", "繁體中文"},
+}};
+
+constexpr float kRowWidth = 860;
+constexpr float kIconX = -355, kToggleX = 280;
+
+engine::Image* Icon(engine::Transform* parent, const std::string& sprite, engine::Vec2 size, engine::Vec2 pos) {
+  auto* image = skin::Box("Icon", parent, size, pos)->gameObject()->AddComponent<engine::Image>();
+  image->sprite = skin::UISprite(sprite);
+  image->preserveAspect = true;
+  image->raycastTarget = false;
+  return image;
+}
+
+// A row with a round icon, a caption and an on/off switch: green "On" over the grey "Off" back.
+void SwitchRow(const std::string& name, engine::Transform* parent, MusicButton::MusicType type,
+               const std::string& iconOn, const std::string& iconOff, const std::string& captionKey, float y) {
+  engine::RectTransform* row = skin::Box(name + "Row", parent, {kRowWidth, 140}, {0, y});
+  skin::Sliced(row, "CellBack", engine::Color::FromRGB(0xfffaf0))->raycastTarget = false;
+  engine::RectTransform* iconBack = skin::Box("IconBack", row, {110, 110}, {kIconX, 0});
+  auto* back = iconBack->gameObject()->AddComponent<engine::Image>();
+  back->sprite = skin::UISprite("RoundButtonBlue");
+  back->raycastTarget = false;
+  skin::Label("Caption", row, LocalizedUtil::t(captionKey), {390, 80}, {-85, 0}, 46, skin::kInk,
+              engine::TextAnchor::MiddleLeft);
+
+  engine::RectTransform* toggle = skin::Box(name + "Button", row, {250, 112}, {kToggleX, 0});
+  skin::Sliced(toggle, "ButtonGrey", engine::Color::FromRGB(0x9e9e9e));
+  toggle->gameObject()->AddComponent<engine::Button>();
+  auto* button = toggle->gameObject()->AddComponent<MusicButton>();
+  button->type = type;
+
+  engine::RectTransform* on = skin::Fill("On", toggle);
+  skin::Sliced(on, "ButtonGreen", engine::Color::FromRGB(0x4caf50))->raycastTarget = false;
+  skin::Headline("Label", on, LocalizedUtil::t("SettingDialog_On"), {210, 80}, {0, 4}, 48);
+  // The icon over the round back on the left follows the switch too.
+  const engine::Vec2 iconPos{kIconX - kToggleX, 0};
+  Icon(on, iconOn, {72, 72}, iconPos);
+  engine::RectTransform* off = skin::Fill("Off", toggle);
+  skin::Headline("Label", off, LocalizedUtil::t("SettingDialog_Off"), {210, 80}, {0, 4}, 48);
+  Icon(off, iconOff, {72, 72}, iconPos);
+  button->activeObj = on->gameObject();
+  button->unActiveObj = off->gameObject();
+}
+
+void LanguageRow(const LanguageChoice& choice, engine::Transform* parent, float y) {
+  engine::RectTransform* row = skin::Box(choice.objectName, parent, {kRowWidth, 106}, {0, y});
+  skin::Sliced(row, "CellBack", engine::Color::FromRGB(0xfffaf0));
+  row->gameObject()->AddComponent<AutoAudioBtn>();
+  auto* item = row->gameObject()->AddComponent<LangItem>();
+  item->langEnum = choice.lang;
+  skin::Label("Label", row, choice.label, {620, 76}, {-90, 0}, 46, skin::kInk, engine::TextAnchor::MiddleLeft);
+  engine::RectTransform* tick = skin::Box("Tick", row, {76, 76}, {350, 0});
+  auto* check = tick->gameObject()->AddComponent<engine::Image>();
+  check->sprite = skin::UISprite("Checkmark");
+  check->preserveAspect = true;
+  check->raycastTarget = false;
+  item->tick = tick->gameObject();
+}
+
+CareerTabRegistration settingTab{"SettingTab", "CareerDialog_Setting", BuildSettingsPage};
+
+}  // namespace
+
+std::span<const LanguageChoice> LanguageChoices() { return kChoices; }
+
+void BuildSettingsPage(engine::RectTransform* page) {
+  SwitchRow("Sound", page, MusicButton::MusicType::Sound, "IconSoundOn", "IconSoundOff", "SettingDialog_Sound", 420);
+  SwitchRow("Music", page, MusicButton::MusicType::Music, "IconMusicOn", "IconMusicOff", "SettingDialog_Music", 265);
+  skin::Label("LanguageCaption", page, LocalizedUtil::t("SettingDialog_Language"), {kRowWidth - 40, 70}, {0, 150},
+              46, skin::kInk, engine::TextAnchor::MiddleLeft);
+  float y = 52;
+  for (const LanguageChoice& choice : kChoices) {
+    LanguageRow(choice, page, y);
+    y -= 118;
+  }
+}
+
+}  // namespace game

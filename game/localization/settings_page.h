@@ -1,0 +1,31 @@
+// The settings page, the career dialog's second tab "SettingTab": the sound and music switches and the
+// language list, one entry per language with a tick on the current one.
+//
+//   SoundRow/SoundButton, MusicRow/MusicButton   MusicButton toggles (children "On", "Off")
+//   LangEn, LangFr, LangVi, LangZh, LangZht      LangItem entries (child "Tick")
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "game/localization/localization.h"
+
+namespace engine {
+class RectTransform;
+}
+
+namespace game {
+
+struct LanguageChoice {
+  LanguageEnum lang;
+  const char* objectName;  // the entry's object
+  const char* label;       // the language's own name, the same in every language
+};
+
+// The languages of the list, in the order shown.
+std::span<const LanguageChoice> LanguageChoices();
+
+// Fills `page` (920 × 1040 design units, centred) with the switches and the language list.
+void BuildSettingsPage(engine::RectTransform* page);
+
+}  // namespace game
