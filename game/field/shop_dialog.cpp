@@ -53,6 +53,8 @@ void ShopDialog::OnUIShow(const UIArgs&) {
   if (row >= 0 && scroller) scroller->ScrollToRow(row, kScrollSeconds);
 }
 
+void ShopDialog::OnUIClose() { home_calls::SetGiftBoxesPaused(false); }
+
 void ShopDialog::UpdatePlaneItems() {
   if (!scroller) return;
   engine::RecyclingList* list = scroller;

@@ -33,6 +33,8 @@ class ShopDialog : public UIBehaviour {
   static void Show();
 
   void OnUIShow(const UIArgs& args) override;
+  // However the shop closes (its button or the back key), gift boxes drop again.
+  void OnUIClose() override;
   void UpdatePlaneItems();
   void UpdateAirlineItems();
   void BuyAirline(int32_t level);

@@ -15,6 +15,7 @@
 #include "game/field/tab_behaviour.h"
 #include "game/localization/localized_util.h"
 #include "game/ui/dialog_skin.h"
+#include "game/ui/menu_back_btn.h"
 
 namespace game {
 namespace {
@@ -104,6 +105,8 @@ engine::GameObject* BuildShopDialog(engine::Transform* parent) {
   frame.closeButton->onClick.AddListener([self] {
     if (self) self->CloseDialog();
   });
+  // The back key closes the shop too (the panel has no button, so only the key reaches it).
+  frame.panel->gameObject()->AddComponent<MenuBackBtn>();
 
   // Tabs.
   auto* tab = frame.root->gameObject()->AddComponent<TabBehaviour>();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/input.h"
+#include "engine/input/input_module.h"
+#include "engine/options.h"
 #include "engine/ui/image.h"
 #include "engine/ui/recycling_list.h"
 #include "engine/ui/rect_transform.h"
@@ -158,6 +161,21 @@ TEST_F(ShopDialogTest, TopAirlineLevelShowsEveryRowOwned) {
     EXPECT_TRUE(Airline(shop, level)->Find("BuyButton/Owned")->gameObject()->activeSelf()) << level;
     EXPECT_FALSE(Airline(shop, level)->Find("BuyButton")->gameObject()->GetComponent<engine::Button>()->interactable());
   }
+}
+
+}  // namespace
+}  // namespace shop_test
+
+namespace shop_test {
+namespace {
+
+TEST_F(ShopDialogTest, BackKeyClosesTheShop) {
+  engine::Transform* shop = Open();
+  ASSERT_NE(shop, nullptr);
+  engine::InstallInput(engine::Options{});
+  engine::Input::InjectKeyPress(engine::KeyCode::Escape);
+  harness->Step(1.f / 60.f, 3);
+  EXPECT_EQ(Find("ShopDialog"), nullptr);
 }
 
 }  // namespace
