@@ -28,6 +28,54 @@ pixels::IRect PixelRect(float x0, float y0, float x1, float y1) {
   return {Round(std::min(x0, x1)), Round(std::min(y0, y1)), Round(std::max(x0, x1)), Round(std::max(y0, y1))};
 }
 
+// Pixel → texel for a rectangle `local` placed by `m` and showing `from` (texels): the rectangle's
+// left and top edges hold the part's left and top texels unless flipped.
+Affine2 TexelMapping(const SDL_Rect& from, const Rect& local, const Affine2& m, bool flipX, bool flipY) {
+  float ku = from.w / local.width, kv = from.h / local.height;
+  Affine2 toTexel{flipX ? -ku : ku, 0, 0, flipY ? kv : -kv, 0, 0};
+  toTexel.tx = flipX ? from.x + from.w + local.x * ku : from.x - local.x * ku;
+  toTexel.ty = flipY ? from.y + from.h - local.yMax() * kv : from.y + local.yMax() * kv;
+  return toTexel * m.Inverse();
+}
+
+Rect ToRect(const SDL_Rect& r) {
+  return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)};
+}
+
+constexpr int kAngleSteps = 720;  // rotated copies are kept per half degree
+constexpr float kTau = 6.2831853f;
+
+// A rotated copy of `image` (cw × ch texels, drawn one to one) at the angle of `m` rounded to a half
+// degree, on a transparent square around it with the quad's centre at the copy's centre.
+const pixels::Image* RotatedCopy(SDL_Texture* texture, const pixels::IRect& part, const pixels::Image& image,
+                                 const Affine2& m, bool flipX, bool flipY) {
+  Vec2 u{m.a, m.c}, w{m.b, m.d};
+  int sign = u.x * w.y - u.y * w.x > 0 ? 1 : -1;
+  int step = static_cast<int>(std::lround(std::atan2(u.y, u.x) / kTau * kAngleSteps));
+  step = ((step % kAngleSteps) + kAngleSteps) % kAngleSteps;
+  pixels::CopyKey key{{1, part.x0, part.y0, part.x1, part.y1, step, sign, image.width, image.height,
+                       (flipX ? 1 : 0) | (flipY ? 2 : 0)}};
+  bool fresh = false;
+  pixels::Image* copy = pixels::CachedCopy(texture, key, fresh);
+  if (!copy || !fresh) return copy;
+  float a = step * kTau / kAngleSteps, cs = std::cos(a), sn = std::sin(a);
+  float cw = static_cast<float>(image.width), ch = static_cast<float>(image.height);
+  int W = static_cast<int>(std::ceil(std::fabs(cs) * cw + std::fabs(sn) * ch)) + 2;
+  int H = static_cast<int>(std::ceil(std::fabs(sn) * cw + std::fabs(cs) * ch)) + 2;
+  copy->width = W;
+  copy->height = H;
+  copy->argb.assign(static_cast<size_t>(W) * H, 0);
+  Affine2 mq{cs, -sn * sign, sn, cs * sign, W / 2.f, H / 2.f};
+  Rect local(-cw / 2, -ch / 2, cw, ch);
+  SDL_Rect from{0, 0, image.width, image.height};
+  Affine2 toTexel = TexelMapping(from, local, mq, flipX, flipY);
+  raster::Target t{copy->argb.data(), W, W, H};
+  raster::FillTextured(t, {0, 0, W, H}, raster::QuadRegion(toTexel, ToRect(from)), image, toTexel,
+                       {0, 0, image.width, image.height}, {});
+  pixels::ComputeRowSpans(*copy);
+  return copy;
+}
+
 }  // namespace
 
 void Painter::SetTarget(SDL_Surface* surface) {
@@ -72,15 +120,30 @@ bool Painter::RasterTexture(SDL_Texture* texture, const SDL_Rect& src, const Aff
       return true;
     }
   }
-  // Any other placement: the quad sampled through the inverse mapping. Local → texel first: the
-  // rectangle's left and top edges hold the part's left and top texels unless flipped.
-  float ku = src.w / local.width, kv = src.h / local.height;
-  Affine2 toTexel{flipX ? -ku : ku, 0, 0, flipY ? kv : -kv, 0, 0};
-  toTexel.tx = flipX ? src.x + src.w + local.x * ku : src.x - local.x * ku;
-  toTexel.ty = flipY ? src.y + src.h - local.yMax() * kv : src.y + local.yMax() * kv;
-  toTexel = toTexel * m.Inverse();
-  Rect partRect(static_cast<float>(src.x), static_cast<float>(src.y), static_cast<float>(src.w), static_cast<float>(src.h));
-  raster::FillTextured(target_, rasterClip_, raster::QuadRegion(toTexel, partRect), *image, toTexel, part, tint);
+  // Any other placement. Sampling a large atlas along a slant touches far too much memory, so the
+  // part is first copied compactly at the size it is drawn (which also filters a part drawn
+  // smaller). A rotated rectangle is then drawn from a rotated copy kept per half degree (turning
+  // art costs one copy per new angle); anything else samples through the inverse mapping.
+  Vec2 u{m.a, m.c}, w{m.b, m.d};
+  float lu = u.Length(), lw = w.Length();
+  int cw = Round(lu * local.width), ch = Round(lw * local.height);
+  SDL_Rect from = src;
+  pixels::IRect texturePart = part;
+  if (const pixels::Image* copy = pixels::Resampled(texture, part, std::max(cw, 1), std::max(ch, 1), false, false)) {
+    image = copy;
+    from = {0, 0, copy->width, copy->height};
+    part = {0, 0, copy->width, copy->height};
+    bool rotation = lu > kEps && lw > kEps && std::fabs(u.x * w.x + u.y * w.y) < 1e-3f * lu * lw;
+    if (rotation)
+      if (const pixels::Image* turned = RotatedCopy(texture, texturePart, *copy, m, flipX, flipY)) {
+        Vec2 c = m.Apply(local.center());
+        raster::Blit(target_, rasterClip_, *turned, {0, 0, turned->width, turned->height},
+                     Round(c.x - turned->width / 2.f), Round(c.y - turned->height / 2.f), tint);
+        return true;
+      }
+  }
+  Affine2 toTexel = TexelMapping(from, local, m, flipX, flipY);
+  raster::FillTextured(target_, rasterClip_, raster::QuadRegion(toTexel, ToRect(from)), *image, toTexel, part, tint);
   return true;
 }
 

@@ -4,7 +4,7 @@
 
 #include <map>
 #include <memory>
-#include <tuple>
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/render/pixel_ops.h"
@@ -16,13 +16,7 @@ namespace {
 constexpr uint64_t kKeepFrames = 120;
 constexpr int64_t kMaxCopyPixels = 2048 * 2048;
 
-struct CopyKey {
-  int x0, y0, x1, y1, w, h;
-  bool flipX, flipY;
-  bool operator<(const CopyKey& o) const {
-    return std::tie(x0, y0, x1, y1, w, h, flipX, flipY) < std::tie(o.x0, o.y0, o.x1, o.y1, o.w, o.h, o.flipX, o.flipY);
-  }
-};
+constexpr size_t kMaxCopyBytes = size_t{64} << 20;  // beyond this the least recently used go first
 
 struct Copy {
   Image image;
@@ -112,6 +106,17 @@ void ComputeRowSpans(Image& image) {
   }
 }
 
+bool CopyKey::operator<(const CopyKey& o) const { return std::lexicographical_compare(v, v + 10, o.v, o.v + 10); }
+
+Image* CachedCopy(SDL_Texture* texture, const CopyKey& key, bool& fresh) {
+  Entry* e = Find(texture);
+  if (!e) return nullptr;
+  auto [it, added] = e->copies.try_emplace(key);
+  it->second.lastUsed = S().frame;
+  fresh = added;
+  return &it->second.image;
+}
+
 void Register(SDL_Texture* texture, SDL_Surface* surface) {
   if (!texture || !surface) return;
   Entry& e = S().entries[texture];
@@ -149,21 +154,36 @@ const Image* Resampled(SDL_Texture* texture, const IRect& src, int w, int h, boo
   if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kMaxCopyPixels || src.empty()) return nullptr;
   const Image* from = Premultiplied(texture);
   if (!from || src.x0 < 0 || src.y0 < 0 || src.x1 > from->width || src.y1 > from->height) return nullptr;
-  Entry& e = *Find(texture);
-  CopyKey key{src.x0, src.y0, src.x1, src.y1, w, h, flipX, flipY};
-  auto [it, fresh] = e.copies.try_emplace(key);
-  it->second.lastUsed = S().frame;
-  if (fresh) Resample(*from, src, w, h, flipX, flipY, it->second.image);
-  return &it->second.image;
+  CopyKey key{{0, src.x0, src.y0, src.x1, src.y1, w, h, flipX, flipY}};
+  bool fresh = false;
+  Image* copy = CachedCopy(texture, key, fresh);
+  if (fresh) Resample(*from, src, w, h, flipX, flipY, *copy);
+  return copy;
 }
 
 void EndFrame() {
   State& s = S();
   ++s.frame;
-  if (s.frame % 60 != 0) return;
+  if (s.frame % 30 != 0) return;
+  size_t bytes = 0;
+  std::vector<uint64_t> ages;
   for (auto& [tex, e] : s.entries)
     for (auto it = e.copies.begin(); it != e.copies.end();) {
-      if (s.frame - it->second.lastUsed > kKeepFrames) it = e.copies.erase(it);
+      if (s.frame - it->second.lastUsed > kKeepFrames) {
+        it = e.copies.erase(it);
+        continue;
+      }
+      bytes += it->second.image.argb.size() * 4;
+      ages.push_back(it->second.lastUsed);
+      ++it;
+    }
+  if (bytes <= kMaxCopyBytes) return;
+  // Over budget (many angles of turning sprites): drop the older half.
+  std::nth_element(ages.begin(), ages.begin() + static_cast<std::ptrdiff_t>(ages.size() / 2), ages.end());
+  uint64_t cut = ages[ages.size() / 2];
+  for (auto& [tex, e] : s.entries)
+    for (auto it = e.copies.begin(); it != e.copies.end();) {
+      if (it->second.lastUsed < cut) it = e.copies.erase(it);
       else ++it;
     }
 }

@@ -43,6 +43,14 @@ const Image* Premultiplied(SDL_Texture* texture);
 // when the texture is unknown or the copy would be too large. Valid until the next EndFrame.
 const Image* Resampled(SDL_Texture* texture, const IRect& src, int w, int h, bool flipX, bool flipY);
 
+// A copy derived from the texture in some other way (rotated copies), kept like resampled copies:
+// `key` identifies it among the texture's copies; `fresh` tells the caller to fill it.
+struct CopyKey {
+  int v[10] = {};
+  bool operator<(const CopyKey& o) const;
+};
+Image* CachedCopy(SDL_Texture* texture, const CopyKey& key, bool& fresh);
+
 void EndFrame();
 void Clear();
 
