@@ -135,9 +135,15 @@ Region TriangleRegion(Vec2 p0, Vec2 p1, Vec2 p2) {
   r.count = 3;
   for (int i = 0; i < 3; ++i) {
     Vec2 a = v[i], b = v[(i + 1) % 3];
-    Vec2 d = b - a;
-    // Of two triangles sharing this edge (walked in opposite directions) exactly one owns it.
-    r.planes[i] = {-d.y, d.x, d.y * a.x - d.x * a.y, d.y > 0 || (d.y == 0 && d.x < 0)};
+    // Of two triangles sharing this edge (walked in opposite directions) exactly one owns it: the
+    // line is computed from its endpoints in one fixed order, so the other triangle's test is its
+    // exact negation, and ties go to one side only.
+    bool swapped = b.x < a.x || (b.x == a.x && b.y < a.y);
+    Vec2 p = swapped ? b : a, q = swapped ? a : b;
+    Vec2 d = q - p;
+    HalfPlane h{-d.y, d.x, d.y * p.x - d.x * p.y, d.y > 0 || (d.y == 0 && d.x < 0)};
+    if (swapped) h = {-h.a, -h.b, -h.c, !h.inclusive};
+    r.planes[i] = h;
   }
   float x0 = std::min({p0.x, p1.x, p2.x}), x1 = std::max({p0.x, p1.x, p2.x});
   float y0 = std::min({p0.y, p1.y, p2.y}), y1 = std::max({p0.y, p1.y, p2.y});
