@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/log.h"
 #include "engine/time.h"
@@ -176,13 +177,13 @@ void World::QueueDestroy(GameObject* object, float delay) {
     return;
   }
   MarkDestroying(object);
-  destroyQueue_.push_back(object);
+  destroyQueue_.emplace_back(object);
 }
 
 void World::QueueDestroy(Component* component) {
   if (component->destroying_) return;
   component->destroying_ = true;
-  componentDestroyQueue_.push_back(component);
+  componentDestroyQueue_.emplace_back(component);
 }
 
 void World::DestroyComponentNow(Component* c) {
@@ -200,42 +201,76 @@ void World::DestroyComponentNow(Component* c) {
   if (it != comps.end()) comps.erase(it);
 }
 
-void World::DestroyNow(GameObject* object) {
-  // Pre-order list of the subtree.
-  std::vector<GameObject*> subtree;
-  std::vector<GameObject*> stack{object};
+namespace {
+
+// Appends `from` and its descendants in pre-order, skipping those already in `seen`.
+void CollectTree(GameObject* from, std::unordered_set<GameObject*>& seen, std::vector<GameObject*>& out) {
+  std::vector<GameObject*> stack{from};
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
-    subtree.push_back(g);
+    if (!seen.insert(g).second) continue;
+    out.push_back(g);
     const auto& kids = g->transform()->children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
   }
-  for (GameObject* g : subtree)
-    for (auto& c : g->components_)
-      if (c->live_) {
-        c->live_ = false;
-        c->OnDisable();
+}
+
+std::vector<Component*> ComponentsOf(const GameObject* g) {
+  std::vector<Component*> out;
+  for (const auto& c : g->components()) out.push_back(c.get());
+  return out;
+}
+
+}  // namespace
+
+void World::DestroyNow(GameObject* object) {
+  // The teardown calls may add components or children to the dying tree, or move a part of it
+  // elsewhere. Whatever joined the tree gets its calls in a further pass and goes too; whatever had
+  // its calls goes even if a callback moved it out.
+  std::unordered_set<GameObject*> seen;
+  std::vector<GameObject*> dying;
+  std::vector<GameObject*> batch;
+  CollectTree(object, seen, batch);
+  while (!batch.empty()) {
+    for (GameObject* g : batch) {
+      g->destroying_ = true;
+      for (auto& c : g->components_) c->destroying_ = true;
+    }
+    for (GameObject* g : batch)
+      for (Component* c : ComponentsOf(g))
+        if (c->live_) {
+          c->live_ = false;
+          c->OnDisable();
+        }
+    for (GameObject* g : batch)
+      for (Component* c : ComponentsOf(g)) {
+        StopRoutinesOf(c);
+        if (c->awoken_ && c != g->transform_) c->OnDestroy();
       }
-  for (GameObject* g : subtree)
+    dying.insert(dying.end(), batch.begin(), batch.end());
+    batch.clear();
+    for (GameObject* g : dying)
+      for (Transform* child : g->transform()->children()) CollectTree(child->gameObject(), seen, batch);
+  }
+  for (GameObject* g : dying) {
     for (auto& c : g->components_) {
       StopRoutinesOf(c.get());
-      if (c->awoken_ && c.get() != g->transform_) c->OnDestroy();
-    }
-  for (GameObject* g : subtree) {
-    for (auto& c : g->components_) {
       UnregisterComponent(c.get());
       c->Life()->alive = false;
     }
     g->Life()->alive = false;
   }
-  object->transform()->DetachFromParent();
-  // Children go with the root: delete leaves first so no destructor sees a dangling parent.
-  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
-    (*it)->transform_->children_.clear();
-    (*it)->transform_->parent_ = nullptr;
-    objects_.erase(*it);
+  // Cut every link to the world outside the dying set, then every link inside it, then delete.
+  for (GameObject* g : dying) {
+    Transform* p = g->transform_->parent_;
+    if (!p || !seen.count(p->gameObject())) g->transform_->DetachFromParent();
   }
+  for (GameObject* g : dying) {
+    g->transform_->children_.clear();
+    g->transform_->parent_ = nullptr;
+  }
+  for (auto it = dying.rbegin(); it != dying.rend(); ++it) objects_.erase(*it);
 }
 
 void World::EndOfFrame() {
@@ -253,24 +288,20 @@ void World::EndOfFrame() {
   }
   // OnDestroy may destroy more; keep going until the queues are empty.
   for (int round = 0; round < 64 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
-    std::vector<Component*> comps;
+    std::vector<Ref<Component>> comps;
     comps.swap(componentDestroyQueue_);
-    for (Component* c : comps)
-      if (c->Life()->alive && !c->gameObject_->destroying_) DestroyComponentNow(c);
-    std::vector<GameObject*> objs;
+    for (const auto& r : comps)
+      if (Component* c = r.get(); c && !c->gameObject_->destroying_) DestroyComponentNow(c);
+    std::vector<Ref<GameObject>> objs;
     objs.swap(destroyQueue_);
-    for (GameObject* g : objs)
-      if (g->Life()->alive) DestroyNow(g);
+    for (const auto& r : objs)
+      if (GameObject* g = r.get()) DestroyNow(g);
   }
   if (nullSlots_ > 256 && nullSlots_ * 4 > updateList_.size()) CompactUpdateList();
 
   if (destroyAllPending_) {
     destroyAllPending_ = false;
-    for (Scene* s : Scenes()) {
-      auto roots = s->roots_;
-      for (GameObject* g : roots)
-        if (g->Life()->alive) DestroyNow(g);
-    }
+    DestroyRootsOf(Scenes());
   }
   if (!pendingLoad_.empty()) {
     std::string name;
@@ -296,12 +327,42 @@ bool World::RequestLoad(const std::string& name) {
 
 void World::RequestDestroyAllRoots() { destroyAllPending_ = true; }
 
-void World::DoLoad(const std::string& name) {
-  for (auto& s : scenes_) {
-    auto roots = s->roots_;
-    for (GameObject* g : roots)
-      if (g->Life()->alive) DestroyNow(g);
+// Teardown calls may make new roots in the scenes being emptied (the active scene is among them):
+// those go too, so no object outlives its scene.
+void World::DestroyRootsOf(const std::vector<Scene*>& scenes) {
+  for (int round = 0; round < 64; ++round) {
+    bool any = false;
+    for (Scene* s : scenes) {
+      auto roots = s->roots_;
+      for (GameObject* g : roots)
+        if (g->Life()->alive) {
+          DestroyNow(g);
+          any = true;
+        }
+    }
+    if (!any) return;
   }
+  Log::Error("Teardown calls keep making objects; the rest go without their calls");
+  std::unordered_set<GameObject*> seen;
+  std::vector<GameObject*> rest;
+  for (Scene* s : scenes)
+    for (GameObject* g : s->roots_) CollectTree(g, seen, rest);
+  for (GameObject* g : rest) {
+    for (auto& c : g->components_) {
+      StopRoutinesOf(c.get());
+      UnregisterComponent(c.get());
+    }
+    g->transform_->children_.clear();
+    g->transform_->parent_ = nullptr;
+  }
+  for (Scene* s : scenes) s->roots_.clear();
+  for (GameObject* g : rest) objects_.erase(g);
+}
+
+void World::DoLoad(const std::string& name) {
+  std::vector<Scene*> old;
+  for (auto& s : scenes_) old.push_back(s.get());
+  DestroyRootsOf(old);
   scenes_.clear();
   scenes_.push_back(std::make_unique<Scene>(name));
   active_ = scenes_.back().get();
@@ -312,18 +373,7 @@ void World::DoLoad(const std::string& name) {
 
 void World::Reset() {
   // Deliver disable/destroy like a normal teardown, persistent objects included.
-  for (int round = 0; round < 8; ++round) {
-    bool any = false;
-    for (Scene* s : Scenes()) {
-      auto roots = s->roots_;
-      for (GameObject* g : roots)
-        if (g->Life()->alive) {
-          DestroyNow(g);
-          any = true;
-        }
-    }
-    if (!any) break;
-  }
+  DestroyRootsOf(Scenes());
   for (auto& [id, e] : routines_)
     if (e->top) e->top.destroy();
   routines_.clear();

@@ -86,14 +86,16 @@ class World {
   static void MarkDestroying(GameObject* g);
   void DestroyComponentNow(Component* c);
   void DoLoad(const std::string& name);
+  void DestroyRootsOf(const std::vector<Scene*>& scenes);
   void CompactUpdateList();
 
   std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> updateList_;  // creation order; destroyed slots become nullptr
   size_t nullSlots_ = 0;
   std::vector<Component*> startPending_;
-  std::vector<GameObject*> destroyQueue_;
-  std::vector<Component*> componentDestroyQueue_;
+  // Checked handles: a scene unload or a destroy-all may delete a queued target before its turn.
+  std::vector<Ref<GameObject>> destroyQueue_;
+  std::vector<Ref<Component>> componentDestroyQueue_;
   std::vector<DelayedDestroy> delayed_;
   std::map<RoutineId, std::unique_ptr<RoutineEntry>> routines_;
   RoutineId nextRoutine_ = 1;

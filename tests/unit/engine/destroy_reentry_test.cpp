@@ -1,0 +1,123 @@
+// Teardown callbacks that change the world while it is being torn down: they create, destroy, add and
+// move objects from OnDisable and OnDestroy, during the destroy queue and during scene loads.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "engine/test_harness.h"
+#include "engine/world.h"
+
+namespace {
+
+using engine::Component;
+using engine::GameObject;
+using engine::Ref;
+
+class Hooked : public Component {
+ public:
+  std::function<void(Hooked*)> onDisable, onDestroy;
+  int updates = 0;
+
+ protected:
+  void Update() override { ++updates; }
+  void OnDisable() override {
+    if (onDisable) onDisable(this);
+  }
+  void OnDestroy() override {
+    if (onDestroy) onDestroy(this);
+  }
+};
+
+class Plain : public Component {};
+
+class DestroyReentryTest : public ::testing::Test {
+ protected:
+  engine::TestHarness h;
+};
+
+TEST_F(DestroyReentryTest, ADestroyQueuedWhileASceneUnloadsIsForgottenWithTheObject) {
+  static Ref<GameObject> other;
+  static Ref<Component> otherPart;
+  engine::SceneManager::Register("ReentryA", [] {
+    GameObject* first = GameObject::Create("First");
+    GameObject* second = GameObject::Create("Second");
+    other = second;
+    otherPart = second->AddComponent<Plain>();
+    first->AddComponent<Hooked>()->onDestroy = [](Hooked*) {
+      engine::Destroy(otherPart.get());
+      engine::Destroy(other.get());
+    };
+  });
+  engine::SceneManager::Register("ReentryB", [] { GameObject::Create("B"); });
+  engine::SceneManager::LoadScene("ReentryA");
+  h.Step();
+  ASSERT_TRUE(other);
+  engine::SceneManager::LoadScene("ReentryB");
+  h.Step();  // the unload queues both destroys, then deletes their targets itself
+  EXPECT_FALSE(other);
+  h.Step();  // the queue must not reach the deleted objects
+  EXPECT_NE(GameObject::Find("B"), nullptr);
+}
+
+TEST_F(DestroyReentryTest, ObjectsMadeWhileASceneUnloadsGoWithIt) {
+  static Ref<GameObject> leftover;
+  engine::SceneManager::Register("SpawnOnUnload", [] {
+    GameObject::Create("Spawner")->AddComponent<Hooked>()->onDestroy = [](Hooked*) {
+      leftover = GameObject::Create("Leftover");
+      leftover->AddComponent<Plain>();
+    };
+  });
+  engine::SceneManager::Register("AfterSpawn", [] { GameObject::Create("After"); });
+  engine::SceneManager::LoadScene("SpawnOnUnload");
+  h.Step();
+  engine::SceneManager::LoadScene("AfterSpawn");
+  h.Step();
+  EXPECT_FALSE(leftover);  // it belonged to the unloaded scene
+  h.Step();
+  EXPECT_EQ(engine::SceneManager::ActiveScene()->roots().size(), 1u);
+}
+
+TEST_F(DestroyReentryTest, ComponentsAndChildrenAddedByTeardownCallbacksDieWithTheObject) {
+  GameObject* g = GameObject::Create("Dying");
+  GameObject* kid = GameObject::Create("Kid", g->transform());
+  Ref<Plain> added;
+  Ref<GameObject> spark;
+  Ref<Hooked> sparkPart;
+  kid->AddComponent<Hooked>()->onDestroy = [&](Hooked* self) {
+    added = self->gameObject()->AddComponent<Plain>();
+    for (int i = 0; i < 8; ++i) self->gameObject()->AddComponent<Plain>();  // grows the list
+    spark = GameObject::Create("Spark", self->transform()->parent());
+    sparkPart = spark->AddComponent<Hooked>();
+  };
+  Ref<GameObject> rg(g);
+  h.Step();
+  engine::Destroy(g);
+  h.Step();
+  EXPECT_FALSE(rg);
+  EXPECT_FALSE(added);
+  EXPECT_FALSE(spark);
+  EXPECT_FALSE(sparkPart);
+  h.Step();
+  EXPECT_EQ(engine::SceneManager::ActiveScene()->roots().size(), 0u);
+}
+
+TEST_F(DestroyReentryTest, AChildMovedOutByATeardownCallbackLeavesNoDanglingLink) {
+  GameObject* keeper = GameObject::Create("Keeper");
+  GameObject* g = GameObject::Create("Dying");
+  GameObject* kid = GameObject::Create("Kid", g->transform());
+  kid->AddComponent<Plain>();
+  g->AddComponent<Hooked>()->onDisable = [&](Hooked*) { kid->transform()->SetParent(keeper->transform()); };
+  Ref<GameObject> rk(kid);
+  h.Step();
+  engine::Destroy(g);
+  h.Step();
+  // The kid had its teardown calls with the tree it was in; it does not linger under the keeper.
+  EXPECT_FALSE(rk);
+  EXPECT_EQ(keeper->transform()->childCount(), 0);
+  h.Step();
+}
+
+}  // namespace
