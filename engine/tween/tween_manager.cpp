@@ -775,7 +775,7 @@ int Tweens::Kill(const Object* target, bool complete) {
   const size_t n = m.pool_.size();
   for (size_t i = 0; i < n; ++i) {
     TweenRecord& r = m.pool_[i];
-    if (!r.used || r.killed || r.muted || r.target != target) continue;
+    if (!r.used || r.killed || r.muted || r.target != target || !r.TargetAlive()) continue;
     ++count;
     if (!r.nested) {
       m.Kill(static_cast<uint32_t>(i), complete);
@@ -825,7 +825,7 @@ void Tweens::PlayAll() {
 bool Tweens::IsTweening(const Object* target) {
   if (!target) return false;
   for (const TweenRecord& r : M().pool_)
-    if (r.used && !r.killed && !r.muted && r.target == target && !r.complete) return true;
+    if (r.used && !r.killed && !r.muted && r.target == target && !r.complete && r.TargetAlive()) return true;
   return false;
 }
 

@@ -161,6 +161,17 @@ TEST_F(TweenTest, DestroyedTargetIsNeverWrittenAgain) {
   EXPECT_FLOAT_EQ(keeper->position().x, 1);
 }
 
+TEST_F(TweenTest, ADestroyedTargetNoLongerMatchesByAddress) {
+  // A new object may be made at a dead target's address before the tween step has dropped the dead
+  // target's tweens; queries and kills by target must not take those tweens for the new object's.
+  DOMoveX(t, 5, 10);
+  engine::Object* dead = t;  // the helpers target the transform
+  Destroy(go);
+  Run(0.125f);  // deleted at the end of the frame, after this frame's tween step
+  EXPECT_FALSE(Tweens::IsTweening(dead));
+  EXPECT_EQ(Tweens::Kill(dead), 0);
+}
+
 TEST_F(TweenTest, HandlesStaySafeWhenTheirSlotIsReused) {
   Tween a = DOMoveX(t, 1, 0.125f);
   Run(0.125f);
