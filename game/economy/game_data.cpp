@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "game/client/client_services.h"
 #include "game/economy/plane_sprite.h"
+#include "game/foundation/jarray.h"  // JToken::Create
 #include "game/foundation/pref_store.h"
 #include "game/foundation/utils.h"
 #include "game/localization/localized_util.h"

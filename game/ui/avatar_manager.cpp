@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/render/texture.h"
 #include "game/client/http_manager.h"
+#include "game/foundation/jarray.h"  // JToken::Create
 #include "game/ui/atlas.h"
 
 namespace game {
