@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <set>
+#include <string>
 
 namespace engine {
 namespace {
@@ -106,7 +107,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       if (!value(o.dumpTree)) return fail("--dump-tree needs a file name");
     } else if (a == "--now") {
       int64_t n = 0;
-      if (!value(v) || !ParseInt(v, n) || n < 0) return fail("--now expects Unix seconds");
+      // The wall clock counts milliseconds in 64 bits; the year 9999 is far enough.
+      constexpr int64_t kLastSecond = 253402300799;  // 9999-12-31 23:59:59 UTC
+      if (!value(v) || !ParseInt(v, n) || n < 0 || n > kLastSecond)
+        return fail("--now expects Unix seconds up to " + std::to_string(kLastSecond));
       o.now = n;
     } else if (a == "--device-lang") {
       if (!value(o.deviceLang) || !kDeviceLangs.count(o.deviceLang))

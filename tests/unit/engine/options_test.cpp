@@ -37,6 +37,7 @@ TEST(OptionsTest, RejectsBadInputWithAClearMessage) {
       {{"--lang", "de"}, "--lang expects"},
       {{"--services", "file:///etc"}, "--services expects"},
       {{"--at", "2"}, "--at needs --screenshot"},
+      {{"--now", "9223372036854775807"}, "--now expects"},  // milliseconds would overflow
   };
   for (const auto& c : cases) {
     auto r = engine::ParseOptions(c.args);
