@@ -14,8 +14,10 @@ struct Civil {
 
 // Proleptic Gregorian calendar from days since 1970-01-01 (valid for negative days too).
 Civil ToCivil(int64_t t) {
-  int64_t days = t >= 0 ? t / 86400 : -((-t + 86399) / 86400);
-  int64_t secs = t - days * 86400;
+  // Floor division without negating t, so every 64-bit time is valid.
+  int64_t secs = t % 86400;
+  if (secs < 0) secs += 86400;
+  int64_t days = t / 86400 - (t % 86400 < 0 ? 1 : 0);
   Civil c{};
   c.hour = static_cast<int>(secs / 3600);
   c.minute = static_cast<int>(secs / 60 % 60);

@@ -211,6 +211,8 @@ TEST_F(StateStore, FormatTime) {
       {90000, "HH:mm:ss", "01:00:00"},  // a day and an hour read as a time of day
       {kNow + 13 * 3600 + 5, "d/M/yy h:m:s tt", "1/1/26 1:0:5 PM"},
       {kNow, "yyyy'y'MM\\m", "2026y01m"},
+      {INT64_MIN, "HH:mm:ss", "08:29:52"},  // the extremes of a stored time read without overflow
+      {INT64_MAX, "HH:mm:ss", "15:30:07"},
   };
   for (const auto& c : cases) {
     std::string got = c.pattern ? TimeUtil::FormatTime(c.t, c.pattern) : TimeUtil::FormatTime(c.t);
