@@ -9,6 +9,7 @@
 #include "game/economy/player_level.h"
 #include "game/foundation/utils.h"
 #include "game/ui/mod_menu.h"
+#include "game/ui/sound.h"
 
 namespace game {
 
@@ -46,7 +47,7 @@ LevelReward LevelUpBonus::Grant(int32_t level) {
 }
 
 void LevelUpBonus::OnUIShowArgs(int32_t newLevel) {
-  // The level-up sound belongs here once the effect player is part of the home screen.
+  if (Sound::instance) Sound::instance->Play(Sound::Others::LevelUp, 1);
   if (levelTxt) levelTxt->SetText(std::to_string(newLevel));
   LevelReward r = RewardFor(newLevel);
   _addPark = r.addPark;

@@ -5,6 +5,7 @@
 #include "game/client/client_services.h"
 #include "game/economy/game_data.h"
 #include "game/foundation/utils.h"
+#include "game/ui/sound.h"
 
 namespace game {
 namespace {
@@ -53,9 +54,11 @@ void Utils::ShowInter(const std::string& placement, std::function<void()> start,
   ClientServices::ShowInter(
       placement,
       [start = std::move(start)] {
+        if (Sound::instance) Sound::instance->ADStart();
         if (start) start();
       },
       [finish = std::move(finish)] {
+        if (Sound::instance) Sound::instance->ADFinish();
         if (finish) finish();
       });
 }
