@@ -17,14 +17,17 @@
 #include "game/economy/level_up_bonus.h"
 #include "game/economy/plane_sprite.h"
 #include "game/economy/player_level.h"
+#include "game/field/career_dialog.h"
 #include "game/field/field_features.h"
 #include "game/field/gift_box.h"
 #include "game/field/guide_manager.h"
+#include "game/field/merge_plane.h"
 #include "game/field/parking_manager.h"
 #include "game/field/parking_place.h"
 #include "game/field/plane.h"
 #include "game/field/run_slot_manager.h"
 #include "game/field/save_object.h"
+#include "game/field/shop_dialog.h"
 #include "game/foundation/c_utils.h"
 #include "game/foundation/pref_store.h"
 #include "game/foundation/utils.h"
@@ -334,22 +337,28 @@ void HomeController::CheckAndShowOfflineEarning() {
 
 bool HomeController::IsDialogShowed() const { return ModMenu::Ins && ModMenu::Ins->TopPageGroupCount() > 1; }
 
-void HomeController::ShowDialog(const std::string& path) {
-  if (GuideManager::CurrentStep() > 0 || !ModMenu::Ins) return;
-  if (!ModMenu::Ins->GetTemplate(path)) {
-    engine::Log::Warning("HomeController: no dialog \"" + path + "\" in this build");
-    return;
-  }
-  ModMenu::Ins->Overlay({"UI/AlphaBG", path});
+bool HomeController::CanOpenDialog() const { return GuideManager::CurrentStep() <= 0 && ModMenu::Ins; }
+
+void HomeController::ShowCareerDialog() {
+  if (CanOpenDialog()) CareerDialog::Show();
 }
 
-void HomeController::ShowCareerDialog() { ShowDialog("UI/CareerDialog"); }
-void HomeController::ShowShopDialog() { ShowDialog("UI/ShopDialog"); }
-void HomeController::ShowSpeedX2Dialog() { ShowDialog("UI/SpeedX2Dialog"); }
+void HomeController::ShowShopDialog() {
+  if (CanOpenDialog()) ShopDialog::Show();
+}
+
+// The speed-boost dialog comes with its own feature; until its template exists the button does nothing.
+void HomeController::ShowSpeedX2Dialog() {
+  if (!CanOpenDialog()) return;
+  if (!ModMenu::Ins->GetTemplate("UI/SpeedX2Dialog")) {
+    engine::Log::Warning("HomeController: no dialog \"UI/SpeedX2Dialog\" in this build");
+    return;
+  }
+  ModMenu::Ins->Overlay({"UI/AlphaBG", "UI/SpeedX2Dialog"});
+}
 
 void HomeController::ShowMergeNewPlane(int32_t fromIndex) {
-  if (ModMenu::Ins && ModMenu::Ins->GetTemplate("UI/MergePlane"))
-    ModMenu::Ins->Overlay({"UI/AlphaBG", "UI/MergePlane"}, {fromIndex});
+  if (ModMenu::Ins) MergePlane::Show(fromIndex);
 }
 
 void HomeController::ShowLevelBonus(int32_t newLevel) { StartRoutine(IeShowBonus(newLevel)); }

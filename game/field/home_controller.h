@@ -102,7 +102,8 @@ class HomeController : public BaseController<HomeController> {
  private:
   engine::Routine checkTip();
   engine::Routine IeShowBonus(int32_t newLevel);
-  void ShowDialog(const std::string& path);
+  // No tutorial step is showing and the dialog stack exists.
+  bool CanOpenDialog() const;
   void Tip(const std::string& text);
 
   engine::Prefab _planeTemplate;
