@@ -10,6 +10,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_group.h"
@@ -28,6 +29,7 @@
 #include "game/field/run_slot_manager.h"
 #include "game/foundation/base_controller.h"
 #include "game/ui/dialog_skin.h"
+#include "game/ui/screen_fit.h"
 #include "game/ui/music.h"
 #include "game/ui/sound.h"
 
@@ -167,17 +169,18 @@ struct Hud {
   engine::Transform* buyButton = nullptr;
 };
 
-Hud BuildTopBar(engine::Transform* root, HomeController* home, PlayerLevel* level) {
-  engine::RectTransform* bar = skin::Box("TopBar", root, {0, 250}, {0, 0});
+// The top bar spans the game area: the level group keeps to the left edge, the coins to the centre
+// and the rubies to the right edge, so a wider screen spreads them instead of leaving a gap.
+void BuildTopBar(engine::Transform* area, HomeController* home, PlayerLevel* level) {
+  engine::RectTransform* bar = skin::Box("TopBar", area, {0, 250}, {0, 0});
   bar->SetAnchors({0, 1}, {1, 1});
   bar->SetPivot({0.5f, 1});
   bar->SetSizeDelta({0, 250});
   engine::RectTransform* back = skin::Box("Back", bar, {0, 0}, {0, 0});
   back->Stretch(-40, 0, -40, -60);
-  skin::Sliced(back, "PanelDark", Color::FromRGB(0x2a2450))->color = {1, 1, 1, 0.82f};
-  back->gameObject()->GetComponent<engine::Image>()->raycastTarget = false;
+  skin::Sliced(back, "PanelDark", Color::FromRGB(0x2a2450))->raycastTarget = false;
 
-  // Level: a star with the number and the experience bar beside it.
+  // Level: a star with the number and the experience bar beside it, its numbers written on it.
   engine::RectTransform* badge = Anchored("LevelBadge", bar, {0, 1}, {132, 132}, {86, -112});
   badge->gameObject()->AddComponent<engine::Image>()->sprite = skin::UISprite("Star");
   engine::Text* levelTxt = skin::Headline("LevelText", badge, "1", {110, 70}, {0, -4}, 46);
@@ -187,32 +190,33 @@ Hud BuildTopBar(engine::Transform* root, HomeController* home, PlayerLevel* leve
   fill->SetAnchors({0, 0.5f}, {0, 0.5f});
   fill->SetPivot({0, 0.5f});
   skin::Sliced(fill, "BarFillBlue", Color::FromRGB(0x4fc3f7));
+  engine::Text* xpTxt = skin::Headline("ExperienceText", barBack, "0/10", {260, 56}, {0, 0}, 34);
+  xpTxt->gameObject()->AddComponent<ExperienceLabel>()->label = xpTxt;
   level->levelTxt = levelTxt;
   level->levelProgress = fill;
 
   // Coins and the earning rate under them.
-  engine::RectTransform* coin = Anchored("CoinBalance", bar, {0, 1}, {330, 84}, {652, -86});
+  engine::RectTransform* coin = Anchored("CoinBalance", bar, {0.5f, 1}, {310, 84}, {95, -86});
   skin::Sliced(coin, "BarBack", Color::FromRGB(0x1c1838));
-  Picture("CoinIcon", coin, "Coin", {96, 96}, {-150, 0});
-  engine::Text* coinTxt = skin::Headline("CoinText", coin, "0", {240, 70}, {22, 0}, 48);
+  Picture("CoinIcon", coin, "Coin", {96, 96}, {-140, 0});
+  engine::Text* coinTxt = skin::Headline("CoinText", coin, "0", {220, 70}, {24, 0}, 48);
   coinTxt->gameObject()->AddComponent<CurrencyCoin>();
-  engine::RectTransform* rate = Anchored("EarningRate", bar, {0, 1}, {290, 54}, {652, -172});
-  skin::Sliced(rate, "BarBack", Color::FromRGB(0x1c1838))->color = {1, 1, 1, 0.75f};
+  engine::RectTransform* rate = Anchored("EarningRate", bar, {0.5f, 1}, {280, 54}, {95, -172});
+  skin::Sliced(rate, "BarBack", Color::FromRGB(0x1c1838));
   engine::Text* rateTxt = skin::Label("EarningRateText", rate, "0/s", {260, 50}, {0, 0}, 36, Color::FromRGB(0xffe082));
   home->earningPerSecTxt = rateTxt;
 
   // Rubies.
-  engine::RectTransform* ruby = Anchored("RubyBalance", bar, {0, 1}, {216, 84}, {940, -86});
+  engine::RectTransform* ruby = Anchored("RubyBalance", bar, {1, 1}, {206, 84}, {-133, -86});
   skin::Sliced(ruby, "BarBack", Color::FromRGB(0x1c1838));
-  Picture("RubyIcon", ruby, "Ruby", {88, 88}, {-96, 0});
-  engine::Text* rubyTxt = skin::Headline("RubyText", ruby, "0", {140, 70}, {18, 0}, 48);
+  Picture("RubyIcon", ruby, "Ruby", {88, 88}, {-92, 0});
+  engine::Text* rubyTxt = skin::Headline("RubyText", ruby, "0", {130, 70}, {20, 0}, 48);
   rubyTxt->gameObject()->AddComponent<CurrencyRuby>();
-  return {};
 }
 
-Hud BuildBottomBar(engine::Transform* root, HomeController* home) {
+Hud BuildBottomBar(engine::Transform* area, HomeController* home) {
   Hud hud;
-  engine::RectTransform* bar = skin::Box("BottomBar", root, {0, 330}, {0, 0});
+  engine::RectTransform* bar = skin::Box("BottomBar", area, {0, 330}, {0, 0});
   bar->SetAnchors({0, 0}, {1, 0});
   bar->SetPivot({0.5f, 0});
   bar->SetSizeDelta({0, 330});
@@ -274,6 +278,34 @@ Hud BuildBottomBar(engine::Transform* root, HomeController* home) {
   return hud;
 }
 
+// Screen fitting of the home screen: the game area keeps a shape between 3:4 and the tallest phones,
+// with dark bars beyond it (drawn over the field, under the dialogs).
+void FitToScreen(engine::GameObject* root, engine::RectTransform* area, engine::Transform* parent) {
+  auto* fit = root->AddComponent<ScreenFit>();
+  fit->Canvas = parent ? parent->GetComponentInParent<engine::Canvas>() : nullptr;
+  fit->GameArea = area;
+  struct Edge {
+    const char* name;
+    Vec2 min, max, pivot;
+    engine::Ref<engine::RectTransform> ScreenFit::*slot;
+  };
+  const Edge edges[] = {{"TopEdge", {0, 1}, {1, 1}, {0.5f, 1}, &ScreenFit::TopEdge},
+                        {"BottomEdge", {0, 0}, {1, 0}, {0.5f, 0}, &ScreenFit::BottomEdge},
+                        {"LeftEdge", {0, 0}, {0, 1}, {0, 0.5f}, &ScreenFit::LeftEdge},
+                        {"RightEdge", {1, 0}, {1, 1}, {1, 0.5f}, &ScreenFit::RightEdge}};
+  for (const Edge& e : edges) {
+    engine::RectTransform* rt = skin::Box(e.name, root->transform(), {0, 0});
+    rt->SetAnchors(e.min, e.max);
+    rt->SetPivot(e.pivot);
+    rt->SetSizeDelta({0, 0});
+    rt->SetAnchoredPosition({0, 0});
+    rt->gameObject()->AddComponent<engine::Image>()->color = Color::FromRGB(0x141022);
+    rt->gameObject()->SetActive(false);
+    fit->*e.slot = rt;
+  }
+  fit->Fit();
+}
+
 engine::GameObject* BuildBaseUI(engine::Transform* parent) {
   engine::GameObject* root = engine::CreateUIObject("BaseUI", parent);
   static_cast<engine::RectTransform*>(root->transform())->Stretch();
@@ -321,10 +353,13 @@ engine::GameObject* BuildBaseUI(engine::Transform* parent) {
   home->fingerTip = finger->gameObject();
   auto* level = root->AddComponent<PlayerLevel>();
 
-  BuildTopBar(root->transform(), home, level);
-  Hud hud = BuildBottomBar(root->transform(), home);
+  // The bars live in the game area that the screen fitting sizes; bars fill what lies outside it.
+  engine::RectTransform* area = skin::Box("GameArea", root->transform(), {1080, 1920}, {0, 0});
+  BuildTopBar(area, home, level);
+  Hud hud = BuildBottomBar(area, home);
   bin->gameObject()->AddComponent<WorldAnchor>()->anchor = hud.deleteBinSlot;
   BuildGuideLayer(root->transform(), hud.buyButton);
+  FitToScreen(root, area, parent);
 
   auto* rule = camObj->AddComponent<MainCamera>();
   rule->bg = bg;

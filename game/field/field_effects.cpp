@@ -8,6 +8,8 @@
 #include "engine/time.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/foundation/utils.h"
 
 namespace game {
 
@@ -49,6 +51,14 @@ void WorldAnchor::Follow() {
       cam->ScreenToWorldPoint({pixel.x, static_cast<float>(engine::Screen::height()) - pixel.y, 0});
   engine::Vec3 now = transform()->position();
   transform()->SetPosition({world.x, world.y, now.z});
+}
+
+void ExperienceLabel::Refresh() {
+  int32_t xp = Utils::GetXPPoint(), pass = Utils::GetPassLevelPoint();
+  if (!label || (xp == shownXp_ && pass == shownPass_)) return;
+  shownXp_ = xp;
+  shownPass_ = pass;
+  label->SetText(Utils::FormatCoin(platform::Decimal(xp), 1) + "/" + Utils::FormatCoin(platform::Decimal(pass), 1));
 }
 
 }  // namespace game

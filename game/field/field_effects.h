@@ -1,7 +1,8 @@
-// Small pieces of the field: the coin burst, and a world object that follows a UI element (the delete
-// bin sits in the bottom bar wherever the layout puts it).
+// Small pieces of the field: the coin burst, a world object that follows a UI element (the delete
+// bin sits in the bottom bar wherever the layout puts it), and the experience numbers on the bar.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 namespace engine {
 class RectTransform;
 class SpriteRenderer;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -44,6 +46,21 @@ class WorldAnchor : public engine::Component {
  protected:
   void Start() override { Follow(); }
   void LateUpdate() override { Follow(); }
+};
+
+// Writes "gathered/needed" experience on the level bar, whenever either number changes.
+class ExperienceLabel : public engine::Component {
+ public:
+  engine::Ref<engine::Text> label;
+  void Refresh();
+  std::string TypeName() const override { return "ExperienceLabel"; }
+
+ protected:
+  void Start() override { Refresh(); }
+  void LateUpdate() override { Refresh(); }
+
+ private:
+  int32_t shownXp_ = -1, shownPass_ = -1;
 };
 
 }  // namespace game
