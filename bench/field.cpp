@@ -1,0 +1,169 @@
+// A full home screen in mid-game: 12 parking and runway slots, 12 planes flying laps, the merge hint
+// looping, the coin bursts of finished laps. Measures the update of a frame (every component, routine,
+// tween, animator and trigger step; no drawing) and the software render of a frame at 540 × 960 and
+// 1080 × 1920. Prints medians.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/app.h"
+#include "engine/input/input_module.h"
+#include "engine/log.h"
+#include "engine/options.h"
+#include "engine/prefs_store.h"
+#include "engine/render/renderer.h"
+#include "engine/screen.h"
+#include "engine/test_harness.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/layout_element.h"
+#include "engine/animation/animator.h"
+#include "game/economy/currency_controller.h"
+#include "game/economy/game_data.h"
+#include "game/field/field_features.h"
+#include "game/field/home_controller.h"
+#include "game/field/run_slot_manager.h"
+#include "game/foundation/utils.h"
+#include "game/game_startup.h"
+#include "game/ui/mod_menu.h"
+
+namespace {
+
+constexpr float kDt = 1.f / 60.f;
+
+// Twelve planes of levels 3 to 14 (two of level 9, so the merge hint has a pair), all flying.
+std::string FullField() {
+  const int levels[12] = {14, 13, 12, 11, 10, 9, 9, 8, 7, 6, 5, 3};
+  std::string s = "{\"listPlanes\":[";
+  for (int i = 0; i < 12; ++i) {
+    if (i) s += ",";
+    s += "{\"level\":" + std::to_string(levels[i]) + ",\"flying\":true,\"parkingIndex\":" + std::to_string(i) + "}";
+  }
+  return s + "],\"listBoxes\":[]}";
+}
+
+void SeedFullField() {
+  engine::PlayerPrefs::OpenInMemory();
+  game::Utils::ResetForTests();
+  game::CurrencyController::ResetForTests();
+  game::GameData::ResetForTests();
+  game::FieldFeatures::Reset();
+  game::Utils::SetBuyedPlane(2);
+  game::Utils::SetMergedPlane();
+  game::Utils::SetRunnedPlane();
+  game::Utils::SetReturnedPlane();
+  game::Utils::SetPlayerLevel(18);
+  game::Utils::SetPassLevelPoint(10 << 17);
+  game::Utils::SetXPPoint(400000);
+  game::Utils::SetNumOfPlaces(12);
+  for (int level = 2; level <= 15; ++level) game::Utils::SetUnlockedPlaneLevel(level);
+  game::Utils::SetUnlockedAirlineLevel(3);
+  game::CurrencyController::SetTotalCoin(platform::Decimal::Parse("4820000000"));
+  game::CurrencyController::SetRuby(240);
+  engine::PlayerPrefs::SetString("saved_list_planes", FullField());
+}
+
+// Opens the home screen and runs it until every plane is up and the merge hint loops.
+bool OpenField(engine::TestHarness& h) {
+  SeedFullField();
+  game::ModMenu::Create();
+  game::ModMenu::Ins->Overlay({"UI/BaseUI"});
+  h.StepSeconds(5.0, kDt);
+  auto* home = game::HomeController::Ins;
+  auto* runway = game::RunSlotManager::Ins;
+  if (!home || !runway || runway->numRun != 12 || !home->tipIsRun()) {
+    std::fprintf(stderr, "field not ready: %d flying, hint %s\n", runway ? runway->numRun : -1,
+                 home && home->tipIsRun() ? "on" : "off");
+    return false;
+  }
+  return true;
+}
+
+void CloseField() {
+  engine::World::Get().Reset();
+  engine::PlayerPrefs::Close();
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+double TimeEach(int n, const std::function<void()>& f) {
+  std::vector<double> us;
+  us.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    auto t0 = std::chrono::steady_clock::now();
+    f();
+    auto t1 = std::chrono::steady_clock::now();
+    us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+  }
+  return Median(us);
+}
+
+// Update only: no renderer is installed, so a frame is the game's own work.
+double UpdateFrame(int frames) {
+  engine::TestHarness h;
+  engine::Screen::SetSize(1080, 1920);
+  if (!OpenField(h)) return -1;
+  double us = TimeEach(frames, [&] { h.Step(kDt); });
+  CloseField();
+  return us;
+}
+
+double RenderFrame(int w, int h, int frames) {
+  engine::TestHarness harness;
+  engine::Options o;
+  o.headless = true;
+  o.width = w;
+  o.height = h;
+  engine::Screen::SetSize(w, h);
+  std::string error;
+  if (!engine::Renderer::Install(o, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return -1;
+  }
+  double us = -1;
+  if (OpenField(harness)) {
+    for (int i = 0; i < 10; ++i) engine::Renderer::Get()->Draw();  // warm the text and scaled copies
+    // Each sample moves the world a frame on, so the planes and the hint are drawn where they fly.
+    std::vector<double> samples;
+    for (int i = 0; i < frames; ++i) {
+      harness.Step(kDt);
+      samples.push_back(TimeEach(1, [] { engine::Renderer::Get()->Draw(); }));
+    }
+    us = Median(samples);
+  }
+  CloseField();
+  engine::Renderer::Shutdown();
+  return us;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int frames = argc > 1 ? std::max(20, std::atoi(argv[1])) : 600;
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  engine::Log::SetEcho(false);
+  engine::Options o;
+  o.headless = true;
+  engine::InstallInput(o);
+  engine::InstallAnimation();
+  engine::InstallLayout();
+  engine::Tweens::Install();
+  game::StartGameServices();
+
+  double update = UpdateFrame(frames);
+  double r540 = RenderFrame(540, 960, frames / 2);
+  double r1080 = RenderFrame(1080, 1920, frames / 4);
+  std::printf("FIGURE field_update_us %.1f us\n", update);
+  std::printf("FIGURE field_render_540_us %.0f us\n", r540);
+  std::printf("FIGURE field_render_1080_us %.0f us\n", r1080);
+  return update > 0 && r540 > 0 && r1080 > 0 ? 0 : 1;
+}
