@@ -1,0 +1,183 @@
+// Rules of the real home screen driven with pointer drags: where a released plane goes at each
+// tutorial step, what a plane sells for on the delete bin, the speed boost's shown rate and music, and
+// the career statistics reading the runway's rate.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "home_fixture.h"
+#include "engine/ui/text.h"
+#include "game/economy/const.h"
+#include "game/field/career_dialog.h"
+#include "game/field/career_stats_info.h"
+#include "game/field/guide_manager.h"
+#include "game/field/home_controller.h"
+#include "game/field/run_slot_manager.h"
+#include "game/foundation/time_util.h"
+#include "game/ui/music.h"
+
+namespace {
+
+using namespace game;
+using engine::Vec2;
+using engine::Vec3;
+using platform::Decimal;
+
+// The field of the rule tests: six slots (two columns), levels 1, 1, 1, 2 on slots 0 to 3.
+constexpr const char* kSixSlots =
+    "{\"listPlanes\":[{\"level\":1,\"flying\":false,\"parkingIndex\":0},{\"level\":1,\"flying\":false,"
+    "\"parkingIndex\":1},{\"level\":1,\"flying\":false,\"parkingIndex\":2},{\"level\":2,\"flying\":false,"
+    "\"parkingIndex\":3}],\"listBoxes\":[]}";
+
+class HomeRules : public HomeFixture {
+ protected:
+  // A finished tutorial, so no step shows unless a test sets one.
+  void OpenWith(const std::string& field, int32_t places) {
+    Utils::SetBuyedPlane(2);
+    Utils::SetMergedPlane();
+    Utils::SetRunnedPlane();
+    Utils::SetReturnedPlane();
+    Utils::SetNumOfPlaces(places);
+    for (int32_t level = 2; level <= 6; ++level) Utils::SetUnlockedPlaneLevel(level);  // no new-plane dialog
+    engine::PlayerPrefs::SetString("saved_list_planes", field);
+    Open();
+  }
+  std::array<int, 6> Levels() const {
+    std::array<int, 6> levels{};
+    for (int i = 0; i < 6; ++i)
+      if (Plane* p = PlaneAt(i)) levels[static_cast<size_t>(i)] = p->level;
+    return levels;
+  }
+  static Vec2 Target(int to) {
+    if (to == kRunway) return PixelOfWorld(RunSlotManager::Ins->transform()->position());
+    if (to == kBin) return PixelOfWorld(HomeController::Ins->deleteBin->transform()->position());
+    return PixelOfWorld(SlotAt(to));
+  }
+  static constexpr int kRunway = -1, kBin = -2;
+};
+
+TEST_F(HomeRules, DropsAtEachTutorialStep) {
+  using L = std::array<int, 6>;
+  const L start{1, 1, 1, 2, 0, 0};
+  struct Case {
+    int step, from, to;
+    L levels;     // afterwards, slot by slot (0: empty)
+    bool flying;  // the dragged plane took off
+  };
+  const std::vector<Case> cases{
+      // Merge step: only merges or swaps onto slots 0 and 1; everything else snaps back.
+      {2, 1, 0, {2, 0, 1, 2, 0, 0}, false},
+      {2, 3, 0, {2, 1, 1, 1, 0, 0}, false},
+      {2, 0, 3, start, false},  // slot 3 is out of the tutorial's reach
+      {2, 0, 4, start, false},  // an empty slot
+      {2, 0, kRunway, start, false},
+      {2, 0, kBin, start, false},
+      // Flight step: the runway takes it; empty slots and the bin do not.
+      {3, 0, kRunway, start, true},
+      {3, 0, 4, start, false},
+      {3, 0, kBin, start, false},
+      {3, 1, 0, {2, 0, 1, 2, 0, 0}, false},
+      // No step: moves, swaps, merges anywhere, flights and sales.
+      {0, 0, 4, {0, 1, 1, 2, 1, 0}, false},
+      {0, 2, 3, {1, 1, 2, 1, 0, 0}, false},
+      {0, 2, 0, {2, 1, 0, 2, 0, 0}, false},
+      {0, 0, kRunway, start, true},
+      {0, 0, kBin, {0, 1, 1, 2, 0, 0}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("step " + std::to_string(c.step) + ", slot " + std::to_string(c.from) + " to " + std::to_string(c.to));
+    OpenWith(kSixSlots, 6);
+    GuideManager::Ins->ShowGuide = c.step;
+    Plane* dragged = PlaneAt(c.from);
+    Drag(PixelOfWorld(SlotAt(c.from)), Target(c.to));
+    Seconds(0.7);  // a merge completes after 0.5 s
+    EXPECT_EQ(Levels(), c.levels);
+    EXPECT_EQ(RunSlotManager::Ins->numRun, c.flying ? 1 : 0);
+    if (c.levels == start && !c.flying) {  // snapped back onto its own slot
+      ASSERT_EQ(PlaneAt(c.from), dragged);
+      EXPECT_NEAR(dragged->transform()->position().x, SlotAt(c.from).x, 1e-4f);
+      EXPECT_NEAR(dragged->transform()->position().y, SlotAt(c.from).y, 1e-4f);
+    }
+    engine::World::Get().Reset();
+    ResetGame();
+    engine::PlayerPrefs::DeleteAll();
+  }
+}
+
+TEST_F(HomeRules, SellingPaysHalfTheCurrentPriceTruncated) {
+  struct Case {
+    int level;
+    const char* price;  // the level's current (raised) price
+    const char* paid;
+  };
+  for (const Case& c : std::vector<Case>{{1, "107", "53"}, {2, "1171", "585"}, {3, "8", "4"}}) {
+    SCOPED_TRACE(c.price);
+    Utils::SetInt("plane_buy_num_" + std::to_string(c.level - 1), 1);
+    Utils::SetDecimal("plane_price_" + std::to_string(c.level - 1), Decimal::Parse(c.price));
+    OpenWith("{\"listPlanes\":[{\"level\":" + std::to_string(c.level) +
+                 ",\"flying\":false,\"parkingIndex\":0}],\"listBoxes\":[]}",
+             4);
+    Decimal before = CurrencyController::GetTotalCoin();
+    Drag(PixelOfWorld(SlotAt(0)), Target(kBin));
+    EXPECT_EQ(PlaneAt(0), nullptr);
+    EXPECT_EQ(CurrencyController::GetTotalCoin() - before, Decimal::Parse(c.paid));
+    Step();
+    EXPECT_EQ(engine::PlayerPrefs::GetString("saved_list_planes"), "{\"listPlanes\":[],\"listBoxes\":[]}");
+    engine::World::Get().Reset();
+    ResetGame();
+    engine::PlayerPrefs::DeleteAll();
+  }
+}
+
+TEST_F(HomeRules, SpeedBoostDoublesTheShownRateAndSwitchesTheMusicBothWays) {
+  OpenWith("{\"listPlanes\":[{\"level\":3,\"flying\":true,\"parkingIndex\":0}],\"listBoxes\":[]}", 4);
+  Seconds(1.0);
+  ASSERT_EQ(RunSlotManager::Ins->numRun, 1);
+  const Decimal base = Utils::GetEarning(2);
+  auto shown = [](const Decimal& rate) { return Utils::FormatCoin(rate, 2, "/s", true); };
+  engine::Text* rateTxt = HomeController::Ins->earningPerSecTxt;
+  EXPECT_EQ(rateTxt->text, shown(base));
+  EXPECT_EQ(Music::instance->currentType, Music::Type::MainMusic);
+
+  Utils::SetSpeedX2Time(TimeUtil::Timestamp() + 120);
+  Seconds(0.05);  // the next fixed step sees it, without any plane event
+  EXPECT_EQ(rateTxt->text, shown(base * Decimal(2)));
+  Seconds(1.0);  // after the fade between the tracks
+  EXPECT_EQ(Music::instance->currentType, Music::Type::SpeedX2);
+
+  harness.clock.Advance(121);  // the boost runs out
+  Seconds(1.0);
+  EXPECT_FALSE(Utils::IsSpeedX2());
+  EXPECT_EQ(rateTxt->text, shown(base));
+  EXPECT_EQ(Music::instance->currentType, Music::Type::MainMusic);
+}
+
+TEST_F(HomeRules, CareerStatisticsShowTheRunwayRateWithItsMultipliers) {
+  Utils::SetUnlockedAirlineLevel(2);
+  OpenWith("{\"listPlanes\":[{\"level\":4,\"flying\":true,\"parkingIndex\":0},{\"level\":6,\"flying\":true,"
+           "\"parkingIndex\":1}],\"listBoxes\":[]}",
+           4);
+  Seconds(1.0);
+  ASSERT_EQ(RunSlotManager::Ins->numRun, 2);
+  const Decimal base = Utils::GetEarning(3) + Utils::GetEarning(5);
+  ASSERT_EQ(RunSlotManager::Ins->EarningPerSec(), base);
+
+  HomeController::Ins->ShowCareerDialog();
+  Seconds(0.5);
+  engine::GameObject* root = engine::GameObject::Find("CareerDialog");
+  ASSERT_NE(root, nullptr);
+  auto* stats = root->GetComponentInChildren<StatsInfo>();
+  ASSERT_NE(stats, nullptr);
+  const Decimal airline(Const::AirlineIncrease(2));
+  EXPECT_EQ(stats->earningPerSecondTxt->text, Utils::FormatCoin(base * airline, 2));
+
+  // A boost that starts while the panel is open is shown at the next fixed step.
+  Utils::SetSpeedX2Time(TimeUtil::Timestamp() + 60);
+  Seconds(0.05);
+  EXPECT_EQ(stats->earningPerSecondTxt->text, Utils::FormatCoin(base * Decimal(2.2f), 2));
+  EXPECT_EQ(HomeController::Ins->earningPerSecTxt->text, Utils::FormatCoin(base * Decimal(2.2f), 2, "/s", true));
+}
+
+}  // namespace
