@@ -67,6 +67,10 @@ engine::GameObject* BuildLevelUpBonus(engine::Transform* parent) {
     icon->SetAnchoredPosition({-80, 0});
     icon->SetSizeDelta({120, 120});
   }
+  // The runway chevron is drawn white for tinting on the runway; on the light panel it takes the
+  // runway's asphalt colour so that it shows.
+  if (auto* chevron = dialog->airlineItem->transform()->Find("Icon")->gameObject()->GetComponent<engine::Image>())
+    chevron->color = engine::Color::FromRGB(0x4a4470);
   dialog->rubyItem->SetActive(false);
 
   engine::Button* claim = skin::TextButton("ClaimButton", panel, LocalizedUtil::t("Common_Claim"), "ButtonGreen",
