@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/render/font.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -71,7 +72,9 @@ void LanguageRow(const LanguageChoice& choice, engine::Transform* parent, float 
   row->gameObject()->AddComponent<AutoAudioBtn>();
   auto* item = row->gameObject()->AddComponent<LangItem>();
   item->langEnum = choice.lang;
-  skin::Label("Label", row, choice.label, {620, 76}, {-90, 0}, 46, skin::kInk, engine::TextAnchor::MiddleLeft);
+  // Each name in the font of its own language, whatever the current one.
+  skin::Label("Label", row, choice.label, {620, 76}, {-90, 0}, 46, skin::kInk, engine::TextAnchor::MiddleLeft)->font =
+      engine::Fonts::ForLanguage(Localization::NameOf(choice.lang));
   engine::RectTransform* tick = skin::Box("Tick", row, {76, 76}, {350, 0});
   auto* check = tick->gameObject()->AddComponent<engine::Image>();
   check->sprite = skin::UISprite("Checkmark");
@@ -89,8 +92,9 @@ std::span<const LanguageChoice> LanguageChoices() { return kChoices; }
 void BuildSettingsPage(engine::RectTransform* page) {
   SwitchRow("Sound", page, MusicButton::MusicType::Sound, "IconSoundOn", "IconSoundOff", "SettingDialog_Sound", 420);
   SwitchRow("Music", page, MusicButton::MusicType::Music, "IconMusicOn", "IconMusicOff", "SettingDialog_Music", 265);
-  skin::Label("LanguageCaption", page, LocalizedUtil::t("SettingDialog_Language"), {kRowWidth - 40, 70}, {0, 150},
-              46, skin::kInk, engine::TextAnchor::MiddleLeft);
+  // On the dark well: white with an outline, like the dialog's other headings.
+  skin::Headline("LanguageCaption", page, LocalizedUtil::t("SettingDialog_Language"), {kRowWidth - 40, 70}, {0, 150}, 46)
+      ->alignment = engine::TextAnchor::MiddleLeft;
   float y = 52;
   for (const LanguageChoice& choice : kChoices) {
     LanguageRow(choice, page, y);
