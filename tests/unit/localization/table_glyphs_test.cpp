@@ -1,6 +1,6 @@
-// Every text of every shipped table, and the language names of the settings page, is drawn without a
-// missing glyph: the face the renderer picks for the text (the language's font, first face holding
-// every character) provides each character.
+// Every text of every shipped table is drawn without a missing glyph: the face the renderer picks for
+// the text (the language's font, first face holding every character) provides each character. The
+// language list shows each language's name in that language's font.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -26,7 +26,6 @@ std::vector<std::pair<std::string, std::string>> Texts(const std::string& lang) 
     for (const auto& [key, node] : *texts)
       out.emplace_back(key, game::LocalizedUtil::RecoverNewLine(node->AsString()));
   }
-  for (const game::LanguageChoice& choice : game::LanguageChoices()) out.emplace_back(choice.objectName, choice.label);
   return out;
 }
 
@@ -35,7 +34,6 @@ std::string Missing(engine::Font& font, const std::string& text) {
   int face = font.ChooseFace(text);
   if (face < 0) return "no face";
   std::string out;
-  std::string utf8;
   for (uint32_t cp : engine::DecodeUtf8(text)) {
     if (font.FaceHasGlyph(face, cp)) continue;
     char buf[16];
@@ -63,5 +61,14 @@ TEST(TableGlyphs, TheLanguageFontDrawsEveryText) {
       }
       EXPECT_GT(texts, 90u);
     }
+  }
+}
+
+TEST(TableGlyphs, EachLanguageNameIsDrawnByItsOwnFont) {
+  for (const game::LanguageChoice& choice : game::LanguageChoices()) {
+    engine::FontPtr font = engine::Fonts::ForLanguage(game::Localization::NameOf(choice.lang));
+    ASSERT_TRUE(font && !font->empty());
+    EXPECT_EQ(Missing(*font, choice.label), "") << choice.label;
+    EXPECT_EQ(font->ChooseFace(choice.label), 0) << choice.label << " falls back from " << font->name();
   }
 }
