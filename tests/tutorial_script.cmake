@@ -1,13 +1,15 @@
 # The tutorial played through by tests/scripts/tutorial.jsonl from a fresh data directory: buy two
 # planes, merge them, send the plane to the runway and call it back. The run must end with the
 # tutorial finished ("returned_plane" = 1) and every step's flag set.
+# It runs at 540 x 960 (script coordinates are in the design space, so the size does not matter)
+# to keep the sanitized build quick.
 add_executable(tutorial_prefs_check ${CMAKE_CURRENT_SOURCE_DIR}/tutorial_prefs_check.cpp)
 target_link_libraries(tutorial_prefs_check PRIVATE engine platform)
 
 set(tutorial_data ${CMAKE_CURRENT_BINARY_DIR}/tutorial_script_data)
 add_test(NAME tutorial_script
   COMMAND sh -c "rm -rf '${tutorial_data}' && mkdir -p '${tutorial_data}' && \
-'$<TARGET_FILE:aerodrome>' --headless --dt 0.0166667 --size 1080x1920 --lang en --data-dir '${tutorial_data}' \
+'$<TARGET_FILE:aerodrome>' --headless --dt 0.0166667 --size 540x960 --lang en --data-dir '${tutorial_data}' \
 --script '${CMAKE_CURRENT_SOURCE_DIR}/scripts/tutorial.jsonl' --seconds 30 && \
 '$<TARGET_FILE:tutorial_prefs_check>' '${tutorial_data}/prefs.db' buyed_plane=2 merged_plane=1 runned_plane=1 returned_plane=1")
 set_tests_properties(tutorial_script PROPERTIES TIMEOUT 180)
