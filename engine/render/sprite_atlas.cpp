@@ -1,6 +1,7 @@
 #include "engine/render/sprite_atlas.h"
 
 #include <filesystem>
+#include <system_error>
 #include <unordered_map>
 
 #include "engine/log.h"
@@ -10,8 +11,27 @@
 namespace engine {
 namespace {
 
+// One sprite of a parsed index.
+struct SpriteEntry {
+  std::string name;
+  Rect rect;
+  Vec2 pivot;
+  float ppu = 100;
+  SpriteBorder border;
+};
+
+// A parsed index file. Screens load and drop atlases many times while they build, so the parse is
+// kept for the life of the process and reused while the file's size and time are unchanged.
+struct ParsedIndex {
+  std::filesystem::file_time_type time;
+  uintmax_t size = 0;
+  std::string image;  // path of the image
+  std::vector<SpriteEntry> sprites;
+};
+
 struct AtlasState {
   std::unordered_map<std::string, std::weak_ptr<SpriteAtlas>> loaded;
+  std::unordered_map<std::string, std::shared_ptr<const ParsedIndex>> indexes;
   SpriteAtlas::RequestHook hook;
 };
 
@@ -41,8 +61,16 @@ SpriteAtlas::Ptr SpriteAtlas::Load(const std::string& name) {
   return LoadFile(*file, name);
 }
 
-SpriteAtlas::Ptr SpriteAtlas::LoadFile(const std::string& indexFile, const std::string& name) {
-  if (auto p = Loaded(name)) return p;
+namespace {
+
+std::shared_ptr<const ParsedIndex> ParseIndex(const std::string& indexFile, const std::string& name) {
+  std::error_code ec;
+  auto time = std::filesystem::last_write_time(indexFile, ec);
+  uintmax_t size = ec ? 0 : std::filesystem::file_size(indexFile, ec);
+  bool known = !ec;
+  auto& cache = State().indexes;
+  if (auto it = cache.find(indexFile); known && it != cache.end() && it->second->time == time && it->second->size == size)
+    return it->second;
   auto text = Resources::ReadFile(indexFile);
   if (!text) {
     Log::Error("SpriteAtlas: cannot read " + indexFile);
@@ -54,30 +82,45 @@ SpriteAtlas::Ptr SpriteAtlas::LoadFile(const std::string& indexFile, const std::
     Log::Error("SpriteAtlas: malformed index " + indexFile + (err.empty() ? "" : ": " + err));
     return nullptr;
   }
-  Ptr atlas(new SpriteAtlas());
-  atlas->name_ = name;
+  auto index = std::make_shared<ParsedIndex>();
+  index->time = time;
+  index->size = size;
   std::string image = doc->StringOr("image", name + ".png");
-  std::filesystem::path imagePath = std::filesystem::path(indexFile).parent_path() / image;
-  atlas->texture_ = Texture::Load(imagePath.string());
+  index->image = (std::filesystem::path(indexFile).parent_path() / image).string();
   if (const jsonlite::Value* sprites = doc->Find("sprites"); sprites && sprites->isObject()) {
     for (const auto& [spriteName, s] : sprites->object) {
       if (!s.isObject()) continue;
-      Rect r(static_cast<float>(s.NumberOr("x", 0)), static_cast<float>(s.NumberOr("y", 0)),
-             static_cast<float>(s.NumberOr("w", 0)), static_cast<float>(s.NumberOr("h", 0)));
-      Vec2 pivot(static_cast<float>(s.NumberOr("px", 0.5)), static_cast<float>(s.NumberOr("py", 0.5)));
-      SpriteBorder border;
+      SpriteEntry e;
+      e.name = spriteName;
+      e.rect = Rect(static_cast<float>(s.NumberOr("x", 0)), static_cast<float>(s.NumberOr("y", 0)),
+                    static_cast<float>(s.NumberOr("w", 0)), static_cast<float>(s.NumberOr("h", 0)));
+      e.pivot = Vec2(static_cast<float>(s.NumberOr("px", 0.5)), static_cast<float>(s.NumberOr("py", 0.5)));
       if (const jsonlite::Value* b = s.Find("border"); b && b->isArray() && b->array.size() == 4) {
         // Stored as [left, top, right, bottom].
-        border.left = static_cast<float>(b->array[0].number);
-        border.top = static_cast<float>(b->array[1].number);
-        border.right = static_cast<float>(b->array[2].number);
-        border.bottom = static_cast<float>(b->array[3].number);
+        e.border.left = static_cast<float>(b->array[0].number);
+        e.border.top = static_cast<float>(b->array[1].number);
+        e.border.right = static_cast<float>(b->array[2].number);
+        e.border.bottom = static_cast<float>(b->array[3].number);
       }
-      float ppu = static_cast<float>(s.NumberOr("ppu", doc->NumberOr("pixelsPerUnit", 100)));
-      // The first sprite of a name wins.
-      atlas->sprites_.emplace(spriteName, Sprite::Create(atlas->texture_, r, pivot, ppu, border, spriteName));
+      e.ppu = static_cast<float>(s.NumberOr("ppu", doc->NumberOr("pixelsPerUnit", 100)));
+      index->sprites.push_back(std::move(e));
     }
   }
+  if (known) cache[indexFile] = index;
+  return index;
+}
+
+}  // namespace
+
+SpriteAtlas::Ptr SpriteAtlas::LoadFile(const std::string& indexFile, const std::string& name) {
+  if (auto p = Loaded(name)) return p;
+  auto index = ParseIndex(indexFile, name);
+  if (!index) return nullptr;
+  Ptr atlas(new SpriteAtlas());
+  atlas->name_ = name;
+  atlas->texture_ = Texture::Load(index->image);
+  for (const SpriteEntry& e : index->sprites)  // the first sprite of a name wins
+    atlas->sprites_.emplace(e.name, Sprite::Create(atlas->texture_, e.rect, e.pivot, e.ppu, e.border, e.name));
   State().loaded[name] = atlas;
   return atlas;
 }
