@@ -85,7 +85,7 @@ void TexturedSpans(const Target& t, const IRect& clip, const Region& region, con
                    const Affine2& m, const IRect& part, const Tint& tint) {
   const int cx0 = part.x0, cy0 = part.y0, cx1 = part.x1 - 1, cy1 = part.y1 - 1;
   const int du = Fixed(m.a), dv = Fixed(m.c);
-  const uint32_t* px = image.argb.data();
+  const uint32_t* px = image.data();
   const int stride = image.width;
   Rasterize(t, clip, region, [&](uint32_t* row, int x0, int x1, int y) {
     float xc = x0 + 0.5f, yc = y + 0.5f;

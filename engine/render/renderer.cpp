@@ -87,6 +87,7 @@ void Renderer::DestroyTarget() {
   TextCache::Clear();
   scaled::Clear();
   pixels::Clear();
+  if (renderer_ && pixels::IsRasterOnly(renderer_)) pixels::SetRasterOnly(nullptr);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
   renderer_ = nullptr;
@@ -102,6 +103,8 @@ bool Renderer::CreateHeadless(int w, int h, std::string& error) {
     DestroyTarget();
     return false;
   }
+  // Its painter rasterizes (Painter::SetTarget accepts exactly such a surface).
+  if (surface_->format->format == SDL_PIXELFORMAT_ARGB8888 && !SDL_MUSTLOCK(surface_)) pixels::SetRasterOnly(renderer_);
   width_ = w;
   height_ = h;
   Screen::SetSize(w, h);

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "engine/log.h"
+#include "engine/render/pixel_cache.h"
 #include "engine/render/texture_pixels.h"
 
 namespace engine {
@@ -92,10 +93,38 @@ std::shared_ptr<Texture> Texture::Placeholder() {
   return t;
 }
 
+std::shared_ptr<Texture> Texture::FromCache(std::shared_ptr<const pixelcache::Mapping> cache, const std::string& file) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(cache->straight()), cache->width(),
+                                                      cache->height(), 32, cache->width() * 4,
+                                                      SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return nullptr;
+  std::shared_ptr<Texture> t(new Texture());
+  t->surface_ = s;
+  t->cache_ = std::move(cache);
+  t->width_ = s->w;
+  t->height_ = s->h;
+  t->name_ = file;
+  auto pre = std::make_unique<pixels::Image>();
+  pre->width = t->width_;
+  pre->height = t->height_;
+  pre->view = t->cache_->premultiplied();
+  pre->rowBegin.assign(t->cache_->rowBegin(), t->cache_->rowBegin() + t->height_);
+  pre->rowEnd.assign(t->cache_->rowEnd(), t->cache_->rowEnd() + t->height_);
+  t->premultiplied_ = std::move(pre);
+  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+  Registry().live.insert(t.get());
+  return t;
+}
+
 std::shared_ptr<Texture> Texture::Load(const std::string& file) {
   auto& reg = Registry();
   if (auto it = reg.byFile.find(file); it != reg.byFile.end())
     if (auto t = it->second.lock()) return t;
+  if (auto cache = pixelcache::Map(file))
+    if (auto t = FromCache(std::move(cache), file)) {
+      reg.byFile[file] = t;
+      return t;
+    }
   SDL_Surface* loaded = IMG_Load(file.c_str());
   if (!loaded) {
     Log::Error("Texture: cannot load image " + file + ": " + IMG_GetError());
@@ -110,13 +139,17 @@ std::shared_ptr<Texture> Texture::Load(const std::string& file) {
 SDL_Texture* Texture::Native(SDL_Renderer* renderer) {
   if (owner_ != renderer) ReleaseNative();
   if (!native_ && surface_ && renderer) {
-    native_ = SDL_CreateTextureFromSurface(renderer, surface_);
+    // A raster-only renderer never reads the texture: a handle stands for it instead of a copy of
+    // the whole image (the painter draws from the mapped premultiplied pixels).
+    native_ = premultiplied_ && pixels::IsRasterOnly(renderer)
+                  ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1)
+                  : SDL_CreateTextureFromSurface(renderer, surface_);
     if (!native_) {
       Log::Error("Texture: cannot upload " + name_ + ": " + SDL_GetError());
       return nullptr;
     }
     SDL_SetTextureBlendMode(native_, SDL_BLENDMODE_BLEND);
-    pixels::Register(native_, surface_);
+    pixels::Register(native_, surface_, premultiplied_.get());
     owner_ = renderer;
   }
   return native_;

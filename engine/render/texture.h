@@ -1,6 +1,7 @@
 // Textures: pixels loaded once per file and shared. A texture lives while someone holds it (sprites,
 // atlases, images) and is freed with its last holder. The pixels stay in memory beside the renderer's
-// copy, so the renderer can be replaced and a grey copy can be made at any time.
+// copy, so the renderer can be replaced and a grey copy can be made at any time. An image with a
+// pixel cache beside it (pixel_cache.h) is mapped from the cache instead of decoded.
 #pragma once
 
 #include <memory>
@@ -11,6 +12,13 @@ struct SDL_Texture;
 struct SDL_Renderer;
 
 namespace engine {
+
+namespace pixels {
+struct Image;
+}
+namespace pixelcache {
+class Mapping;
+}
 
 class Texture {
  public:
@@ -48,7 +56,10 @@ class Texture {
  private:
   Texture() = default;
   void ReleaseNative();
+  static std::shared_ptr<Texture> FromCache(std::shared_ptr<const pixelcache::Mapping> cache, const std::string& file);
   SDL_Surface* surface_ = nullptr;  // ARGB8888
+  std::shared_ptr<const pixelcache::Mapping> cache_;  // holds surface_'s pixels when mapped
+  std::unique_ptr<pixels::Image> premultiplied_;      // the cache's premultiplied copy
   SDL_Texture* native_ = nullptr;
   SDL_Texture* grey_ = nullptr;
   SDL_Surface* greySurface_ = nullptr;

@@ -25,6 +25,7 @@ struct Copy {
 
 struct Entry {
   SDL_Surface* surface = nullptr;
+  const Image* prepared = nullptr;
   std::unique_ptr<Image> premultiplied;
   std::map<CopyKey, Copy> copies;
 };
@@ -32,6 +33,7 @@ struct Entry {
 struct State {
   std::unordered_map<SDL_Texture*, Entry> entries;
   uint64_t frame = 0;
+  SDL_Renderer* rasterOnly = nullptr;
 };
 
 State& S() {
@@ -65,7 +67,7 @@ void Resample(const Image& from, const IRect& src, int w, int h, bool flipX, boo
   int u0 = FixedStart(src.width(), w, flipX, du);
   int v0 = FixedStart(src.height(), h, flipY, dv);
   // Coordinates relative to the part, so the clamps are the part's own edges.
-  const uint32_t* base = from.argb.data() + static_cast<std::ptrdiff_t>(src.y0) * from.width + src.x0;
+  const uint32_t* base = from.data() + static_cast<std::ptrdiff_t>(src.y0) * from.width + src.x0;
   int xm = src.width() - 1, ym = src.height() - 1;
   for (int y = 0; y < h; ++y) {
     int v = static_cast<int>(v0 + dv * y);
@@ -117,11 +119,12 @@ Image* CachedCopy(SDL_Texture* texture, const CopyKey& key, bool& fresh) {
   return &it->second.image;
 }
 
-void Register(SDL_Texture* texture, SDL_Surface* surface) {
+void Register(SDL_Texture* texture, SDL_Surface* surface, const Image* premultiplied) {
   if (!texture || !surface) return;
   Entry& e = S().entries[texture];
   e = Entry{};
   e.surface = surface;
+  e.prepared = premultiplied;
 }
 
 void Forget(SDL_Texture* texture) {
@@ -137,6 +140,7 @@ SDL_Surface* SourceOf(SDL_Texture* texture) {
 const Image* Premultiplied(SDL_Texture* texture) {
   Entry* e = Find(texture);
   if (!e) return nullptr;
+  if (e->prepared) return e->prepared;
   if (e->premultiplied) return e->premultiplied.get();
   SDL_Surface* s = e->surface;
   SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -189,5 +193,8 @@ void EndFrame() {
 }
 
 void Clear() { S().entries.clear(); }
+
+void SetRasterOnly(SDL_Renderer* renderer) { S().rasterOnly = renderer; }
+bool IsRasterOnly(SDL_Renderer* renderer) { return renderer && renderer == S().rasterOnly; }
 
 }  // namespace engine::pixels

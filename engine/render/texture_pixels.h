@@ -9,18 +9,22 @@
 #include <cstdint>
 #include <vector>
 
+struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 
 namespace engine::pixels {
 
 // Premultiplied ARGB8888 pixels, rows top first, with the span of non-transparent pixels per row
-// (rowBegin[y] == rowEnd[y] for an empty row).
+// (rowBegin[y] == rowEnd[y] for an empty row). The pixels are `argb`, or pixels held elsewhere when
+// `view` is set (a mapped pixel cache).
 struct Image {
   int width = 0, height = 0;
   std::vector<uint32_t> argb;
   std::vector<int> rowBegin, rowEnd;
-  const uint32_t* Row(int y) const { return argb.data() + static_cast<size_t>(y) * width; }
+  const uint32_t* view = nullptr;
+  const uint32_t* data() const { return view ? view : argb.data(); }
+  const uint32_t* Row(int y) const { return data() + static_cast<size_t>(y) * width; }
 };
 
 // Integer rectangle [x0, x1) × [y0, y1).
@@ -31,8 +35,9 @@ struct IRect {
   bool empty() const { return x1 <= x0 || y1 <= y0; }
 };
 
-// `surface` stays owned by the caller and must live until Forget (or Clear).
-void Register(SDL_Texture* texture, SDL_Surface* surface);
+// `surface` stays owned by the caller and must live until Forget (or Clear). `premultiplied`, when
+// given, is the texture's premultiplied copy made beforehand (same owner and life as `surface`).
+void Register(SDL_Texture* texture, SDL_Surface* surface, const Image* premultiplied = nullptr);
 // Drops everything known about the texture (call before destroying it).
 void Forget(SDL_Texture* texture);
 SDL_Surface* SourceOf(SDL_Texture* texture);
@@ -50,6 +55,11 @@ struct CopyKey {
   bool operator<(const CopyKey& o) const;
 };
 Image* CachedCopy(SDL_Texture* texture, const CopyKey& key, bool& fresh);
+
+// A renderer whose painter draws every registered texture itself (the headless one): its SDL
+// textures of images with a premultiplied copy made beforehand are mere handles, not uploads.
+void SetRasterOnly(SDL_Renderer* renderer);
+bool IsRasterOnly(SDL_Renderer* renderer);
 
 void EndFrame();
 void Clear();
