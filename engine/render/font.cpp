@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/log.h"
+#include "engine/resources.h"
 
 namespace engine {
 namespace {
@@ -99,7 +100,14 @@ TTF_Font* Font::Open(int face, int pixelSize, int outline) {
     lru_.push_front(key);
     return it->second;
   }
-  TTF_Font* f = TTF_OpenFont(files_[static_cast<size_t>(face)].c_str(), pixelSize);
+  auto data = faceData_.find(face);
+  if (data == faceData_.end()) {
+    auto bytes = Resources::ReadFile(files_[static_cast<size_t>(face)]);
+    data = faceData_.emplace(face, bytes ? std::move(*bytes) : std::string()).first;
+  }
+  SDL_RWops* rw = data->second.empty() ? SDL_RWFromFile(files_[static_cast<size_t>(face)].c_str(), "rb")
+                                       : SDL_RWFromConstMem(data->second.data(), static_cast<int>(data->second.size()));
+  TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
   if (!f) {
     Log::Error("Font " + name_ + ": cannot open " + files_[static_cast<size_t>(face)] + ": " + TTF_GetError());
     return nullptr;

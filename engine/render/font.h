@@ -49,6 +49,9 @@ class Font {
   std::vector<std::string> files_;
   std::map<Key, TTF_Font*> open_;
   std::list<Key> lru_;  // most recent first
+  // The bytes of each face's file, read on its first use: every size opens from memory, so the file
+  // is neither reopened nor read through many small seeks per size. Outlives the open fonts.
+  std::map<int, std::string> faceData_;
 };
 
 using FontPtr = std::shared_ptr<Font>;
