@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Writes every demonstration screenshot of the game into one folder, from a built tree.
+#   scripts/demo_shots.sh [OUT]        (default OUT: build/shots; BUILD=build/release by default)
+# Build first with `make release` (or point BUILD at another build directory).
+set -euo pipefail
+build=${BUILD:-build/release}
+out=${1:-build/shots}
+bin="$build/bin/aerodrome"
+demo="$build/tools/field_demo/field_demo"
+[ -x "$bin" ] || { echo "no $bin: run make release first" >&2; exit 1; }
+[ -x "$demo" ] || { echo "no $demo: run make release first" >&2; exit 1; }
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+sizes="1080x1920 1080x2400 1536x2048"
+
+# run NAME SIZE SECONDS [extra args…]: a fresh data directory each time unless DATA is set.
+run() {
+  local name=$1 size=$2 seconds=$3; shift 3
+  local data=${DATA:-$(mktemp -d "$work/data.XXXX")}
+  "$bin" --headless --dt 0.0166667 --size "$size" --data-dir "$data" --seconds "$seconds" \
+    --screenshot "$out/$name.png" "$@" > "$work/$name.log" 2>&1 || { cat "$work/$name.log" >&2; exit 1; }
+  echo "$out/$name.png"
+}
+
+# seed STATE: a data directory holding a mid-game field or an owed level-up bonus.
+seed() {
+  local data
+  data=$(mktemp -d "$work/seed.XXXX")
+  "$demo" --data-dir "$data" "$1" > /dev/null
+  echo "$data"
+}
+
+tap() {  # a script that taps design point (x, y) at time t, for each "t x y" triple given
+  local file
+  file=$(mktemp "$work/tap.XXXX.jsonl")
+  while [ $# -ge 3 ]; do
+    printf '{"t":%s,"down":[%s,%s]}\n{"t":%s,"up":[%s,%s]}\n' "$1" "$2" "$3" "$(awk "BEGIN { print $1 + 0.05 }")" "$2" "$3" >> "$file"
+    shift 3
+  done
+  echo "$file"
+}
+
+run gallery 540x960 1 --scene Gallery
+for size in 1080x1920 1080x2400; do run "dialog_$size" "$size" 1 --scene DialogDemo; done
+
+for size in $sizes; do
+  run "home_fresh_$size" "$size" 2
+  DATA=$(seed midgame) run "home_midgame_$size" "$size" 3.5
+  DATA=$(seed levelup) run "home_levelup_$size" "$size" 3.5
+  run "shop_planes_$size" "$size" 2.6 --scene ShopDemo
+  run "shop_airlines_$size" "$size" 2.6 --scene ShopDemo --script "$(tap 1.8 766 330)"
+  run "career_$size" "$size" 2.6 --scene CareerDemo
+  run "merge_$size" "$size" 2.6 --scene MergeDemo
+done
+
+# The home screen and the shop in every language (1080 x 1920; the shop opens from the ShopButton).
+for lang in en fr vi zh zht; do
+  DATA=$(seed midgame) run "home_$lang" 1080x1920 3 --lang "$lang"
+  DATA=$(seed midgame) run "shop_$lang" 1080x1920 3 --lang "$lang" --script "$(tap 1.0 268 1770)"
+  DATA=$(seed midgame) run "settings_$lang" 1080x1920 3 --lang "$lang" --script "$(tap 1.0 972 1770 1.8 770 410)"
+done
