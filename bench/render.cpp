@@ -1,6 +1,7 @@
 // One frame of 200 world sprites, 100 UI images and 50 text labels drawn by the software renderer
 // at 540 × 960 and 1080 × 1920, and the same frame drawn by bare SDL calls at 540 × 960 (the same
 // textures, rectangles and pre-rendered text lines, nothing of the engine in between).
+#include <map>
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -122,6 +123,17 @@ double BareFrame(int frames) {
     double angle;
   };
   std::vector<Copy> copies;
+  // Bare SDL textures made from the same pixels (the engine's own SDL textures may be stand-ins when
+  // it draws headless through its rasterizer).
+  std::map<const Texture*, SDL_Texture*> bareTextures;
+  auto bare = [&](const std::shared_ptr<Texture>& t) {
+    SDL_Texture*& tex = bareTextures[t.get()];
+    if (!tex) {
+      tex = SDL_CreateTextureFromSurface(r, t->surface());
+      SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+    }
+    return tex;
+  };
   Camera* cam = Camera::main();
   Affine2 w2p = cam->WorldToPixel();
   // Gather what the engine would draw, then draw it directly.
@@ -131,7 +143,7 @@ double BareFrame(int frames) {
       Vec2 c = w2p.Apply(g->transform()->LocalToWorld().Apply(lr.center()));
       float k = cam->PixelsPerUnit();
       const Rect& s = sr->sprite->rect();
-      copies.push_back({sr->sprite->texture()->Native(r),
+      copies.push_back({bare(sr->sprite->texture()),
                         {int(s.x), int(s.y), int(s.width), int(s.height)},
                         {c.x - lr.width * k / 2, c.y - lr.height * k / 2, lr.width * k, lr.height * k},
                         -g->transform()->rotation()});
@@ -147,7 +159,7 @@ double BareFrame(int frames) {
     float s = canvas->scaleFactor();
     if (auto* img = t->gameObject()->GetComponent<Image>()) {
       const Rect& sr = img->sprite->rect();
-      copies.push_back({img->sprite->texture()->Native(r), {int(sr.x), int(sr.y), int(sr.width), int(sr.height)},
+      copies.push_back({bare(img->sprite->texture()), {int(sr.x), int(sr.y), int(sr.width), int(sr.height)},
                         {p.x, p.y, wr.width * s, wr.height * s}, 0});
     } else if (auto* txt = t->gameObject()->GetComponent<Text>()) {
       SDL_Surface* surf = TTF_RenderUTF8_Blended(font, txt->text.c_str(), SDL_Color{255, 255, 255, 255});
@@ -166,6 +178,7 @@ double BareFrame(int frames) {
     for (auto& [tex, dst] : texts) SDL_RenderCopyF(r, tex, nullptr, &dst);
   });
   for (auto& [tex, dst] : texts) SDL_DestroyTexture(tex);
+  for (auto& [t, tex] : bareTextures) SDL_DestroyTexture(tex);
   TTF_CloseFont(font);
   World::Get().Reset();
   Renderer::Shutdown();
