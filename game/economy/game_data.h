@@ -31,6 +31,8 @@ class GameData : public Singleton<GameData> {
   static JObjectPtr ChannelAdCount();
 
   platform::Decimal GetPrice(int32_t index) const;
+  // The number of catalogue indexes (plane levels) with a price.
+  int32_t PlaneCount() const { return static_cast<int32_t>(catalogue_.prices.size()); }
   platform::Decimal GetEarnings(int32_t index) const;
   // The level before `unlockedLevel` becomes buyable in the shop.
   void RefreshPlaneInfo(int32_t unlockedLevel);

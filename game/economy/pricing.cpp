@@ -2,6 +2,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/log.h"
 #include "game/client/client_services.h"
 #include "game/economy/game_data.h"
 #include "game/foundation/utils.h"
@@ -12,8 +13,21 @@ namespace {
 
 std::string BuyNumKey(int32_t index) { return "plane_buy_num_" + std::to_string(index); }
 std::string PriceKey(int32_t index) { return "plane_price_" + std::to_string(index); }
+constexpr const char* kCurrentPlaneIndex = "curr_plane_index";
 
 }  // namespace
+
+int32_t Utils::GetCurrentPlaneIndex() {
+  int32_t index = GetInt(kCurrentPlaneIndex, 0);
+  int32_t count = GameData::Ins ? GameData::Ins->PlaneCount() : 0;
+  if (index >= 0 && (count == 0 || index < count)) return index;
+  engine::Log::Error("stored value of \"" + std::string(kCurrentPlaneIndex) + "\" is out of range: " +
+                     std::to_string(index) + "; offering index 0");
+  Store(kCurrentPlaneIndex, 0);  // reported once; the next offer writes a valid index
+  return 0;
+}
+
+void Utils::SetCurrentPlaneIndex(int32_t index) { SetInt(kCurrentPlaneIndex, index); }
 
 float Utils::GetSpeed(int32_t index) { return 6.0f - 0.125f * static_cast<float>(index); }
 

@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "engine/log.h"
+
 #include "game/foundation/pref_store.h"
 #include "game/foundation/time_util.h"
 
@@ -12,7 +14,6 @@ constexpr const char* kPlayerLevel = "player_level";
 constexpr const char* kXPPoint = "e_point";
 constexpr const char* kPassLevelPoint = "pass_level_point";
 constexpr const char* kNumOfPlaces = "num_of_places";
-constexpr const char* kCurrentPlaneIndex = "curr_plane_index";
 constexpr const char* kUnlockedPlane = "unlocked_plane";
 constexpr const char* kUnlockedAirline = "unlocked_airline";
 constexpr const char* kSpeedX2 = "speed_x2";
@@ -104,8 +105,6 @@ int32_t Utils::GetPassLevelPoint() { return GetInt(kPassLevelPoint, 10); }
 void Utils::SetPassLevelPoint(int32_t point) { SetInt(kPassLevelPoint, point); }
 int32_t Utils::GetNumOfPlaces() { return GetInt(kNumOfPlaces, 4); }
 void Utils::SetNumOfPlaces(int32_t number) { SetInt(kNumOfPlaces, number); }
-int32_t Utils::GetCurrentPlaneIndex() { return GetInt(kCurrentPlaneIndex, 0); }
-void Utils::SetCurrentPlaneIndex(int32_t index) { SetInt(kCurrentPlaneIndex, index); }
 int32_t Utils::GetUnlockedPlaneLevel() { return GetInt(kUnlockedPlane, 1); }
 
 void Utils::SetUnlockedPlaneLevel(int32_t level) {

@@ -38,6 +38,8 @@ class Utils {
   static void SetPassLevelPoint(int32_t point);
   static int32_t GetNumOfPlaces();
   static void SetNumOfPlaces(int32_t number);
+  // The catalogue index the buy button offers; a stored index outside the catalogue is logged and
+  // read as 0 (defined in game/economy/).
   static int32_t GetCurrentPlaneIndex();
   static void SetCurrentPlaneIndex(int32_t index);
   static int32_t GetUnlockedPlaneLevel();
