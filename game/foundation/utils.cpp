@@ -103,7 +103,15 @@ int32_t Utils::GetXPPoint() { return GetInt(kXPPoint, 0); }
 void Utils::SetXPPoint(int32_t point) { SetInt(kXPPoint, point); }
 int32_t Utils::GetPassLevelPoint() { return GetInt(kPassLevelPoint, 10); }
 void Utils::SetPassLevelPoint(int32_t point) { SetInt(kPassLevelPoint, point); }
-int32_t Utils::GetNumOfPlaces() { return GetInt(kNumOfPlaces, 4); }
+int32_t Utils::GetNumOfPlaces() {
+  int32_t n = GetInt(kNumOfPlaces, kMinPlaces);
+  if (n >= kMinPlaces && n <= kMaxPlaces) return n;
+  int32_t fixed = n < kMinPlaces ? kMinPlaces : kMaxPlaces;
+  engine::Log::Error("stored value of \"" + std::string(kNumOfPlaces) + "\" is out of range: " + std::to_string(n) +
+                     "; using " + std::to_string(fixed) + " slots");
+  Store(kNumOfPlaces, fixed);  // reported once; the next change of the count writes it back
+  return fixed;
+}
 void Utils::SetNumOfPlaces(int32_t number) { SetInt(kNumOfPlaces, number); }
 int32_t Utils::GetUnlockedPlaneLevel() { return GetInt(kUnlockedPlane, 1); }
 

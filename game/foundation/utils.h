@@ -36,6 +36,10 @@ class Utils {
   static void SetXPPoint(int32_t point);
   static int32_t GetPassLevelPoint();
   static void SetPassLevelPoint(int32_t point);
+  // The number of parking (and runway) slots; a stored count outside kMinPlaces..kMaxPlaces is
+  // logged and read as the nearest bound.
+  static constexpr int32_t kMinPlaces = 4;
+  static constexpr int32_t kMaxPlaces = 12;
   static int32_t GetNumOfPlaces();
   static void SetNumOfPlaces(int32_t number);
   // The catalogue index the buy button offers; a stored index outside the catalogue is logged and
