@@ -36,9 +36,16 @@ platform::Decimal Utils::GetEarning(int32_t index) {
 }
 
 platform::Decimal Utils::GetPrice(int32_t index) {
-  if (GetInt(BuyNumKey(index), 0) <= 0)
-    return GameData::Ins ? GameData::Ins->GetPrice(index) : platform::Decimal::Zero;
-  return GetDecimal(PriceKey(index), 0);
+  platform::Decimal base = GameData::Ins ? GameData::Ins->GetPrice(index) : platform::Decimal::Zero;
+  if (GetInt(BuyNumKey(index), 0) <= 0) return base;
+  std::string key = PriceKey(index);
+  platform::Decimal price = GetDecimal(key, base);
+  if (price > platform::Decimal::Zero || base <= platform::Decimal::Zero) return price;
+  // A price of zero would stay zero at every raise: the plane would be free for good.
+  engine::Log::Error("stored value of \"" + key + "\" is not above zero: " + price.ToString() +
+                     "; using the catalogue price " + base.ToString());
+  Store(key, base);
+  return base;
 }
 
 void Utils::SetPrice(int32_t index) {

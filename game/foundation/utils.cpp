@@ -69,14 +69,18 @@ int64_t Utils::GetLong(std::string_view key, int64_t def) {
 }
 
 platform::Decimal Utils::GetDecimal(std::string_view key, int32_t def) {
+  return GetDecimal(key, platform::Decimal(def));
+}
+
+platform::Decimal Utils::GetDecimal(std::string_view key, const platform::Decimal& def) {
   auto it = _dataDict.find(key);
   if (it != _dataDict.end())
     if (auto* v = std::get_if<platform::Decimal>(&it->second)) return *v;
-  platform::Decimal v(def);
+  platform::Decimal v = def;
   std::string text = PrefStore::GetString(key, v.ToString());
   if (!platform::Decimal::TryParse(text, v)) {
     PrefStore::ReportCorrupt(key, text, "an amount");
-    v = platform::Decimal(def);
+    v = def;
   }
   Store(key, v);
   return v;

@@ -25,6 +25,7 @@ class Utils {
   static int64_t GetLong(std::string_view key, int64_t def);
   // Stored as the decimal's text. A key absent from the store yields `def`.
   static platform::Decimal GetDecimal(std::string_view key, int32_t def);
+  static platform::Decimal GetDecimal(std::string_view key, const platform::Decimal& def);
   // Generic cached writes.
   static void SetInt(std::string_view key, int32_t value);
   static void SetLong(std::string_view key, int64_t value);
@@ -71,7 +72,8 @@ class Utils {
   static float GetSpeed(int32_t index);
   // Coins per second of one flying plane at airline level 1 (the catalogue's value).
   static platform::Decimal GetEarning(int32_t index);
-  // The current coin price: the catalogue's until the first purchase raised it, then the stored one.
+  // The current coin price: the catalogue's until the first purchase raised it, then the stored one
+  // (the catalogue's again, logged, when the stored one is unreadable or not above zero).
   static platform::Decimal GetPrice(int32_t index);
   // Raises the price after a coin purchase of that index.
   static void SetPrice(int32_t index);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "economy_fixture.h"
+#include "engine/log.h"
 #include "game/foundation/pref_store.h"
 
 namespace {
@@ -44,6 +45,25 @@ TEST_F(Pricing, CatalogueUntilTheFirstPurchase) {
   EXPECT_EQ(Utils::GetInt("plane_buy_num_4", 0), 1);
   EXPECT_EQ(Utils::GetPrice(4), Decimal::Truncate(base * Decimal::FromScaled(117, 2)));
   EXPECT_EQ(Utils::GetEarning(4), game::GameData::Ins->GetEarnings(4));
+}
+
+// A bought plane whose stored price is unreadable or not above zero costs the catalogue's price again
+// (a price of 0 would never rise: the plane would stay free), and the next purchase raises from there.
+TEST_F(Pricing, UnsoundStoredPriceFallsBackToTheCataloguePrice) {
+  BuildCatalogue();
+  const char* stored[] = {"xyz", "", "0", "-40", "12abc"};
+  for (const char* text : stored) {
+    SCOPED_TRACE(std::string("plane_price_2 \"") + text + "\"");
+    Utils::ResetForTests();
+    engine::PlayerPrefs::SetString("plane_price_2", text);
+    engine::PlayerPrefs::SetInt("plane_buy_num_2", 1);
+    Decimal base = game::GameData::Ins->GetPrice(2);
+    engine::LogCapture log;
+    EXPECT_EQ(Utils::GetPrice(2), base);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\"plane_price_2\""));
+    Utils::SetPrice(2);
+    EXPECT_EQ(Utils::GetPrice(2), Decimal::Truncate(base * Decimal::FromScaled(107, 2)));
+  }
 }
 
 TEST_F(Pricing, RaisedPriceStopsAtTheLargestAmount) {
