@@ -14,17 +14,17 @@ struct NumberSpec {
   int precision = -1;  // -1: none given
 };
 
-NumberSpec ParseSpec(std::string_view spec) {
+NumberSpec ParseSpec(std::string_view fmt) {
   NumberSpec s;
-  if (spec.empty()) return s;
-  char c = spec[0];
+  if (fmt.empty()) return s;
+  char c = fmt[0];
   bool known = std::string_view("DdFfGgNnXx").find(c) != std::string_view::npos;
-  if (!known || spec.size() > 3) throw FormatError("Format specifier was invalid: \"" + std::string(spec) + "\"");
+  if (!known || fmt.size() > 3) throw FormatError("Format specifier was invalid: \"" + std::string(fmt) + "\"");
   s.letter = c;
-  if (spec.size() > 1) {
+  if (fmt.size() > 1) {
     int p = 0;
-    for (char d : spec.substr(1)) {
-      if (d < '0' || d > '9') throw FormatError("Format specifier was invalid: \"" + std::string(spec) + "\"");
+    for (char d : fmt.substr(1)) {
+      if (d < '0' || d > '9') throw FormatError("Format specifier was invalid: \"" + std::string(fmt) + "\"");
       p = p * 10 + (d - '0');
     }
     s.precision = p;
@@ -111,12 +111,12 @@ size_t Utf16Length(std::string_view s) {
 
 }  // namespace
 
-std::string FormatArg::Format(std::string_view spec) const {
+std::string FormatArg::Format(std::string_view fmt) const {
   if (kind_ == Kind::Text) return text_;
-  NumberSpec s = ParseSpec(spec);
+  NumberSpec s = ParseSpec(fmt);
   char letter = static_cast<char>(s.letter & ~0x20);  // upper case
   auto integerOnly = [&] {
-    if (kind_ != Kind::Int) throw FormatError("Format specifier was invalid: \"" + std::string(spec) + "\"");
+    if (kind_ != Kind::Int) throw FormatError("Format specifier was invalid: \"" + std::string(fmt) + "\"");
   };
   switch (s.letter == 0 ? 0 : letter) {
     case 0:
@@ -157,7 +157,7 @@ std::string FormatArg::Format(std::string_view spec) const {
       return buf;
     }
   }
-  throw FormatError("Format specifier was invalid: \"" + std::string(spec) + "\"");
+  throw FormatError("Format specifier was invalid: \"" + std::string(fmt) + "\"");
 }
 
 std::string CompositeFormat(std::string_view format, const FormatArgs& args) {
@@ -216,12 +216,12 @@ std::string CompositeFormat(std::string_view format, const FormatArgs& args) {
       if (left) alignment = -alignment;
       skipSpaces();
     }
-    std::string spec;
+    std::string fmt;
     if (i < n && format[i] == ':') {
       ++i;
       while (i < n && format[i] != '}') {
         if (format[i] == '{') throw bad();
-        spec += format[i++];
+        fmt += format[i++];
       }
     }
     if (i >= n || format[i] != '}') throw bad();
@@ -229,7 +229,7 @@ std::string CompositeFormat(std::string_view format, const FormatArgs& args) {
     if (index >= args.size())
       throw FormatError("Index (zero based) must be greater than or equal to zero and less than the size of the argument list: \"" +
                         std::string(format) + "\"");
-    std::string text = args[index].Format(spec);
+    std::string text = args[index].Format(fmt);
     size_t width = static_cast<size_t>(std::abs(alignment));
     size_t len = Utf16Length(text);
     if (len < width) {

@@ -39,7 +39,7 @@ class FormatArg {
   Kind kind() const { return kind_; }
   // The argument's text under a format string ("" = its plain text). Texts ignore the format;
   // numbers know D, F, G, N, X (integers only for D and X) with an optional precision.
-  std::string Format(std::string_view spec) const;
+  std::string Format(std::string_view fmt) const;
 
  private:
   Kind kind_;
