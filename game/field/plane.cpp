@@ -76,7 +76,8 @@ void Plane::SnapBack() {
 // ---------------------------------------------------------------- pointer
 
 void Plane::OnMouseDown() {
-  if (Home() && !Home()->IsDialogShowed()) Home()->PlaneIsPress = true;
+  // A merging plane takes no press: it may be gone before the release arrives.
+  if (Home() && !Home()->IsDialogShowed() && !_isMerging) Home()->PlaneIsPress = true;
 }
 
 void Plane::OnMouseDrag() {
@@ -91,10 +92,11 @@ void Plane::OnMouseDrag() {
 }
 
 void Plane::OnMouseUp() {
-  if (!Home() || Home()->IsDialogShowed() || _isMerging) return;
+  if (!Home()) return;
+  Home()->PlaneIsPress = false;  // on every release, or what waits for it (the level-up bonus) waits forever
+  if (Home()->IsDialogShowed() || _isMerging) return;
   Release();
   SetSortingOrder(field_art::kOrderPlane);
-  if (Home()) Home()->PlaneIsPress = false;
 }
 
 void Plane::Release() {

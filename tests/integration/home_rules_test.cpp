@@ -106,6 +106,24 @@ TEST_F(HomeRules, DropsAtEachTutorialStep) {
   }
 }
 
+// A tap on a plane while it merges, or a press held while a dialog opens, once left the field
+// "pressed" for good and the level-up bonus that waits for the release never showed.
+TEST_F(HomeRules, LevelUpBonusShowsAfterAPressDuringTheMerge) {
+  for (bool tapMerging : {false, true}) {
+    SCOPED_TRACE(tapMerging ? "tap during the merge" : "no tap");
+    OpenWith(kSixSlots, 6);
+    Utils::SetXPPoint(Utils::GetPassLevelPoint() - 1);
+    Drag(PixelOfWorld(SlotAt(1)), PixelOfWorld(SlotAt(0)));
+    if (tapMerging) Tap(PixelOfWorld(SlotAt(0)));
+    EXPECT_FALSE(HomeController::Ins->PlaneIsPress);
+    Seconds(2.0);
+    EXPECT_NE(engine::GameObject::Find("LevelUpBonus"), nullptr);
+    engine::World::Get().Reset();
+    ResetGame();
+    engine::PlayerPrefs::DeleteAll();
+  }
+}
+
 TEST_F(HomeRules, SellingPaysHalfTheCurrentPriceTruncated) {
   struct Case {
     int level;
