@@ -38,7 +38,7 @@ engine::Transform* Child(const engine::Ref<engine::GameObject>& g, const char* n
 engine::RectTransform* BuildPointer(const std::string& name, engine::Transform* parent, const std::string& tipKey,
                                     engine::Vec2 bubbleAt) {
   engine::RectTransform* root = skin::Box(name, parent, {10, 10});
-  root->gameObject()->AddComponent<GuidePointer>();
+  auto* pointer = root->gameObject()->AddComponent<GuidePointer>();
   engine::RectTransform* ring = skin::Box("Pulse", root, {170, 170});
   auto* ringImage = ring->gameObject()->AddComponent<engine::Image>();
   ringImage->sprite = skin::UISprite("GlowSoft");
@@ -55,6 +55,8 @@ engine::RectTransform* BuildPointer(const std::string& name, engine::Transform* 
     engine::RectTransform* bubble = skin::Box("Bubble", root, {560, 110}, bubbleAt);
     skin::Sliced(bubble, "PanelDark", engine::Color::FromRGB(0x3b2f5c, 0.85f))->raycastTarget = false;
     skin::Headline("Text", bubble, LocalizedUtil::t(tipKey), {520, 84}, {0, 2}, 40);
+    pointer->bubble = bubble;
+    pointer->bubbleAt = bubbleAt;
   }
   root->gameObject()->SetActive(false);
   return root;
@@ -172,14 +174,20 @@ void GuideManager::ShowStartFinger() {
   _sequence.Kill();
   if (finger && start && runway) {
     engine::Transform* t = finger->transform();
-    if (auto* pointer = finger->GetComponent<GuidePointer>()) pointer->target.reset();
+    auto* pointer = finger->GetComponent<GuidePointer>();
+    if (pointer) pointer->target.reset();
+    engine::Ref<GuidePointer> keep(pointer);
+    auto place = [keep] {
+      if (keep) keep->KeepBubbleInside();
+    };
     engine::Vec3 a = GuideCanvasPoint(start, t), b = GuideCanvasPoint(runway, t);
     _sequence = engine::Tweens::Sequence();
-    _sequence.AppendCallback([t, a] { t->SetPosition(a); })
-        .Append(engine::DOMove(t, b, kFingerMove).SetEase(engine::Ease::InOutSine))
+    _sequence.AppendCallback([t, a, place] { t->SetPosition(a); place(); })
+        .Append(engine::DOMove(t, b, kFingerMove).SetEase(engine::Ease::InOutSine).OnUpdate(place))
         .AppendInterval(kFingerRest);
     _sequence.SetLoops(-1, engine::LoopType::Restart).SetTarget(finger.get());
     t->SetPosition(a);
+    place();
   }
   SetShown(startGuide, true);
 }

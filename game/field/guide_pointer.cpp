@@ -27,9 +27,29 @@ void GuidePointer::Follow(engine::Transform* t, engine::Vec2 off) {
 }
 
 void GuidePointer::LateUpdate() {
-  if (!target) return;
-  engine::Vec3 p = GuideCanvasPoint(target, transform());
-  transform()->SetPosition({p.x + offset.x, p.y + offset.y, 0});
+  if (target) {
+    engine::Vec3 p = GuideCanvasPoint(target, transform());
+    transform()->SetPosition({p.x + offset.x, p.y + offset.y, 0});
+  }
+  KeepBubbleInside();
+}
+
+void GuidePointer::KeepBubbleInside() {
+  if (!bubble) return;
+  engine::Canvas* canvas = gameObject()->GetComponentInParent<engine::Canvas>();
+  auto* area = canvas ? dynamic_cast<engine::RectTransform*>(canvas->transform()) : nullptr;
+  bubble->SetAnchoredPosition(bubbleAt);
+  if (!area) return;
+  engine::Rect inside = area->WorldRect(), r = bubble->WorldRect();
+  constexpr float kMargin = 12;
+  float shift = 0;
+  if (r.width + 2 * kMargin >= inside.width)
+    shift = inside.center().x - r.center().x;
+  else if (r.x < inside.x + kMargin)
+    shift = inside.x + kMargin - r.x;
+  else if (r.xMax() > inside.xMax() - kMargin)
+    shift = inside.xMax() - kMargin - r.xMax();
+  if (shift != 0) bubble->SetAnchoredPosition({bubbleAt.x + shift, bubbleAt.y});
 }
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "engine/math.h"
 #include "engine/object.h"
+#include "engine/ui/rect_transform.h"
 
 namespace game {
 
@@ -18,9 +19,16 @@ class GuidePointer : public engine::Component {
  public:
   engine::Ref<engine::Transform> target;  // followed while set
   engine::Vec2 offset{};                  // canvas units from the target
+  // The speech bubble (may be unset) and where it sits from the pointer; it is shifted sideways as
+  // needed to stay inside the canvas.
+  engine::Ref<engine::RectTransform> bubble;
+  engine::Vec2 bubbleAt{};
 
   // Sits on `t` from now on (null: stays where it is).
   void Follow(engine::Transform* t, engine::Vec2 off = {});
+  // Puts the bubble back at bubbleAt, shifted sideways into the canvas; runs after every follow step
+  // and is called by whatever else moves the pointer (the tutorial's finger tweens).
+  void KeepBubbleInside();
 
   std::string TypeName() const override { return "GuidePointer"; }
 

@@ -130,8 +130,9 @@ bool FirstSlotPlaneFlying() {
 
 engine::Transform* FirstRunwaySlot() {
 #ifdef AERO_RUNWAY
-  if (RunSlotManager::Ins && RunSlotManager::Ins->transform()->childCount() > 0)
-    return RunSlotManager::Ins->transform()->GetChild(0);
+  // The runway's first child is the lap start marker, outside the drop zone: aim at the first slot.
+  if (RunSlotManager::Ins && !RunSlotManager::Ins->listSlot.empty() && RunSlotManager::Ins->listSlot.front())
+    return RunSlotManager::Ins->listSlot.front()->transform();
 #endif
   return nullptr;
 }

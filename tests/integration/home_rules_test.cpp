@@ -13,6 +13,7 @@
 #include "game/field/career_dialog.h"
 #include "game/field/career_stats_info.h"
 #include "game/field/guide_manager.h"
+#include "game/field/guide_pointer.h"
 #include "game/field/home_controller.h"
 #include "game/field/run_slot_manager.h"
 #include "game/foundation/time_util.h"
@@ -122,6 +123,40 @@ TEST_F(HomeRules, LevelUpBonusShowsAfterAPressDuringTheMerge) {
     ResetGame();
     engine::PlayerPrefs::DeleteAll();
   }
+}
+
+// The flight step's finger ends on the first runway slot, where a released plane takes off, and the
+// step's speech bubble stays inside the canvas all along the finger's path.
+TEST_F(HomeRules, FlightStepPointsIntoTheRunwayAndKeepsItsBubbleOnScreen) {
+  Utils::SetBuyedPlane(2);
+  Utils::SetMergedPlane();
+  for (int32_t level = 2; level <= 6; ++level) Utils::SetUnlockedPlaneLevel(level);
+  engine::PlayerPrefs::SetString("saved_list_planes", kSixSlots);
+  Utils::SetNumOfPlaces(6);
+  Open();
+  Seconds(1.0);
+  ASSERT_EQ(GuideManager::CurrentStep(), 3);
+  auto* pointer = dynamic_cast<engine::RectTransform*>(GuideManager::Ins->startGuide->transform());
+  auto* bubble = dynamic_cast<engine::RectTransform*>(pointer->Find("Bubble"));
+  ASSERT_NE(bubble, nullptr);
+  engine::Rect canvas = dynamic_cast<engine::RectTransform*>(
+                            pointer->GetComponentInParent<engine::Canvas>()->transform())->WorldRect();
+  engine::Vec3 end{};
+  for (int i = 0; i < 30; ++i) {  // a little over one loop of the finger
+    Seconds(0.05);
+    engine::Rect r = bubble->WorldRect();
+    EXPECT_GE(r.x, canvas.x) << "frame " << i;
+    EXPECT_LE(r.xMax(), canvas.xMax()) << "frame " << i;
+    if (pointer->position().x > end.x) end = pointer->position();
+  }
+  engine::Vec3 slot = GuideCanvasPoint(RunSlotManager::Ins->listSlot.front()->transform(), pointer);
+  EXPECT_NEAR(end.x, slot.x, 1.f);
+  EXPECT_NEAR(end.y, slot.y, 1.f);
+  // Drop a plane exactly where the finger ends.
+  Vec2 pixel = pointer->GetComponentInParent<engine::Canvas>()->CanvasToPixel({end.x, end.y});
+  Drag(PixelOfWorld(SlotAt(0)), pixel);
+  Seconds(0.2);
+  EXPECT_EQ(RunSlotManager::Ins->numRun, 1);
 }
 
 TEST_F(HomeRules, SellingPaysHalfTheCurrentPriceTruncated) {
