@@ -3,8 +3,13 @@
 #include "engine/animation/animator.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/timer.h"
+#include "engine/tween/transform_tweens.h"
+#include "engine/tween/tween.h"
 #include "game/field/field_features.h"
+#include "game/field/home_controller.h"
 #include "game/field/parking_place.h"
+#include "game/field/shop_home_calls.h"
+#include "game/foundation/utils.h"
 
 namespace game {
 
@@ -24,11 +29,40 @@ void GiftBox::StartAutoOpen() {
 
 void GiftBox::OpenBox() {
   _opened = true;
-  if (auto* anim = GetComponent<engine::Animator>()) anim->SetTrigger("open");
+  if (auto* anim = GetComponent<engine::Animator>()) {
+    anim->SetTrigger("open");
+    return;
+  }
+  // No opening animation on this box: a short pop over the half second before the plane appears.
+  engine::Transform* t = transform();
+  engine::DOScale(t, t->localScale() * kOpenPop, kOpenDelay * 0.5f)
+      .SetLoops(2, engine::LoopType::Yoyo)
+      .SetEase(engine::Ease::OutQuad);
 }
 
 void GiftBox::Tap() {
-  if (FieldFeatures::Ins().tapBox) FieldFeatures::Ins().tapBox(this);
+  if (_opened || home_calls::IsDialogShowed()) return;
+  if (IsHigher) {  // a senior box opens its own dialog (the gift-box feature)
+    if (FieldFeatures::Ins().tapBox) FieldFeatures::Ins().tapBox(this);
+    return;
+  }
+  OpenBox();
+  engine::Ref<GiftBox> self(this);
+  engine::Timer::Schedule(this, kOpenDelay, [self] {
+    if (self) self->Release();
+  });
+}
+
+void GiftBox::Release() {
+  ParkingPlace* place = parkPlace.get();
+  int32_t index = planeIndex;
+  engine::Destroy(gameObject());  // leaves the slot at once, so the plane is what stands on it
+  HomeController* home = HomeController::Ins;
+  if (!home) return;
+  if (place) home->SpawnAPlane(index, place, false);
+  home->MarkFieldChanged();
+  home->GetTip();
+  if (Utils::GetPlayerLevel() >= 4) Utils::ShowInter("openBox");
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // A gift box standing on a parking slot (tag "Box"): the level of the plane inside, whether it is a
-// senior box, and its slot. The field saves and restores boxes; dropping and opening them belong to
-// the gift-box feature, which connects the tap through FieldFeatures::tapBox.
+// senior box, and its slot. A tap (or the auto-open) opens an ordinary box: half a second later the
+// plane inside stands on its slot and the box is gone. A senior box's tap goes to its dialog through
+// FieldFeatures::tapBox.
 #pragma once
 
 #include <cstdint>
@@ -32,13 +33,19 @@ class GiftBox : public engine::Component, public engine::IMouseHandler {
   // The opening has started: a second tap is ignored.
   void OpenBox();
   bool opened() const { return _opened; }
-  // The tap: handed to the gift-box feature.
+  // The tap: ignored while a dialog is open or once opened; an ordinary box opens and, kOpenDelay
+  // later, gives its plane (merge hint restarted, "openBox" interstitial from player level 4).
   void Tap();
+
+  static constexpr float kOpenDelay = 0.5f;
+  static constexpr float kOpenPop = 1.2f;
 
   void OnMouseUpAsButton() override { Tap(); }
   std::string TypeName() const override { return "GiftBox"; }
 
  private:
+  // The end of the opening: the box leaves and its plane takes the slot.
+  void Release();
   bool _opened = false;
 };
 
