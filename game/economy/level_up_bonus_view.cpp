@@ -39,7 +39,7 @@ engine::GameObject* BuildLevelUpBonus(engine::Transform* parent) {
   skin::Sliced(panel, "PanelLight", engine::Color::FromRGB(0xfff6e0));
   engine::RectTransform* ribbon = skin::Box("Ribbon", panel, {900, 190}, {0, 480});
   skin::Sliced(ribbon, "HeaderRibbon", engine::Color::FromRGB(0xff8f00));
-  skin::Headline("Title", ribbon, LocalizedUtil::t("Level"), {600, 90}, {0, 20}, 64);
+  skin::Headline("Title", ribbon, LocalizedUtil::t("LevelUp_Title"), {600, 90}, {0, 20}, 64);
 
   // The new level inside a star with a glow behind.
   Icon("Glow", panel, "RayBurst", {620, 620}, {0, 190});

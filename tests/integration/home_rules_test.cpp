@@ -17,6 +17,7 @@
 #include "game/field/home_controller.h"
 #include "game/field/run_slot_manager.h"
 #include "game/foundation/time_util.h"
+#include "game/localization/localized_util.h"
 #include "game/ui/music.h"
 
 namespace {
@@ -118,7 +119,11 @@ TEST_F(HomeRules, LevelUpBonusShowsAfterAPressDuringTheMerge) {
     if (tapMerging) Tap(PixelOfWorld(SlotAt(0)));
     EXPECT_FALSE(HomeController::Ins->PlaneIsPress);
     Seconds(2.0);
-    EXPECT_NE(engine::GameObject::Find("LevelUpBonus"), nullptr);
+    engine::GameObject* bonus = engine::GameObject::Find("LevelUpBonus");
+    ASSERT_NE(bonus, nullptr);
+    auto* title = bonus->transform()->Find("Panel/Ribbon/Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->gameObject()->GetComponentInChildren<engine::Text>()->text, LocalizedUtil::t("LevelUp_Title"));
     engine::World::Get().Reset();
     ResetGame();
     engine::PlayerPrefs::DeleteAll();
