@@ -42,8 +42,8 @@ engine::Text* StatLine(const std::string& name, engine::Transform* parent, const
   iconImage->sprite = skin::UISprite(icon);
   iconImage->preserveAspect = true;
   iconImage->raycastTarget = false;
-  skin::Label("Caption", row, caption, {360, 70}, {-100, 0}, 40, skin::kInk, engine::TextAnchor::MiddleLeft);
-  engine::Text* value = skin::Headline("Value", row, "0", {330, 80}, {230, 0}, 54);
+  skin::Label("Caption", row, caption, {420, 70}, {-70, 0}, 36, skin::kInk, engine::TextAnchor::MiddleLeft);
+  engine::Text* value = skin::Headline("Value", row, "0", {290, 80}, {250, 0}, 50);
   value->alignment = engine::TextAnchor::MiddleRight;
   return value;
 }
@@ -61,9 +61,9 @@ void BuildStatsPage(StatsInfo* stats, engine::RectTransform* page) {
   glow->color = engine::Color::FromRGB(0xfff2c2, 0.8f);
   glow->raycastTarget = false;
   skin::Headline("Caption", stage, LocalizedUtil::t("CareerDialog_CurrentUnlockedPlane"), {800, 70}, {0, 160}, 46);
-  auto* plane = skin::Box("UnlockedPlane", stage, {256, 160}, {0, -10})->gameObject()->AddComponent<engine::Image>();
+  auto* plane = skin::Box("UnlockedPlane", stage, {256, 160}, {0, -20})->gameObject()->AddComponent<engine::Image>();
   plane->raycastTarget = false;
-  plane->transform()->SetLocalScale({1.35f, 1.35f, 1});
+  plane->transform()->SetLocalScale({1.9f, 1.9f, 1});
   stats->unlockedPlane = plane;
   // The player level: a star and "Level 7" across the row.
   engine::Text* level = StatLine("PlayerLevel", page, "Star", "", -40);

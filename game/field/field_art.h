@@ -10,7 +10,7 @@ namespace game::field_art {
 
 // Pixels per world unit of each kind of art on the field.
 inline constexpr float kSlotPpu = 180;      // parking pad: 220 px -> 1.22 units
-inline constexpr float kSidePlanePpu = 120; // parked plane (shown at 0.6): 256 px -> 1.28 units
+inline constexpr float kSidePlanePpu = 134; // parked plane (shown at 0.6): 256 px -> 1.15 units, inside the pad
 inline constexpr float kTopPlanePpu = 290;  // flying plane: 200 px -> 0.69 units
 inline constexpr float kFieldPpu = 200;     // runway pieces, finish line, bin, finger, effects
 

@@ -102,14 +102,14 @@ engine::RectTransform* BuildPlaneCell(engine::RectTransform* content) {
   auto* buyButton = buy->gameObject()->AddComponent<engine::Button>();
   item->buyBtn = buy->gameObject();
   engine::RectTransform* priceGroup = skin::Box("PriceGroup", buy, {200, 100}, {0, 6});
-  engine::RectTransform* icon = skin::Box("Currency", priceGroup, {96, 96}, {-66, 0});
-  icon->SetLocalScale({0.58f, 0.58f, 1});
+  engine::RectTransform* icon = skin::Box("Currency", priceGroup, {96, 96}, {-72, 0});
+  icon->SetLocalScale({0.52f, 0.52f, 1});
   auto* iconImage = icon->gameObject()->AddComponent<engine::Image>();
   iconImage->raycastTarget = false;
   item->currency = iconImage;
   item->coinSprite = skin::UISprite("Coin");
   item->rubySprite = skin::UISprite("Ruby");
-  item->price = skin::Headline("Price", priceGroup, "", {136, 70}, {26, 0}, 44);
+  item->price = skin::Headline("Price", priceGroup, "", {134, 70}, {31, 0}, 44);
   auto* lock = skin::Box("Locked", buy, {76, 76}, {0, 6})->gameObject()->AddComponent<engine::Image>();
   lock->sprite = skin::UISprite("Lock");
   lock->preserveAspect = true;

@@ -6,7 +6,10 @@
 //   field_demo --data-dir DIR levelup   level 15 reached with its bonus still owed (coins and the
 //                                       eleventh slot), so its dialog opens at start over ten slots
 //
+//   field_demo --data-dir DIR lategame  twelve slots of the top plane levels (27 to 40), player level 25
+//
 //   aerodrome --headless --data-dir DIR --size 1080x1920 --seconds 3 --screenshot mid.png
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -26,17 +29,17 @@ struct Parked {
 constexpr Parked kField[12] = {{16, true}, {15, false}, {14, true},  {14, false}, {13, false}, {12, true},
                                {11, false}, {10, true}, {9, false},  {7, false},  {5, true},   {3, false}};
 
-std::string FieldRecord(int places) {
+std::string FieldRecord(int places, int levelOffset) {
   std::string s = "{\"listPlanes\":[";
   for (int i = 0; i < places; ++i) {
     if (i) s += ",";
-    s += "{\"level\":" + std::to_string(kField[i].level) + ",\"flying\":" + (kField[i].flying ? "true" : "false") +
+    s += "{\"level\":" + std::to_string(kField[i].level + levelOffset) + ",\"flying\":" + (kField[i].flying ? "true" : "false") +
          ",\"parkingIndex\":" + std::to_string(i) + "}";
   }
   return s + "],\"listBoxes\":[]}";
 }
 
-void WriteMidGame(int playerLevel, int places) {
+void WriteMidGame(int playerLevel, int places, int levelOffset = 0) {
   using game::Utils;
   Utils::SetBuyedPlane(2);
   Utils::SetMergedPlane();
@@ -47,16 +50,16 @@ void WriteMidGame(int playerLevel, int places) {
   Utils::SetPassLevelPoint(pass);
   Utils::SetXPPoint(pass / 3 * 2);
   Utils::SetNumOfPlaces(places);
-  for (int level = 2; level <= 17; ++level) Utils::SetUnlockedPlaneLevel(level);
+  for (int level = 2; level <= std::min(17 + levelOffset, 40); ++level) Utils::SetUnlockedPlaneLevel(level);
   Utils::SetUnlockedAirlineLevel(3);
   Utils::SetCurrentPlaneIndex(9);
   game::CurrencyController::SetTotalCoin(platform::Decimal::Parse("38640000000"));
   game::CurrencyController::SetRuby(385);
-  game::PrefStore::SetString("saved_list_planes", FieldRecord(places));
+  game::PrefStore::SetString("saved_list_planes", FieldRecord(places, levelOffset));
 }
 
 int Usage() {
-  std::fprintf(stderr, "usage: field_demo --data-dir DIR (midgame | levelup)\n");
+  std::fprintf(stderr, "usage: field_demo --data-dir DIR (midgame | levelup | lategame)\n");
   return 2;
 }
 
@@ -70,7 +73,7 @@ int main(int argc, char** argv) {
     else if (state.empty()) state = a;
     else return Usage();
   }
-  if (dir.empty() || (state != "midgame" && state != "levelup")) return Usage();
+  if (dir.empty() || (state != "midgame" && state != "levelup" && state != "lategame")) return Usage();
   std::string error;
   if (!engine::PlayerPrefs::Open(dir + "/prefs.db", &error)) {
     std::fprintf(stderr, "field_demo: %s\n", error.c_str());
@@ -78,6 +81,8 @@ int main(int argc, char** argv) {
   }
   if (state == "midgame") {
     WriteMidGame(18, 12);
+  } else if (state == "lategame") {
+    WriteMidGame(25, 12, 24);
   } else {
     WriteMidGame(15, 10);
     game::Utils::SetInt(game::PlayerLevel::kPendingBonusKey, 15);
