@@ -213,6 +213,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetPosition(wp);
   }
   if (parent) parent->OnChildrenChanged();
+  World::Get().RederiveDestroying(gameObject());
   OnParentChanged(worldPositionStays);
   gameObject()->RefreshActive();
 }

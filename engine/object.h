@@ -298,6 +298,7 @@ class GameObject : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroying_ = false;
+  bool destroyQueued_ = false;  // Destroy was called on this object itself (not only on an ancestor)
   Transform* transform_ = nullptr;
   Scene* scene_ = nullptr;  // for roots; children read their root's
   std::vector<std::unique_ptr<Component>> components_;

@@ -177,11 +177,34 @@ void World::QueueDestroy(GameObject* object, float delay) {
     return;
   }
   MarkDestroying(object);
+  object->destroyQueued_ = true;
   destroyQueue_.emplace_back(object);
 }
 
+void World::UnmarkDestroying(GameObject* g, const std::vector<Ref<Component>>& queuedComponents) {
+  if (g->destroyQueued_) return;  // destroyed in its own right, with everything under it
+  g->destroying_ = false;
+  for (auto& c : g->components_) {
+    bool queued = std::any_of(queuedComponents.begin(), queuedComponents.end(),
+                              [&](const Ref<Component>& r) { return r.get() == c.get(); });
+    c->destroying_ = queued;
+  }
+  for (Transform* t : g->transform()->children()) UnmarkDestroying(t->gameObject(), queuedComponents);
+}
+
+void World::RederiveDestroying(GameObject* object) {
+  Transform* parent = object->transform()->parent();
+  bool parentDying = parent && parent->gameObject()->destroying_;
+  if (parentDying && !object->destroying_) {
+    MarkDestroying(object);
+  } else if (!parentDying && object->destroying_ && !object->destroyQueued_) {
+    UnmarkDestroying(object, componentDestroyQueue_);
+  }
+}
+
 void World::QueueDestroy(Component* component) {
-  if (component->destroying_) return;
+  // Marked only through its dying object, it is still queued: the object may yet be moved out.
+  if (component->destroying_ && !component->gameObject_->destroying_) return;
   component->destroying_ = true;
   componentDestroyQueue_.emplace_back(component);
 }
@@ -235,6 +258,7 @@ void World::DestroyNow(GameObject* object) {
   while (!batch.empty()) {
     for (GameObject* g : batch) {
       g->destroying_ = true;
+      g->destroyQueued_ = true;  // it has its teardown calls now: it goes wherever a callback moves it
       for (auto& c : g->components_) c->destroying_ = true;
     }
     for (GameObject* g : batch)

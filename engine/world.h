@@ -58,6 +58,9 @@ class World {
   void UnregisterComponent(Component* c);
   void QueueDestroy(GameObject* object, float delay);
   void QueueDestroy(Component* component);
+  // After a re-parent: an object marked only through a dying ancestor and moved out from under it
+  // lives on; one moved under a dying object goes with it.
+  void RederiveDestroying(GameObject* object);
   void SetRoot(GameObject* object, Scene* scene);  // puts a parentless object in a scene's root list
   void RemoveRoot(GameObject* object);
   void MoveToPersistent(GameObject* object);
@@ -84,6 +87,7 @@ class World {
   void ResumeRoutine(RoutineId id);
   void DestroyNow(GameObject* object);
   static void MarkDestroying(GameObject* g);
+  static void UnmarkDestroying(GameObject* g, const std::vector<Ref<Component>>& queuedComponents);
   void DestroyComponentNow(Component* c);
   void DoLoad(const std::string& name);
   void DestroyRootsOf(const std::vector<Scene*>& scenes);

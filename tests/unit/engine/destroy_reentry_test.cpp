@@ -120,4 +120,41 @@ TEST_F(DestroyReentryTest, AChildMovedOutByATeardownCallbackLeavesNoDanglingLink
   h.Step();
 }
 
+// Destroy takes effect at the end of the frame, on the tree as it is then: a child moved out from under
+// a dying parent before then lives on as an ordinary object, and one moved under it goes with it.
+TEST_F(DestroyReentryTest, ReparentingBeforeTheDestroyTakesEffectDecidesWhoGoes) {
+  GameObject* keeper = GameObject::Create("Keeper");
+  GameObject* g = GameObject::Create("Dying");
+  GameObject* saved = GameObject::Create("Saved", g->transform());
+  GameObject* grandchild = GameObject::Create("Grandchild", saved->transform());
+  Hooked* savedPart = saved->AddComponent<Hooked>();
+  Hooked* grandchildPart = grandchild->AddComponent<Hooked>();
+  Plain* doomedPart = saved->AddComponent<Plain>();
+  GameObject* joiner = GameObject::Create("Joiner", keeper->transform());
+  Ref<GameObject> rg(g), rSaved(saved), rGrand(grandchild), rJoiner(joiner);
+  Ref<Plain> rDoomedPart(doomedPart);
+  h.Step();
+  engine::Destroy(g);
+  engine::Destroy(doomedPart);  // destroyed in its own right: moving its object does not save it
+  EXPECT_TRUE(saved->IsDestroying());
+  saved->transform()->SetParent(keeper->transform());
+  joiner->transform()->SetParent(g->transform());
+  EXPECT_FALSE(saved->IsDestroying());
+  EXPECT_FALSE(grandchild->IsDestroying());
+  EXPECT_TRUE(joiner->IsDestroying());
+  h.Step();
+  EXPECT_FALSE(rg);
+  EXPECT_FALSE(rJoiner);
+  EXPECT_FALSE(rDoomedPart);
+  ASSERT_TRUE(rSaved);
+  ASSERT_TRUE(rGrand);
+  int before = savedPart->updates + grandchildPart->updates;
+  h.Step();
+  EXPECT_EQ(savedPart->updates + grandchildPart->updates, before + 2);  // still updating
+  engine::Destroy(saved);  // and can still be destroyed
+  h.Step();
+  EXPECT_FALSE(rSaved);
+  EXPECT_FALSE(rGrand);
+}
+
 }  // namespace
