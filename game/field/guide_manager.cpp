@@ -147,12 +147,17 @@ void GuideManager::ShowBuyGuide() {
   }
 }
 
-// The merge spot is the first two slots: the finger drags the second slot's plane onto the first.
+// The finger drags the second plane (in slot order) onto the first, where the merge step lets it
+// merge; with fewer than two planes it shows the first two slots.
 void GuideManager::ShowMergeGuide() {
   if (!mergeGuide) return;
   SetShown(mergeGuide, true);
-  engine::Transform* from = home_calls::ParkingSlot(1);
-  engine::Transform* to = home_calls::ParkingSlot(0);
+  engine::Transform* from = home_calls::PlaneSlot(1);
+  engine::Transform* to = home_calls::PlaneSlot(0);
+  if (!from || !to) {
+    from = home_calls::ParkingSlot(1);
+    to = home_calls::ParkingSlot(0);
+  }
   auto* pointer = mergeGuide->GetComponent<GuidePointer>();
   _mergeSequence.Kill();
   if (!pointer || !from || !to) return;

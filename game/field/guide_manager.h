@@ -28,7 +28,7 @@ class GuideManager : public Singleton<GuideManager> {
  public:
   // Pointer objects, set where the guide is placed (BuildGuideLayer makes them).
   engine::Ref<engine::GameObject> buyGuide;     // over the buy button
-  engine::Ref<engine::GameObject> mergeGuide;   // over the merge spot (the first two slots)
+  engine::Ref<engine::GameObject> mergeGuide;   // over the merge spot (the first two planes)
   engine::Ref<engine::GameObject> returnGuide;  // placed on the flying plane
   engine::Ref<engine::GameObject> finger;       // moves from a plane to the runway
   engine::Ref<engine::GameObject> startGuide;   // the send-to-runway hint (holds the finger)
@@ -66,8 +66,8 @@ class GuideManager : public Singleton<GuideManager> {
 
 // Builds the tutorial pointers under `parent` (the home screen's canvas), named "BuyGuide",
 // "MergeGuide", "StartGuide" (with its "Finger") and "ReturnGuide", all hidden, and the GuideManager
-// that drives them. `buyButton` is the object the buy pointer sits on; the merge pointer sits between
-// the first two parking slots and follows them when they move.
+// that drives them. `buyButton` is the object the buy pointer sits on; the merge pointer moves from
+// the second parked plane to the first.
 GuideManager* BuildGuideLayer(engine::Transform* parent, engine::Transform* buyButton);
 
 }  // namespace game

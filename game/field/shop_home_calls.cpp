@@ -146,4 +146,14 @@ engine::Transform* ParkingSlot(int32_t index) {
   return nullptr;
 }
 
+engine::Transform* PlaneSlot(int32_t n) {
+#ifdef AERO_PARKING
+  if (ParkingManager::Ins)
+    for (ParkingPlace* place : ParkingManager::Ins->places)
+      if (place && place->GetPlane() && n-- == 0) return place->transform();
+#endif
+  (void)n;
+  return nullptr;
+}
+
 }  // namespace game::home_calls

@@ -40,7 +40,9 @@ engine::Transform* FirstPlaneSlot();
 engine::Transform* FirstSlotPlane();
 bool FirstSlotPlaneFlying();
 engine::Transform* FirstRunwaySlot();
-// The first two parking slots (the tutorial's merge spot), or null.
+// Parking slot `index`, or null.
 engine::Transform* ParkingSlot(int32_t index);
+// The slot of the `n`-th plane in slot order (0: the first slot holding a plane), or null.
+engine::Transform* PlaneSlot(int32_t n);
 
 }  // namespace game::home_calls

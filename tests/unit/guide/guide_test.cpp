@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
+#include "../../integration/home_fixture.h"
 #include "engine/prefs_store.h"
 #include "engine/resources.h"
 #include "engine/test_harness.h"
 #include "engine/ui/rect_transform.h"
 #include "game/field/guide_manager.h"
+#include "game/field/guide_pointer.h"
 #include "game/foundation/utils.h"
 #include "game/ui/mod_menu.h"
 
@@ -112,6 +116,39 @@ TEST_F(GuideTest, CallBackStepWaitsForAFlyingPlaneAndTheEndHidesAll) {
   EXPECT_EQ(game::GuideManager::CurrentStep(), 0);
   for (auto* g : {&guide->buyGuide, &guide->mergeGuide, &guide->startGuide, &guide->returnGuide})
     EXPECT_FALSE(Shown(*g));
+}
+
+// On the real field with the two planes parked apart (slots 0 and 3, as a player may leave them during
+// the buy step): the merge finger starts on the second plane and ends on the first, and the drag it
+// shows merges them.
+class GuideOnField : public home_test::HomeFixture {};
+
+TEST_F(GuideOnField, MergeFingerDragsTheSecondPlaneOntoTheFirst) {
+  game::Utils::SetBuyedPlane(2);
+  game::Utils::SetNumOfPlaces(4);
+  engine::PlayerPrefs::SetString("saved_list_planes",
+                                 "{\"listPlanes\":[{\"level\":1,\"flying\":false,\"parkingIndex\":0},"
+                                 "{\"level\":1,\"flying\":false,\"parkingIndex\":3}],\"listBoxes\":[]}");
+  Open();
+  Seconds(0.6);
+  ASSERT_EQ(game::GuideManager::CurrentStep(), 2);
+  engine::Transform* pointer = game::GuideManager::Ins->mergeGuide->transform();
+  auto gap = [&](int slot) {
+    engine::Vec3 a = pointer->position();
+    engine::Vec3 b = game::GuideCanvasPoint(game::ParkingManager::Ins->GetPlace(slot)->transform(), pointer);
+    return std::abs(a.x - b.x) + std::abs(a.y - b.y);
+  };
+  float fromGap = 1e9f, toGap = 1e9f;
+  for (int i = 0; i < 32; ++i) {  // a little over one loop of the finger
+    fromGap = std::min(fromGap, gap(3));
+    toGap = std::min(toGap, gap(0));
+    Seconds(0.05);
+  }
+  EXPECT_LT(fromGap, 1.f);
+  EXPECT_LT(toGap, 1.f);
+
+  Drag(PixelOfWorld(SlotAt(3)), PixelOfWorld(SlotAt(0)));
+  EXPECT_TRUE(game::Utils::GetMergedPlane());
 }
 
 }  // namespace
