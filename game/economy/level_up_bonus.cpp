@@ -1,6 +1,7 @@
 #include "game/economy/level_up_bonus.h"
 
 #include <cmath>
+#include <stdexcept>
 
 #include "engine/ui/text.h"
 #include "game/client/stat_event.h"
@@ -26,7 +27,13 @@ LevelReward LevelUpBonus::RewardFor(int32_t level) {
   } else if (level % 2 != 0) {
     // The power of two in single precision, then 7 significant digits: 2^24 pays 16777220000.
     float power = std::pow(2.0f, static_cast<float>(level - 1));
-    r.coins = platform::Decimal(1000) * platform::Decimal(power);
+    try {
+      r.coins = platform::Decimal(1000) * platform::Decimal(power);
+    } catch (const std::overflow_error&) {
+      // From level 89 on the reward is past the largest amount (only a hand-edited level gets there):
+      // it pays the largest amount instead of stopping the game at every start.
+      r.coins = platform::Decimal::MaxValue;
+    }
   } else {
     r.rubies = 50;
   }

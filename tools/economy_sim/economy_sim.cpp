@@ -9,7 +9,9 @@
 // equivalent), sells the lowest plane on the bin when the field is full without a pair, and spends
 // level-up rubies on airline levels. Prices rise per purchase exactly as in the game; laps pay
 // earnings x airline multiplier continuously; offline time, boosts, gift boxes and ads are left out.
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -69,6 +71,7 @@ int main(int argc, char** argv) {
   long long xp = 0, pass = 10;
   std::vector<int> planes;  // levels
   std::map<int, double> planeAt, playerAt;
+  std::map<int, double> balanceAt;  // first time the balance reaches 10^exponent (the coin units)
   auto reach = [&](int level) {
     if (level > maxLevel) maxLevel = level;
     if (!planeAt.count(level)) planeAt[level] = t;
@@ -77,6 +80,8 @@ int main(int argc, char** argv) {
     double rate = 0;
     for (int l : planes) rate += earn[static_cast<size_t>(l - 1)];
     coins += rate * game::Const::AirlineIncrease(airline) * step;
+    for (int e : {3, 6, 9, 12, 15, 18, 21, 24, 26})
+      if (coins >= std::pow(10.0, e) && !balanceAt.count(e)) balanceAt[e] = t;
     t += step;
     // Merge every pair.
     for (bool merged = true; merged;) {
@@ -91,7 +96,7 @@ int main(int argc, char** argv) {
         xp += game::PlayerLevel::MergePoints(n);
         if (xp >= pass) {
           xp -= pass;
-          pass *= 2;
+          pass = std::min<long long>(pass * 2, INT32_MAX);  // the game's threshold stops at the largest int
           ++playerLevel;
           playerAt[playerLevel] = t;
           game::LevelReward r = game::LevelUpBonus::RewardFor(playerLevel);
@@ -135,6 +140,9 @@ int main(int argc, char** argv) {
   for (auto& [level, at] : planeAt) std::printf(" %d@%s", level, Duration(at).c_str());
   std::printf("\nplayer level reached:");
   for (auto& [level, at] : playerAt) std::printf(" %d@%s", level, Duration(at).c_str());
+  std::printf("\nbalance reached:");
+  for (auto& [e, at] : balanceAt)
+    std::printf(" %s@%s", game::Utils::FormatCoin(platform::Decimal::Pow10(e)).c_str(), Duration(at).c_str());
   std::printf("\nafter %s: coins %s, airline level %d, %d slots\n", Duration(t).c_str(),
               game::Utils::FormatCoin(platform::Decimal(std::min(coins, 7.9e28))).c_str(), airline, slots);
   return 0;

@@ -92,6 +92,8 @@ TEST_F(Level, RewardsByLevel) {
       {6, "0", 50, true},      {7, "64000", 0, false},   {8, "0", 50, true},         {9, "256000", 0, false},
       {11, "1024000", 0, false}, {12, "0", 50, true},    {13, "4096000", 0, false},  {15, "16384000", 0, true},
       {18, "0", 50, true},     {19, "262144000", 0, false}, {25, "16777220000", 0, false}, {20, "0", 50, false},
+      {87, "77371250000000000000000000000", 0, false},  // the last reward below the largest amount
+      {89, "79228162514264337593543950335", 0, false},  {201, "79228162514264337593543950335", 0, false},
   };
   for (const auto& c : cases) {
     game::LevelReward r = LevelUpBonus::RewardFor(c.level);
