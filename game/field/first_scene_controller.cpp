@@ -4,6 +4,7 @@
 #include "engine/input/input.h"
 #include "engine/scene.h"
 #include "game/localization/language_startup.h"
+#include "game/ui/dialog_controller.h"
 #include "game/ui/mod_menu.h"
 
 namespace game {
@@ -23,6 +24,8 @@ void FirstSceneController::Update() {
   if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
   // A dialog over the home screen closes on the back key itself; only the bare home screen quits.
   if (ModMenu::Ins && ModMenu::Ins->TopPageGroupCount() > 1) return;
+  // A scene dialog answers the key itself.
+  if (DialogController::instance && DialogController::instance->IsDialogShowing()) return;
   engine::App::Quit();
 }
 

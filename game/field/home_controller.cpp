@@ -112,6 +112,7 @@ void HomeController::Start() {
   if (!Utils::IsSpeedX2() && Music::instance) Music::instance->Play(Music::Type::MainMusic);
   if (fingerTip) fingerTip->SetActive(false);
   if (fingerBuy) fingerBuy->SetActive(false);
+  if (deleteBin) _binScale = deleteBin->transform()->localScale();
   InitGame();
   LoadGame();
   GetTip();
@@ -240,11 +241,11 @@ void HomeController::ShowCoinEffect(engine::Vec3 position, bool deletePlane) {
   if (g->transform()->childCount() > 0)
     for (auto* r : g->transform()->GetChild(0)->gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(true))
       r->sortingOrder = 10;
+  // The pop returns to the bin's resting scale, also when a sale comes while the last pop still runs.
   engine::Transform* bin = deleteBin->transform();
-  engine::Vec3 own = bin->localScale();
   engine::Tweens::Kill(bin);
-  bin->SetLocalScale(own * 1.2f);
-  engine::DOScale(bin, own, 0.5f);
+  bin->SetLocalScale(_binScale * 1.2f);
+  engine::DOScale(bin, _binScale, 0.5f);
 }
 
 // ---------------------------------------------------------------- buying

@@ -117,6 +117,7 @@ class HomeController : public BaseController<HomeController> {
   engine::Sequence _sequence;
   engine::Tween _buyTweener;
   bool _fieldDirty = false;
+  engine::Vec3 _binScale{1, 1, 1};  // the delete bin's resting scale
 };
 
 }  // namespace game

@@ -189,6 +189,21 @@ TEST_F(HomeRules, SellingPaysHalfTheCurrentPriceTruncated) {
   }
 }
 
+// A second sale while the bin still pops once left the bin larger for good.
+TEST_F(HomeRules, DeleteBinReturnsToItsSizeAfterQuickSales) {
+  OpenWith("{\"listPlanes\":[{\"level\":1,\"flying\":false,\"parkingIndex\":0},{\"level\":2,\"flying\":false,"
+           "\"parkingIndex\":1}],\"listBoxes\":[]}",
+           4);
+  engine::Transform* bin = HomeController::Ins->deleteBin->transform();
+  const Vec3 rest = bin->localScale();
+  Drag(PixelOfWorld(SlotAt(0)), Target(kBin));
+  Drag(PixelOfWorld(SlotAt(1)), Target(kBin));  // 0.15 s later, in the middle of the first pop
+  ASSERT_EQ(PlaneAt(1), nullptr);
+  Seconds(1.0);
+  EXPECT_NEAR(bin->localScale().x, rest.x, 1e-4f);
+  EXPECT_NEAR(bin->localScale().y, rest.y, 1e-4f);
+}
+
 TEST_F(HomeRules, SpeedBoostDoublesTheShownRateAndSwitchesTheMusicBothWays) {
   OpenWith("{\"listPlanes\":[{\"level\":3,\"flying\":true,\"parkingIndex\":0}],\"listBoxes\":[]}", 4);
   Seconds(1.0);
