@@ -99,6 +99,17 @@ void Plane::OnMouseUp() {
   SetSortingOrder(field_art::kOrderPlane);
 }
 
+// The tutorial keeps its drops on the first two slots; when the player parked both planes further
+// back during the buy step, the guard would leave no move at all, so it only holds while a plane
+// stands on one of the first two slots.
+bool Plane::FrontSlotsHoldAPlane() {
+  ParkingManager* parking = ParkingManager::Ins;
+  if (!parking) return true;
+  for (int32_t i = 0; i < 2; ++i)
+    if (ParkingPlace* p = parking->GetPlace(i); p && p->GetPlane()) return true;
+  return false;
+}
+
 void Plane::Release() {
   int32_t step = GuideManager::CurrentStep();
   bool guide = step == 2 || step == 3;
@@ -141,7 +152,7 @@ void Plane::Release() {
   }
 
   Plane* plane2 = near->GetPlane();
-  if (guide && plane2 && near->GetPlaceIndex() >= 2) {
+  if (guide && plane2 && near->GetPlaceIndex() >= 2 && FrontSlotsHoldAPlane()) {
     SnapBack();
     return;
   }

@@ -60,6 +60,7 @@ class Plane : public engine::Component, public engine::IMouseHandler {
 
  private:
   void Release();
+  static bool FrontSlotsHoldAPlane();
   void Merge(Plane* other, ParkingPlace* near);
   void SetSortingOrder(int order);
   void SnapBack();

@@ -108,6 +108,18 @@ TEST_F(HomeRules, DropsAtEachTutorialStep) {
   }
 }
 
+// Both tutorial planes moved behind the first two slots during the buy step: the merge step's guard
+// would refuse every move and the tutorial could never go on, so there the merge is allowed.
+TEST_F(HomeRules, MergeStepWithBothPlanesBehindTheFirstTwoSlots) {
+  OpenWith("{\"listPlanes\":[{\"level\":1,\"flying\":false,\"parkingIndex\":2},{\"level\":1,\"flying\":false,"
+           "\"parkingIndex\":3}],\"listBoxes\":[]}",
+           6);
+  GuideManager::Ins->ShowGuide = 2;
+  Drag(PixelOfWorld(SlotAt(3)), Target(2));
+  Seconds(0.7);
+  EXPECT_EQ(Levels(), (std::array<int, 6>{0, 0, 2, 0, 0, 0}));
+}
+
 // A tap on a plane while it merges, or a press held while a dialog opens, once left the field
 // "pressed" for good and the level-up bonus that waits for the release never showed.
 TEST_F(HomeRules, LevelUpBonusShowsAfterAPressDuringTheMerge) {
