@@ -66,6 +66,7 @@ class JArray final : public JCollection {
   JArrayPtr AsArray() const override { return std::static_pointer_cast<JArray>(Self()); }
   JArrayPtr GetArray() const override { return AsArray(); }
   JArrayPtr OptArray(JArrayPtr) const override { return AsArray(); }
+  using JToken::OptArray;
 
  private:
   friend class JsonTreeBuilder;

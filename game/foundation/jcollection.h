@@ -17,6 +17,7 @@ class JCollection : public JToken, public std::enable_shared_from_this<JCollecti
   JCollectionPtr AsCollection() const override { return Self(); }
   JCollectionPtr GetCollection() const override { return Self(); }
   JCollectionPtr OptCollection(JCollectionPtr) const override { return Self(); }
+  using JToken::OptCollection;
 
  protected:
   using JToken::JToken;

@@ -49,6 +49,7 @@ class JObject final : public JCollection, public IToJson {
   JObjectPtr AsObject() const override { return ToJson(); }
   JObjectPtr GetObject() const override { return ToJson(); }
   JObjectPtr OptObject(JObjectPtr) const override { return ToJson(); }
+  using JToken::OptObject;
 
  private:
   friend class JsonTreeBuilder;

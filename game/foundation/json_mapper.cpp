@@ -1,5 +1,6 @@
 #include "game/foundation/json_mapper.h"
 
+#include <charconv>
 #include <cstdio>
 #include <mutex>
 
@@ -84,6 +85,18 @@ std::optional<char32_t> SingleCodePoint(const std::string& text) {
   size_t n = json_utf8::Decode(p, p + text.size(), cp);
   if (n == 0 || n != text.size()) return std::nullopt;
   return static_cast<char32_t>(cp);
+}
+
+bool IsIntegerLiteral(std::string_view text) {
+  return !text.empty() && text.find_first_of(".eE") == std::string_view::npos;
+}
+
+std::optional<uint64_t> UnsignedLiteral(std::string_view text) {
+  if (!IsIntegerLiteral(text)) return std::nullopt;
+  uint64_t v = 0;
+  auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+  return v;
 }
 
 std::string FormatDateTime(JsonDateTime t) {

@@ -20,7 +20,8 @@
 // text, integers, enumerations), std::optional and std::shared_ptr (empty = null), and records.
 // A JSON null read into a string, vector, map or record gives an empty one; into a number, bool,
 // enumeration or decimal it raises. Numbers read into double or decimal members use the literal
-// text at full precision (the reader holds decimal literals as floats).
+// text at full precision (the reader holds decimal literals as floats), and unsigned 64-bit
+// members and 64-bit enumerations take integers above the signed range from the literal too.
 #pragma once
 
 #include <chrono>
@@ -110,6 +111,10 @@ JsonDateTime ParseDateTime(std::string_view text);
 [[noreturn]] void ThrowOverflow(std::string_view value, const std::string& type);
 // The one code point of a UTF-8 text, or nothing.
 std::optional<char32_t> SingleCodePoint(const std::string& text);
+// True for a number literal without fraction or exponent.
+bool IsIntegerLiteral(std::string_view text);
+// The value of an integer literal from 0 to 2^64 - 1, or nothing.
+std::optional<uint64_t> UnsignedLiteral(std::string_view text);
 
 template <class T> struct IsOptional : std::false_type {};
 template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
@@ -293,6 +298,13 @@ bool BaseImport(const K& v, JsonReader& reader, T& out) {
                        std::is_same_v<T, platform::Decimal>) {
     out = platform::Decimal(v);
     return true;
+  } else if constexpr (std::is_same_v<K, double> && PlainInteger<T> && std::is_unsigned_v<T> && sizeof(T) == 8) {
+    // An integer above the signed 64-bit range, which the reader holds as a double.
+    if (!IsIntegerLiteral(reader.NumberText())) return false;
+    std::optional<uint64_t> u = UnsignedLiteral(reader.NumberText());
+    if (!u) ThrowOverflow(reader.NumberText(), TypeName<T>());
+    out = static_cast<T>(*u);
+    return true;
   } else if constexpr (std::is_same_v<K, float> && std::is_same_v<T, double>) {
     out = json_text::ParseDouble(reader.NumberText()).value_or(static_cast<double>(v));
     return true;
@@ -333,6 +345,12 @@ void Assign(const K& v, JsonReader& reader, T& out) {
     if constexpr (std::is_enum_v<T> && std::is_integral_v<K>) {
       out = static_cast<T>(v);
       return;
+    } else if constexpr (std::is_enum_v<T> && std::is_same_v<K, double> && sizeof(T) == 8) {
+      // 64-bit enumerations are written unsigned, so their text may lie above the signed range.
+      if (std::optional<uint64_t> u = UnsignedLiteral(reader.NumberText())) {
+        out = static_cast<T>(static_cast<std::underlying_type_t<T>>(*u));
+        return;
+      }
     } else if constexpr (std::is_class_v<T> && std::is_convertible_v<const K&, T>) {
       out = v;
       return;
@@ -382,6 +400,7 @@ K KeyFromText(const std::string& text) {
 
 template <class T>
 bool ReadCurrent(JsonReader& reader, T& out) {
+  static_assert(!std::is_same_v<T, std::string_view>, "JsonMapper: read text into std::string (a view would dangle)");
   const JsonToken token = reader.Token();
   if (token == JsonToken::ArrayEnd) return false;
   if constexpr (IsOptional<T>::value) {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <istream>
 #include <iterator>
+#include <stdexcept>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -77,6 +78,9 @@ constexpr double kExactPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e
 JsonReader::JsonReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {
   stack_.reserve(32);
 }
+
+JsonReader::JsonReader(const char* text)
+    : JsonReader(text != nullptr ? std::string_view(text) : throw std::invalid_argument("text")) {}
 
 JsonReader::JsonReader(std::string&& text) : owned_(std::move(text)) {
   p_ = owned_.data();

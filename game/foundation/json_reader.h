@@ -48,7 +48,8 @@ class JsonReader {
   static constexpr size_t kMaxDepth = 512;
 
   explicit JsonReader(std::string_view text);
-  explicit JsonReader(const char* text) : JsonReader(std::string_view(text)) {}
+  // A null text throws std::invalid_argument ("text").
+  explicit JsonReader(const char* text);
   explicit JsonReader(std::string&& text);
   explicit JsonReader(std::istream& source);
   JsonReader(const JsonReader&) = delete;

@@ -35,6 +35,7 @@ class JBool final : public JValue {
   std::optional<bool> GetBool() const override { return value; }
   bool OptBool(bool) const override { return value; }
   std::string OptString(std::string) const override { return ToString(); }
+  using JToken::OptString;
 };
 
 // The four number nodes share their conversions: integer to floating widens, 64-bit to 32-bit
@@ -66,6 +67,7 @@ class JNumber : public JValue {
   std::optional<double> GetDouble() const override { return static_cast<double>(value); }
   double OptDouble(double) const override { return static_cast<double>(value); }
   std::string OptString(std::string) const override { return ToString(); }
+  using JToken::OptString;
 
  protected:
   explicit JNumber(T v) : JValue(JType::Number), value(v) {}
@@ -110,6 +112,7 @@ class JString final : public JValue {
   std::string AsString() const override { return value; }
   std::optional<std::string> GetString() const override;
   std::string OptString(std::string) const override { return value; }
+  using JToken::OptString;
   bool OptBool(bool def) const override;
   int32_t OptInt(int32_t def) const override;
   int64_t OptLong(int64_t def) const override;

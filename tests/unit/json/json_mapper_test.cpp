@@ -21,6 +21,7 @@ struct Sample {
 
 enum class Color : int32_t { Red = 1, Blue = 7 };
 enum class Big : uint64_t { Huge = 1ULL << 40 };
+enum class Wide : int64_t { Minus = -1 };
 
 struct Profile {
   int32_t Level() const { return level_; }
@@ -159,6 +160,13 @@ TEST(JsonMapper, NullsArraysAndImporters) {
   auto doubles = JsonMapper::ToObject<std::vector<double>>("[2, 0.3, 1e300, 5000000000]");
   EXPECT_EQ(doubles, (std::vector<double>{2, 0.3, 1e300, 5e9}));
   EXPECT_THROW(JsonMapper::ToObject<std::vector<platform::Decimal>>("[1e30]"), std::overflow_error);
+  // Unsigned 64-bit values (and 64-bit enumerations, written unsigned) come back above the signed range.
+  const std::vector<uint64_t> wide{1ULL << 63, UINT64_MAX};
+  EXPECT_EQ(JsonMapper::ToObject<std::vector<uint64_t>>(JsonMapper::ToJson(wide)), wide);
+  EXPECT_EQ(JsonMapper::ToJson(std::vector<Wide>{Wide::Minus}), "[18446744073709551615]");
+  EXPECT_EQ(JsonMapper::ToObject<std::vector<Wide>>("[18446744073709551615]"), std::vector<Wide>{Wide::Minus});
+  EXPECT_THROW(JsonMapper::ToObject<std::vector<uint64_t>>("[18446744073709551616]"), std::overflow_error);
+  EXPECT_THROW(JsonMapper::ToObject<std::vector<uint64_t>>("[1e300]"), JsonException);
   EXPECT_THROW(JsonMapper::ToJson(std::shared_ptr<Sample>()), std::invalid_argument);
 
   JsonMapper::RegisterImporter<std::string, int32_t>([](const std::string& s) { return static_cast<int32_t>(s.size()); });

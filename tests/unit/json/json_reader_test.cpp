@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,7 @@ TEST(JsonReader, MalformedInputRaisesDocumentedErrors) {
   EXPECT_TRUE(r.Read());
   EXPECT_TRUE(r.Read());
   EXPECT_THROW(r.Read(), JsonException);
+  EXPECT_THROW(JsonReader(static_cast<const char*>(nullptr)), std::invalid_argument);
 }
 
 TEST(JsonReader, ExtensionsCanBeSwitchedOff) {
