@@ -103,10 +103,9 @@ void DialogController::OnDialogClosed(Dialog* dialog) {
 void DialogController::ShowYesNoDialog(const std::string& title, const std::string& content, std::function<void()> yes,
                                        std::function<void()> no, DialogShow option) {
   Dialog* made = GetDialog(DialogType::YesNo);
-  if (!made) return;
   auto* dialog = dynamic_cast<YesNoDialog*>(made);
   if (!dialog) {
-    engine::Destroy(made->gameObject());
+    if (made) engine::Destroy(made->gameObject());
     throw std::bad_cast();
   }
   WriteText(dialog->title, title);
@@ -119,10 +118,9 @@ void DialogController::ShowYesNoDialog(const std::string& title, const std::stri
 void DialogController::ShowOkDialog(const std::string& title, const std::string& content, std::function<void()> ok,
                                     DialogShow option) {
   Dialog* made = GetDialog(DialogType::Ok);
-  if (!made) return;
   auto* dialog = dynamic_cast<OkDialog*>(made);
   if (!dialog) {
-    engine::Destroy(made->gameObject());
+    if (made) engine::Destroy(made->gameObject());
     throw std::bad_cast();
   }
   WriteText(dialog->title, title);

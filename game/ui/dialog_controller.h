@@ -32,8 +32,8 @@ class DialogController : public engine::Component {
   void ShowDialog(DialogType type);
   void ShowDialog(DialogType type, DialogShow option);
   void ShowDialog(Dialog* dialog, DialogShow option);
-  // A yes/no or OK dialog with those texts and actions; a template of another kind is a type error
-  // (thrown as std::bad_cast).
+  // A yes/no or OK dialog with those texts and actions; a slot that holds no dialog of that kind is a
+  // type error (thrown as std::bad_cast).
   void ShowYesNoDialog(const std::string& title, const std::string& content, std::function<void()> yes,
                        std::function<void()> no, DialogShow option);
   void ShowOkDialog(const std::string& title, const std::string& content, std::function<void()> ok,

@@ -27,7 +27,14 @@ void TimeLabel::Awake() {
 
 void TimeLabel::OnEnable() {
   if (!timeLabel) return;
-  StartRoutine(Tick());
+  tick_ = StartRoutine(Tick());
+}
+
+// A disabled component's routine would go on ticking (only deactivation ends routines), and enabling
+// it again would start a second one.
+void TimeLabel::OnDisable() {
+  StopRoutine(tick_);
+  tick_ = 0;
 }
 
 void TimeLabel::Refresh() {
@@ -41,7 +48,12 @@ engine::Routine TimeLabel::Tick() {
   }
 }
 
-void BatteryIcon::OnEnable() { StartRoutine(Tick()); }
+void BatteryIcon::OnEnable() { tick_ = StartRoutine(Tick()); }
+
+void BatteryIcon::OnDisable() {
+  StopRoutine(tick_);
+  tick_ = 0;
+}
 
 void BatteryIcon::Refresh() {
   if (slider) slider->SetFillAmount(engine::Device::BatteryLevel());

@@ -22,9 +22,11 @@ class TimeLabel : public engine::Component {
  protected:
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
 
  private:
   engine::Routine Tick();
+  engine::RoutineId tick_ = 0;
 };
 
 class BatteryIcon : public engine::Component {
@@ -36,9 +38,11 @@ class BatteryIcon : public engine::Component {
 
  protected:
   void OnEnable() override;
+  void OnDisable() override;
 
  private:
   engine::Routine Tick();
+  engine::RoutineId tick_ = 0;
 };
 
 }  // namespace game

@@ -74,9 +74,11 @@ TEST_F(SceneDialogTest, ADialogWithoutAnAnimatorIsShownButNeverMarkedShowing) {
   engine::Ref<game::Dialog> still(bare);
   EXPECT_TRUE(still);
 
-  // A template of the wrong kind for a yes/no dialog is a type error.
+  // A slot without a dialog of the right kind is a type error.
   controller->baseDialogs[static_cast<int>(game::DialogType::YesNo)] = {"UI/OkDialog"};
   EXPECT_THROW(controller->ShowYesNoDialog("t", "c", nullptr, nullptr, game::DialogShow::STACK), std::bad_cast);
+  controller->baseDialogs[static_cast<int>(game::DialogType::Ok)] = {};
+  EXPECT_THROW(controller->ShowOkDialog("t", "c", nullptr, game::DialogShow::STACK), std::bad_cast);
 }
 
 }  // namespace

@@ -82,6 +82,18 @@ TEST_F(SmallWidgetsTest, ClockLabelNeedsAText) {
   h.clock.Advance(60);
   h.Step(0.01f);
   EXPECT_NE(text->text, before) << "refreshed within a second";
+
+  // Disabled, the clock stands still; enabled again, it shows the time at once.
+  auto* label = go->GetComponent<game::TimeLabel>();
+  label->SetEnabled(false);
+  before = text->text;
+  h.clock.Advance(60);
+  h.StepSeconds(1.5, 0.01f);
+  EXPECT_EQ(text->text, before) << "no refresh while disabled";
+  h.clock.Advance(60);
+  label->SetEnabled(true);
+  EXPECT_EQ(text->text, game::TimeLabel::Now());
+  EXPECT_NE(text->text, before);
 }
 
 TEST_F(SmallWidgetsTest, DisabledButtonTurnsGrey) {
