@@ -29,8 +29,8 @@ struct DecimalAccess {
   static Decimal Make(u128 mantissa, int scale, bool negative) {
     return Decimal(static_cast<u64>(mantissa), static_cast<u32>(mantissa >> 64), scale, negative);
   }
-  static u128 Mantissa(const Decimal& d) { return (static_cast<u128>(d.hi_) << 64) | d.lo_; }
-  static bool Negative(const Decimal& d) { return d.negative_; }
+  static u128 Mantissa(const Decimal& d) { return (static_cast<u128>(d.hi()) << 64) | d.lo_; }
+  static bool Negative(const Decimal& d) { return d.negative(); }
 
   // Rounds q ÷ 10^scale (with `tail` below q's last digit) to a decimal: at most 28 places, a
   // 96-bit mantissa, ties to even. False when the integer part does not fit.
@@ -168,7 +168,7 @@ Decimal Decimal::FromParts(uint32_t lo, uint32_t mid, uint32_t hi, bool negative
 Decimal Decimal::FromScaled(int64_t unscaled, int scale) {
   if (scale < 0 || scale > kMaxScale) throw std::out_of_range("Decimal scale must be 0 to 28");
   Decimal d(unscaled);
-  d.scale_ = static_cast<uint8_t>(scale);
+  d.word_ |= static_cast<uint64_t>(scale) << Decimal::kScaleShift;
   return d;
 }
 
@@ -198,7 +198,7 @@ Decimal DecimalAccess::FromBinary(double magnitude, bool negative, int significa
     ParseImpl(std::string_view(buf, static_cast<size_t>(res.ptr - buf)), d);
     d = Decimal::Normalize(d);
     if (d.IsZero()) return Decimal();
-    d.negative_ = negative;
+    d.word_ = (d.word_ & ~Decimal::kSignBit) | (negative ? Decimal::kSignBit : 0);
     return d;
   }
   while (scale > 0 && digits % 10 == 0) {
@@ -324,8 +324,8 @@ size_t Decimal::Format(char* out) const noexcept {
   int start = WriteDigits(A::Mantissa(*this), buf);
   int len = 40 - start;
   size_t n = 0;
-  if (negative_ && !IsZero()) out[n++] = '-';
-  const int scale = scale_;
+  if (negative() && !IsZero()) out[n++] = '-';
+  const int scale = Scale();
   if (scale == 0) {
     std::memcpy(out + n, buf + start, static_cast<size_t>(len));
     return n + static_cast<size_t>(len);
@@ -353,9 +353,9 @@ std::string Decimal::ToString() const {
 std::string Decimal::ToFixed(int decimals) const {
   Decimal r = Round(*this, decimals, MidpointRounding::AwayFromZero);
   std::string s = r.ToString();
-  if (r.scale_ < decimals) {
-    if (r.scale_ == 0) s += '.';
-    s.append(static_cast<size_t>(decimals - r.scale_), '0');
+  if (r.scale() < decimals) {
+    if (r.scale() == 0) s += '.';
+    s.append(static_cast<size_t>(decimals - r.scale()), '0');
   }
   return s;
 }
@@ -368,15 +368,15 @@ std::ostream& operator<<(std::ostream& os, const Decimal& d) {
 // ---- conversions out -------------------------------------------------------------------------
 
 int64_t Decimal::ToInt64() const {
-  u128 m = A::Mantissa(*this) / kPow10U128.v[scale_];
-  bool neg = negative_ && m != 0;
+  u128 m = A::Mantissa(*this) / kPow10U128.v[scale()];
+  bool neg = negative() && m != 0;
   if (neg ? m > (u128{1} << 63) : m > static_cast<u128>(INT64_MAX)) ThrowOverflow();
   return neg ? static_cast<int64_t>(0 - static_cast<u64>(m)) : static_cast<int64_t>(m);
 }
 
 int32_t Decimal::ToInt32() const {
-  u128 m = A::Mantissa(*this) / kPow10U128.v[scale_];
-  bool neg = negative_ && m != 0;
+  u128 m = A::Mantissa(*this) / kPow10U128.v[scale()];
+  bool neg = negative() && m != 0;
   if (neg ? m > (u128{1} << 31) : m > static_cast<u128>(INT32_MAX)) ThrowOverflow();
   return neg ? static_cast<int32_t>(0 - static_cast<u32>(m)) : static_cast<int32_t>(m);
 }
@@ -404,20 +404,20 @@ constexpr int kModeTruncate = 0, kModeFloor = 1, kModeCeiling = 2, kModeEven = 3
 }
 
 Decimal DecimalAccess::RoundTo(const Decimal& d, int decimals, int mode) {
-  if (d.scale_ <= decimals) return d;
+  if (d.scale() <= decimals) return d;
   u128 m = Mantissa(d);
-  u128 p = kPow10U128.v[d.scale_ - decimals];
+  u128 p = kPow10U128.v[d.scale() - decimals];
   u128 q = m / p;
   u128 r = m - q * p;
   bool up = false;
   switch (mode) {
     case kModeTruncate: break;
-    case kModeFloor: up = r != 0 && d.negative_; break;
-    case kModeCeiling: up = r != 0 && !d.negative_; break;
+    case kModeFloor: up = r != 0 && d.negative(); break;
+    case kModeCeiling: up = r != 0 && !d.negative(); break;
     case kModeEven: up = r * 2 > p || (r * 2 == p && (q & 1) != 0); break;
     case kModeAway: up = r * 2 >= p; break;
   }
-  return Make(q + (up ? 1 : 0), decimals, d.negative_);
+  return Make(q + (up ? 1 : 0), decimals, d.negative());
 }
 
 Decimal Decimal::Truncate(const Decimal& d) noexcept { return A::RoundTo(d, 0, kModeTruncate); }
@@ -431,20 +431,20 @@ Decimal Decimal::Round(const Decimal& d, int decimals, MidpointRounding mode) {
 
 Decimal Decimal::Normalize(const Decimal& d) noexcept {
   u128 m = A::Mantissa(d);
-  int scale = d.scale_;
-  if (m == 0) return A::Make(0, 0, d.negative_);
+  int scale = d.scale();
+  if (m == 0) return A::Make(0, 0, d.negative());
   while (scale > 0 && m % 10 == 0) {
     m /= 10;
     --scale;
   }
-  return A::Make(m, scale, d.negative_);
+  return A::Make(m, scale, d.negative());
 }
 
 size_t Decimal::Hash() const noexcept {
   Decimal n = Normalize(*this);
   u64 h = n.lo_ * 0x9E3779B97F4A7C15ull;
-  h ^= (static_cast<u64>(n.hi_) << 8 | n.scale_) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
-  if (n.negative_ && !n.IsZero()) h = ~h;
+  h ^= (static_cast<u64>(n.hi()) << 8 | n.scale()) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+  if (n.negative() && !n.IsZero()) h = ~h;
   return static_cast<size_t>(h);
 }
 
@@ -456,7 +456,7 @@ int Decimal::Compare(const Decimal& a, const Decimal& b) noexcept {
   if (sa != sb) return sa < sb ? -1 : 1;
   if (sa == 0) return 0;
   int mag;
-  if (a.scale_ == b.scale_) {
+  if (a.scale() == b.scale()) {
     u128 ma = A::Mantissa(a);
     u128 mb = A::Mantissa(b);
     mag = ma == mb ? 0 : (ma < mb ? -1 : 1);
@@ -470,16 +470,16 @@ int Decimal::Compare(const Decimal& a, const Decimal& b) noexcept {
 }
 
 Decimal DecimalAccess::AddSigned(const Decimal& a, const Decimal& b, bool negateB) {
-  const bool na = a.negative_;
-  const bool nb = b.negative_ != negateB;
+  const bool na = a.negative();
+  const bool nb = b.negative() != negateB;
   u128 ma = Mantissa(a);
   u128 mb = Mantissa(b);
-  int scale = a.scale_;
-  if (a.scale_ != b.scale_) {
+  int scale = a.scale();
+  if (a.scale() != b.scale()) {
     // Bring the operand with fewer places to the other's scale; in 128 bits when that fits.
-    const int diff = a.scale_ > b.scale_ ? a.scale_ - b.scale_ : b.scale_ - a.scale_;
-    u128& up = a.scale_ < b.scale_ ? ma : mb;
-    scale = std::max(a.scale_, b.scale_);
+    const int diff = a.scale() > b.scale() ? a.scale() - b.scale() : b.scale() - a.scale();
+    u128& up = a.scale() < b.scale() ? ma : mb;
+    scale = std::max(a.scale(), b.scale());
     if (BitLength(up) + kPow10Bits.v[diff] > 127) {
       Wide wa, wb;
       Align(a, b, wa, wb, scale);
@@ -515,10 +515,10 @@ Decimal DecimalAccess::AddSigned(const Decimal& a, const Decimal& b, bool negate
 
 Decimal Decimal::AddSlow(const Decimal& a, const Decimal& b, bool negateB) { return A::AddSigned(a, b, negateB); }
 
-Decimal Decimal::Multiply(const Decimal& a, const Decimal& b) {
-  const bool neg = a.negative_ != b.negative_;
-  const int scale = a.scale_ + b.scale_;
-  if (a.hi_ == 0 && b.hi_ == 0) {
+Decimal Decimal::MultiplySlow(const Decimal& a, const Decimal& b) {
+  const bool neg = a.negative() != b.negative();
+  const int scale = a.scale() + b.scale();
+  if (a.hi() == 0 && b.hi() == 0) {
     u128 p = static_cast<u128>(a.lo_) * b.lo_;
     if (p < kMantissaLimit && scale <= kMaxScale) return A::Make(p, scale, neg);
     return A::FitOrThrow(Wide(p), scale, Tail::Exact, neg);
@@ -584,12 +584,12 @@ bool DecimalAccess::DivideBy64(const Decimal& a, u64 d, int base, bool negative,
 
 Decimal Decimal::Divide(const Decimal& a, const Decimal& b) {
   if (b.IsZero()) throw std::domain_error("Attempted to divide by zero.");
-  const bool neg = a.negative_ != b.negative_;
-  if (b.hi_ == 0) {
+  const bool neg = a.negative() != b.negative();
+  if (b.hi() == 0) {
     Decimal out;
-    if (A::DivideBy64(a, b.lo_, a.scale_ - b.scale_, neg, out)) return out;
+    if (A::DivideBy64(a, b.lo_, a.scale() - b.scale(), neg, out)) return out;
   }
-  int base = a.scale_ - b.scale_;
+  int base = a.scale() - b.scale();
   Wide num(A::Mantissa(a));
   const Wide den(A::Mantissa(b));
   if (base < 0) {
@@ -639,7 +639,7 @@ Decimal Decimal::Remainder(const Decimal& a, const Decimal& b) {
   Align(a, b, wa, wb, scale);
   Wide q, r;
   DivMod(wa, wb, q, r);
-  return A::FitOrThrow(r, scale, Tail::Exact, a.negative_);
+  return A::FitOrThrow(r, scale, Tail::Exact, a.negative());
 }
 
 }  // namespace platform

@@ -48,7 +48,7 @@ class Decimal {
   constexpr Decimal(T value) {  // NOLINT: implicit like an integer literal
     if constexpr (std::is_signed_v<T>) {
       if (value < 0) {
-        negative_ = true;
+        word_ = kSignBit;
         lo_ = static_cast<uint64_t>(0) - static_cast<uint64_t>(static_cast<int64_t>(value));
         return;
       }
@@ -85,13 +85,13 @@ class Decimal {
   std::string ToFixed(int decimals) const;
 
   // Parts.
-  constexpr int Scale() const noexcept { return scale_; }
-  constexpr bool IsNegative() const noexcept { return negative_ && !IsZero(); }
-  constexpr bool IsZero() const noexcept { return lo_ == 0 && hi_ == 0; }
-  constexpr int Sign() const noexcept { return IsZero() ? 0 : (negative_ ? -1 : 1); }
+  constexpr int Scale() const noexcept { return scale(); }
+  constexpr bool IsNegative() const noexcept { return negative() && !IsZero(); }
+  constexpr bool IsZero() const noexcept { return lo_ == 0 && hi() == 0; }
+  constexpr int Sign() const noexcept { return IsZero() ? 0 : (negative() ? -1 : 1); }
   constexpr uint32_t Lo() const noexcept { return static_cast<uint32_t>(lo_); }
   constexpr uint32_t Mid() const noexcept { return static_cast<uint32_t>(lo_ >> 32); }
-  constexpr uint32_t Hi() const noexcept { return hi_; }
+  constexpr uint32_t Hi() const noexcept { return hi(); }
 
   // Conversions out. Integer conversions truncate toward zero and throw std::overflow_error when
   // the truncated value does not fit. ToDouble/ToFloat give the nearest value.
@@ -112,14 +112,27 @@ class Decimal {
   static Decimal Normalize(const Decimal& d) noexcept;
   static Decimal Abs(const Decimal& d) noexcept {
     Decimal r = d;
-    r.negative_ = false;
+    r.word_ &= ~kSignBit;
     return r;
   }
 
   // Arithmetic.
   static Decimal Add(const Decimal& a, const Decimal& b) { return AddSigned(a, b, false); }
   static Decimal Subtract(const Decimal& a, const Decimal& b) { return AddSigned(a, b, true); }
-  static Decimal Multiply(const Decimal& a, const Decimal& b);
+  static Decimal Multiply(const Decimal& a, const Decimal& b) {
+    // Mantissas below 2^64 whose product fits 96 bits at no more than 28 places stay inline.
+    if (((a.word_ | b.word_) & kHiMask) == 0) {
+      __extension__ typedef unsigned __int128 u128;
+      const u128 p = static_cast<u128>(a.lo_) * b.lo_;
+      const uint64_t hi = static_cast<uint64_t>(p >> 64);
+      // At most 56 places, so the sum stays in the scale's 8 bits.
+      const uint64_t scale = (a.word_ & kScaleMask) + (b.word_ & kScaleMask);
+      if ((hi >> 32) == 0 && scale <= static_cast<uint64_t>(kMaxScale) << kScaleShift) {
+        return Decimal(static_cast<uint64_t>(p), hi | scale | ((a.word_ ^ b.word_) & kSignBit), Raw{});
+      }
+    }
+    return MultiplySlow(a, b);
+  }
   static Decimal Divide(const Decimal& a, const Decimal& b);
   // a − b × Truncate(a ÷ b), the sign of a; scale is the larger of the two.
   static Decimal Remainder(const Decimal& a, const Decimal& b);
@@ -128,7 +141,7 @@ class Decimal {
 
   constexpr Decimal operator-() const noexcept {
     Decimal r = *this;
-    r.negative_ = !negative_;
+    r.word_ ^= kSignBit;
     return r;
   }
   constexpr Decimal operator+() const noexcept { return *this; }
@@ -159,12 +172,28 @@ class Decimal {
   friend std::ostream& operator<<(std::ostream& os, const Decimal& d);
 
  private:
+  // The word above the low 64 bits of the mantissa: its high 32 bits, the scale and the sign.
+  static constexpr uint64_t kHiMask = 0xFFFFFFFFull;
+  static constexpr int kScaleShift = 32;
+  static constexpr uint64_t kScaleMask = uint64_t{0xFF} << kScaleShift;
+  static constexpr uint64_t kSignBit = uint64_t{1} << 63;
+  static constexpr uint64_t Word(uint32_t hi, int scale, bool negative) {
+    return hi | static_cast<uint64_t>(scale) << kScaleShift | (negative ? kSignBit : 0);
+  }
+  struct Raw {};
+  constexpr Decimal(uint64_t lo, uint64_t word, Raw) : lo_(lo), word_(word) {}
   constexpr Decimal(uint64_t lo, uint32_t hi, int scale, bool negative)
-      : lo_(lo), hi_(hi), scale_(static_cast<uint8_t>(scale)), negative_(negative) {}
+      : lo_(lo), word_(Word(hi, scale, negative)) {}
+  constexpr uint32_t hi() const { return static_cast<uint32_t>(word_); }
+  constexpr int scale() const { return static_cast<int>((word_ & kScaleMask) >> kScaleShift); }
+  constexpr bool negative() const { return (word_ & kSignBit) != 0; }
   friend struct DecimalAccess;
 
-  // Sums whose operands line up in 128 bits without rounding stay inline; the rest go out of line.
+  // Sums and differences whose operands have the same scale, or mantissas below 2^64 and scales
+  // at most 19 places apart, and whose result needs no rounding, stay inline in 64-bit steps; the
+  // rest go out of line.
   static Decimal AddSlow(const Decimal& a, const Decimal& b, bool negateB);
+  static Decimal MultiplySlow(const Decimal& a, const Decimal& b);
   static Decimal AddSigned(const Decimal& a, const Decimal& b, bool negateB) {
     __extension__ typedef unsigned __int128 u128;
     static constexpr uint64_t kPow10[20] = {1ull,
@@ -187,42 +216,49 @@ class Decimal {
                                             100000000000000000ull,
                                             1000000000000000000ull,
                                             10000000000000000000ull};
-    const bool na = a.negative_;
-    const bool nb = b.negative_ != negateB;
-    u128 ma = (static_cast<u128>(a.hi_) << 64) | a.lo_;
-    u128 mb = (static_cast<u128>(b.hi_) << 64) | b.lo_;
-    int scale = a.scale_;
-    if (a.scale_ != b.scale_) {
-      int diff = static_cast<int>(a.scale_) - static_cast<int>(b.scale_);
-      if (diff > 0) {
-        if (diff > 19 || b.hi_ != 0) return AddSlow(a, b, negateB);
-        mb = static_cast<u128>(b.lo_) * kPow10[diff];
+    const uint64_t wa = a.word_;
+    const uint64_t wb = b.word_ ^ (negateB ? kSignBit : 0);
+    // Both operands as 128-bit hi:lo, at the result's scale; `word` holds that scale and a's sign.
+    uint64_t alo = a.lo_, ahi = wa & kHiMask;
+    uint64_t blo = b.lo_, bhi = wb & kHiMask;
+    uint64_t word = wa & ~kHiMask;
+    if (((wa ^ wb) & kScaleMask) != 0) {
+      if ((ahi | bhi) != 0) return AddSlow(a, b, negateB);
+      const int sa = a.scale(), sb = b.scale();
+      if (sa < sb) {
+        if (sb - sa > 19) return AddSlow(a, b, negateB);
+        const u128 p = static_cast<u128>(alo) * kPow10[sb - sa];  // below 2^64 · 10^19
+        alo = static_cast<uint64_t>(p);
+        ahi = static_cast<uint64_t>(p >> 64);
+        word = (wb & kScaleMask) | (wa & kSignBit);
       } else {
-        if (diff < -19 || a.hi_ != 0) return AddSlow(a, b, negateB);
-        ma = static_cast<u128>(a.lo_) * kPow10[-diff];
-        scale = b.scale_;
+        if (sa - sb > 19) return AddSlow(a, b, negateB);
+        const u128 p = static_cast<u128>(blo) * kPow10[sa - sb];
+        blo = static_cast<uint64_t>(p);
+        bhi = static_cast<uint64_t>(p >> 64);
       }
     }
-    u128 r;
-    bool neg;
-    if (na == nb) {
-      r = ma + mb;  // both below 2^128 / 2
-      neg = na;
-    } else if (ma >= mb) {
-      r = ma - mb;
-      neg = na && r != 0;
+    uint64_t lo, hi;
+    if (((wa ^ wb) & kSignBit) == 0) {
+      // Cannot wrap: both high parts are below 2^32, or one is 0 and the other below 10^19.
+      hi = ahi + bhi + __builtin_add_overflow(alo, blo, &lo);
     } else {
-      r = mb - ma;
-      neg = nb;
+      const bool borrow = __builtin_sub_overflow(alo, blo, &lo);
+      if (__builtin_sub_overflow(ahi, bhi + borrow, &hi)) {
+        // b is the larger: negate the wrapped difference, the result takes b's sign.
+        lo = 0 - lo;
+        hi = ~hi + (lo == 0);
+        word ^= kSignBit;
+      } else if ((lo | hi) == 0) {
+        word &= ~kSignBit;  // x - x is +0
+      }
     }
-    if ((r >> 96) != 0) return AddSlow(a, b, negateB);
-    return Decimal(static_cast<uint64_t>(r), static_cast<uint32_t>(r >> 64), scale, neg);
+    if ((hi >> 32) != 0) return AddSlow(a, b, negateB);
+    return Decimal(lo, word | hi, Raw{});
   }
 
-  uint64_t lo_ = 0;  // low 64 bits of the mantissa
-  uint32_t hi_ = 0;  // high 32 bits of the mantissa
-  uint8_t scale_ = 0;
-  bool negative_ = false;
+  uint64_t lo_ = 0;    // low 64 bits of the mantissa
+  uint64_t word_ = 0;  // high 32 bits of the mantissa, then the scale (8 bits), the sign in bit 63
 };
 
 inline constexpr Decimal Decimal::Zero{};

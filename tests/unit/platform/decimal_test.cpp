@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -9,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -117,6 +119,33 @@ TEST(Decimal, ArithmeticMatchesKnownResults) {
       {max, '+', "1", nullptr},
       {"-79228162514264337593543950335", '-', "1", nullptr},
       {max, '-', max, "0"},
+      // Carries and borrows across the low 64 bits, and a negative difference.
+      {"18446744073709551615", '+', "1", "18446744073709551616"},
+      {"4294967295.9999999999", '+', "0.0000000001", "4294967296.0000000000"},
+      {"18446744073709551616", '-', "1", "18446744073709551615"},
+      {"1", '-', "18446744073709551616", "-18446744073709551615"},
+      // Scales brought together: past 64 bits, 19 and 20 places apart, past 96 bits (rounded,
+      // ties to even), and a 96-bit operand.
+      {"18446744073709551615", '+', "0.1", "18446744073709551615.1"},
+      {"18446744073709551615", '-', "0.1", "18446744073709551614.9"},
+      {"1", '+', "0.0000000000000000001", "1.0000000000000000001"},
+      {"1", '+', "0.00000000000000000001", "1.00000000000000000001"},
+      {"18446744073709551615", '+', "0.0000000000000000001", "18446744073709551615.000000000"},
+      {"18446744073709551614", '+', "0.0000000005", "18446744073709551614.000000000"},
+      {"18446744073709551614", '+', "0.0000000015", "18446744073709551614.000000002"},
+      {"18446744073709551614", '-', "0.0000000005", "18446744073709551614.000000000"},
+      {"7922816251426433759354395033", '+', "0.15", "7922816251426433759354395033.2"},
+      {"79228162514264337593", '+', "0.5", "79228162514264337593.5"},
+      // Signs with coin amounts, and zeros that keep the larger scale.
+      {"0.5", '-', "12345.67", "-12345.17"},
+      {"-3", '+', "2.25", "-0.75"},
+      {"12345.67", '+', "-0.5", "12345.17"},
+      {"-12345.67", '-', "0.5", "-12346.17"},
+      {"-0.5", '-', "-12345.67", "12345.17"},
+      {"-0.0", '+', "0.00", "0.00"},
+      {"0", '-', "0.000", "0.000"},
+      {"5", '-', "5.00", "0.00"},
+      {"-0.5", '-', "-0.50", "0.00"},
       {"2.5", '*', "1.5", "3.75"},
       {"1.10", '*', "2", "2.20"},
       {"107", '*', "1.07", "114.49"},
@@ -129,6 +158,15 @@ TEST(Decimal, ArithmeticMatchesKnownResults) {
       {"0.0000000000000000000000000001", '*', "0.1", "0.0000000000000000000000000000"},
       {"0.0000000000000000000000000005", '*', "0.1", "0.0000000000000000000000000000"},
       {"0.0000000000000000000000000015", '*', "0.1", "0.0000000000000000000000000002"},
+      {"18446744073709551615", '*', "4294967296", "79228162514264337589248983040"},
+      {"18446744073709551616", '*', "4294967296", nullptr},
+      {"1844674407370955161.5", '*', "8589934592", "15845632502852867517849796608"},
+      {"18446744073709551615", '*', "8589934592", nullptr},
+      {"-2.5", '*', "-1.5", "3.75"},
+      {"4294967296", '*', "4294967296", "18446744073709551616"},
+      {"0.00000000000001", '*', "0.00000000000001", "0.0000000000000000000000000001"},
+      {"0.00000000000001", '*', "0.000000000000001", "0.0000000000000000000000000000"},
+      {"-0.5", '*', "0", "0.0"},
       {"1", '/', "3", "0.3333333333333333333333333333"},
       {"2", '/', "3", "0.6666666666666666666666666667"},
       {"10", '/', "3", "3.3333333333333333333333333333"},
@@ -388,6 +426,98 @@ TEST(Decimal, RandomRoundTripAndOrdering) {
     int sign = (half_a - half_b).Sign();
     ASSERT_EQ(Decimal::Compare(half_a, half_b), sign) << half_a << " vs " << half_b;
     ASSERT_EQ(a.ToDouble(), std::stod(a.ToString()));
+  }
+}
+
+
+// a ± b worked out exactly on the printed digits, written as text.
+std::string ExactSumText(const Decimal& a, const Decimal& b, bool subtract) {
+  struct Digits {
+    bool negative = false;
+    std::string digits;  // the mantissa without sign or point
+  };
+  auto split = [](const Decimal& d) {
+    Digits n;
+    for (char c : d.ToString()) {
+      if (c == '-') {
+        n.negative = true;
+      } else if (c != '.') {
+        n.digits += c;
+      }
+    }
+    return n;
+  };
+  Digits x = split(a), y = split(b);
+  y.negative = y.negative != subtract;
+  const int scale = std::max(a.Scale(), b.Scale());
+  x.digits.append(static_cast<size_t>(scale - a.Scale()), '0');
+  y.digits.append(static_cast<size_t>(scale - b.Scale()), '0');
+  const size_t width = std::max(x.digits.size(), y.digits.size()) + 1;
+  x.digits.insert(0, width - x.digits.size(), '0');
+  y.digits.insert(0, width - y.digits.size(), '0');
+  if (x.negative != y.negative && x.digits < y.digits) std::swap(x, y);  // subtract the smaller
+  std::string r(width, '0');
+  int carry = 0;
+  for (size_t i = width; i-- > 0;) {
+    int d = x.negative == y.negative ? (x.digits[i] - '0') + (y.digits[i] - '0') + carry
+                                     : (x.digits[i] - '0') - (y.digits[i] - '0') - carry;
+    carry = d >= 10 ? 1 : (d < 0 ? 1 : 0);
+    r[i] = static_cast<char>('0' + (d + 10) % 10);
+  }
+  std::string text = x.negative ? "-" : "";
+  text += r.substr(0, width - static_cast<size_t>(scale));
+  if (scale > 0) text += "." + r.substr(width - static_cast<size_t>(scale));
+  return text;
+}
+
+// Sums and differences of operands near the edges (around 2^64 and 2^96, powers of ten, zeros of
+// any scale, scales equal or up to 20 places apart, equal magnitudes) equal the exact result
+// rounded like parsed text, or overflow exactly when that text does.
+TEST(Decimal, SumsAndDifferencesMatchExactDigitArithmetic) {
+  using u128 = unsigned __int128;
+  std::mt19937_64 rng(20240917);
+  auto pow10 = [](int k) {
+    u128 v = 1;
+    while (k-- > 0) v *= 10;
+    return v;
+  };
+  auto mantissa = [&]() -> u128 {
+    const int nudge = static_cast<int>(rng() % 5) - 2;
+    switch (rng() % 8) {
+      case 0: return 0;
+      case 1: return rng() % 100000;
+      case 2: return pow10(static_cast<int>(rng() % 29)) + nudge;
+      case 3: return (u128{1} << (1 + rng() % 96)) + nudge;
+      case 4: return rng() >> (rng() % 64);
+      case 5: return ((u128{1} << 96) - 1) - rng() % 1000;
+      default: return (static_cast<u128>(rng() & 0xFFFFFFFFu) << 64 | rng()) >> (rng() % 96);
+    }
+  };
+  auto make = [&](u128 m, int scale) {
+    m &= (u128{1} << 96) - 1;
+    return Decimal::FromParts(static_cast<uint32_t>(m), static_cast<uint32_t>(m >> 32),
+                              static_cast<uint32_t>(m >> 64), rng() % 2 == 0, scale);
+  };
+  for (int i = 0; i < 20000; ++i) {
+    const u128 ma = mantissa();
+    const u128 mb = rng() % 8 == 0 ? ma : mantissa();
+    const int sa = static_cast<int>(rng() % 29);
+    int sb = static_cast<int>(rng() % 29);
+    if (rng() % 3 == 0) sb = sa;
+    if (rng() % 3 == 0) sb = std::clamp(sa + static_cast<int>(rng() % 41) - 20, 0, Decimal::kMaxScale);
+    const Decimal a = make(ma, sa), b = make(mb, sb);
+    for (bool subtract : {false, true}) {
+      const std::string exact = ExactSumText(a, b, subtract);
+      const std::string what = a.ToString() + (subtract ? " - " : " + ") + b.ToString() + " = " + exact;
+      Decimal expected;
+      if (!Decimal::TryParse(exact, expected)) {
+        ASSERT_THROW(subtract ? a - b : a + b, std::overflow_error) << what;
+        continue;
+      }
+      const Decimal r = subtract ? a - b : a + b;
+      ASSERT_EQ(r.ToString(), expected.ToString()) << what;
+      ASSERT_EQ(r.Sign(), expected.Sign()) << what;
+    }
   }
 }
 
