@@ -6,6 +6,7 @@
 #include "game/localization/language_switch_hooks.h"
 #include "game/localization/localized_dict.h"
 #include "game/localization/localized_util.h"
+#include "game/localization/text_font_reassign.h"
 #include "game/ui/common_tip.h"
 #include "game/ui/mod_menu.h"
 
@@ -39,6 +40,8 @@ void LangItem::Switch(LanguageEnum lang) {
   if (hooks.saveGame) hooks.saveGame();
   LocalizedDict::Ins().UnLoad();
   Localization::Init(lang);
+  // The rebuilt templates re-assign their fonts for the new language.
+  TextFontReassign::InstallFontRequest(lang);
   LString::Load_UIPrefabText();
   LString::Load_ClientScriptText();
   if (hooks.hideTips) hooks.hideTips();

@@ -18,10 +18,10 @@ class LangItem : public engine::Component, public engine::IPointerClickHandler {
   void OnClick();
   void OnPointerClick(engine::PointerEventData& e) override { OnClick(); }
 
-  // Stores the choice under "lang", saves the game, reloads the tables in the new language, hides the
-  // home screen's tips, empties the dialog pool, hides the banner, keeps the rebuilt home screen from
-  // offering offline earnings again, covers everything with a new "UI/BaseUI" and shows
-  // "SwitchLangSucc". The entry that was clicked is usually destroyed on the way.
+  // Stores the choice under "lang", saves the game, reloads the tables (and the font request) in the
+  // new language, hides the home screen's tips, empties the dialog pool, hides the banner, keeps the
+  // rebuilt home screen from offering offline earnings again, covers everything with a new "UI/BaseUI"
+  // and shows "SwitchLangSucc". The entry that was clicked is usually destroyed on the way.
   static void Switch(LanguageEnum lang);
 
   std::string TypeName() const override { return "LangItem"; }

@@ -4,6 +4,7 @@
 #include "game/client/encrypted_prefs.h"
 #include "game/localization/l_string.h"
 #include "game/localization/localized_dict.h"
+#include "game/localization/text_font_reassign.h"
 
 namespace game {
 
@@ -16,7 +17,9 @@ LanguageEnum ChooseStartupLanguage() {
 }
 
 void InitLanguageAtStartup() {
-  Localization::Init(ChooseStartupLanguage());
+  LanguageEnum lang = ChooseStartupLanguage();
+  Localization::Init(lang);
+  TextFontReassign::InstallFontRequest(lang);
   LString::Load_UIPrefabText();
   LString::Load_ClientScriptText();
 }

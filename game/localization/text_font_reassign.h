@@ -1,7 +1,7 @@
 // Gives a text widget the font of `fontPath` (the current language's variant first) when its object
 // is created. A font-request function, when installed, answers in place of the normal loading: the
-// boot menu installs one for traditional Chinese, which turns the rounded Latin display font into
-// the Chinese font.
+// start-up and every language switch install the one of the language, which for traditional Chinese
+// turns the rounded Latin display font into the Chinese font.
 #pragma once
 
 #include <functional>
@@ -28,7 +28,7 @@ class TextFontReassign : public engine::Component {
   // The request function for a language: for zht, a path naming the "Latin" display font gives the
   // "Chinese" font and every other path loads normally; for other languages none (null).
   static FontRequest FontRequestFor(LanguageEnum lang);
-  // Installs (or clears) onFontReq for the language, as the boot menu does when it starts.
+  // Installs (or clears) onFontReq for the language.
   static void InstallFontRequest(LanguageEnum lang) { onFontReq = FontRequestFor(lang); }
 
   std::string TypeName() const override { return "TextFontReassign"; }

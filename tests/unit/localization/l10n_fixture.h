@@ -15,6 +15,7 @@
 #include "engine/resources.h"
 #include "game/localization/localization.h"
 #include "game/localization/localized_dict.h"
+#include "game/localization/text_font_reassign.h"
 
 class L10nTest : public ::testing::Test {
  protected:
@@ -32,6 +33,7 @@ class L10nTest : public ::testing::Test {
     game::LocalizedDict::Ins().UnLoad();
   }
   void TearDown() override {
+    game::TextFontReassign::onFontReq = nullptr;
     game::LocalizedDict::Ins().UnLoad();
     game::Localization::ResetForTests();
     engine::Resources::SetAssetRoots(savedRoots_);

@@ -8,6 +8,7 @@
 #include "game/localization/lang_item.h"
 #include "game/localization/language_switch_hooks.h"
 #include "game/localization/localized_util.h"
+#include "game/localization/text_font_reassign.h"
 #include "game/localization/text_localized_helper.h"
 #include "game/ui/mod_menu.h"
 #include "l10n_fixture.h"
@@ -109,8 +110,10 @@ TEST_F(LanguageSwitchTest, SwitchRunsItsStepsInOrderAndRebuildsTheBaseScreen) {
     EXPECT_EQ(menu->Pages.size(), 2u);
     steps.push_back("tip " + text);
   };
+  game::TextFontReassign::InstallFontRequest(LanguageEnum::zht);  // as if the game had started in zht
   engine::LogCapture log;
   Entry("LangZh")->OnClick();
+  EXPECT_FALSE(game::TextFontReassign::onFontReq);  // simplified Chinese keeps the fonts as they are
   EXPECT_EQ(steps, (std::vector<std::string>{"save", "hideTips", "hideBanner", "clearOfflineCheck", "tip 语言已切换"}));
   EXPECT_TRUE(log.Contains("设置语言:zh"));
   harness.Step();
