@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/dynamic_library.h"
+
 namespace engine {
 namespace {
 
@@ -29,6 +31,10 @@ const char* LevelName(LogLevel level) {
   }
   return "?";
 }
+
+// What the platform layer reports on its own (a library it could not load) is logged as an error.
+[[maybe_unused]] const bool g_platformProblemsLogged =
+    (platform::SetProblemSink([](const std::string& line) { Log::Error(line); }), true);
 
 }  // namespace
 

@@ -1,11 +1,11 @@
 #include "engine/audio/audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/mixer_library.h"
 #include "engine/log.h"
 
 namespace engine {
@@ -30,24 +30,29 @@ bool Audio::Open(const AudioOptions& options) {
     Log::Info("Audio: silent (headless)");
     return false;
   }
+  std::string why;
+  if (!LoadMixer(why)) {
+    Log::Warning("Audio: no mixer (" + why + "), running silent");
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(std::string("Audio: no sound system (") + SDL_GetError() + "), running silent");
     return false;
   }
-  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
+  if ((Mixer().Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
     Log::Warning(std::string("Audio: Ogg Vorbis decoding unavailable (") + Mix_GetError() + ")");
   }
-  if (Mix_OpenAudio(options.frequency, AUDIO_S16SYS, options.channels, options.bufferFrames) != 0) {
+  if (Mixer().OpenAudio(options.frequency, AUDIO_S16SYS, options.channels, options.bufferFrames) != 0) {
     Log::Warning(std::string("Audio: no sound device (") + Mix_GetError() + "), running silent");
-    Mix_Quit();
+    Mixer().Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   generation_ = ++openCount_;
-  mixChannels_ = Mix_AllocateChannels(std::max(1, options.mixChannels));
+  mixChannels_ = Mixer().AllocateChannels(std::max(1, options.mixChannels));
   int frequency = 0, channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&frequency, &format, &channels);
+  Mixer().QuerySpec(&frequency, &format, &channels);
   const char* driver = SDL_GetCurrentAudioDriver();
   Log::Info("Audio: device open (" + std::string(driver ? driver : "?") + ", " +
             std::to_string(frequency) + " Hz, " + std::to_string(channels) + " channels)");
@@ -62,11 +67,11 @@ bool Audio::Open(const AudioOptions& options) {
 
 void Audio::Close() {
   if (!IsDeviceOpen()) return;
-  Mix_HaltChannel(-1);
+  Mixer().HaltChannel(-1);
   FreeMusicStream();
   for (Voice& v : voices_) v.channel = -1;
-  Mix_CloseAudio();
-  Mix_Quit();
+  Mixer().CloseAudio();
+  Mixer().Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   generation_ = 0;
   mixChannels_ = 0;
@@ -258,14 +263,14 @@ void Audio::StartMusicStream() {
   if (!IsDeviceOpen() || !music_.clip || music_.clip->IsEmpty()) return;
   const auto& bytes = music_.clip->Bytes();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-  music_.stream = rw != nullptr ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+  music_.stream = rw != nullptr ? Mixer().LoadMUS_RW(rw, 1) : nullptr;
   if (music_.stream == nullptr) {
     Log::Error("Audio: music could not be decoded: " + music_.clip->Name() + " (" + Mix_GetError() +
                ")");
     return;
   }
-  Mix_VolumeMusic(EffectiveMusicVolume());
-  if (Mix_PlayMusic(music_.stream, music_.loop ? -1 : 0) != 0) {
+  Mixer().VolumeMusic(EffectiveMusicVolume());
+  if (Mixer().PlayMusic(music_.stream, music_.loop ? -1 : 0) != 0) {
     Log::Error("Audio: music could not start: " + music_.clip->Name() + " (" + Mix_GetError() + ")");
     FreeMusicStream();
     return;
@@ -275,17 +280,17 @@ void Audio::StartMusicStream() {
 
 void Audio::FreeMusicStream() {
   if (music_.stream == nullptr) return;
-  Mix_HaltMusic();
-  Mix_FreeMusic(music_.stream);
+  Mixer().HaltMusic();
+  Mixer().FreeMusic(music_.stream);
   music_.stream = nullptr;
 }
 
 void Audio::ApplyMusic() {
   if (!IsDeviceOpen() || music_.stream == nullptr) return;
-  Mix_VolumeMusic(EffectiveMusicVolume());
+  Mixer().VolumeMusic(EffectiveMusicVolume());
   const bool pause = music_.paused || appPaused_;
-  if (pause && !Mix_PausedMusic()) Mix_PauseMusic();
-  if (!pause && Mix_PausedMusic()) Mix_ResumeMusic();
+  if (pause && !Mixer().PausedMusic()) Mixer().PauseMusic();
+  if (!pause && Mixer().PausedMusic()) Mixer().ResumeMusic();
 }
 
 int Audio::EffectiveMusicVolume() const {
@@ -341,10 +346,10 @@ int Audio::FreeChannel() {
     return std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.channel == ch; });
   };
   for (int ch = 0; ch < mixChannels_; ++ch)
-    if (!taken(ch) && !Mix_Playing(ch)) return ch;
+    if (!taken(ch) && !Mixer().Playing(ch)) return ch;
   if (mixChannels_ >= kMaxMixChannels) return -1;
   const int first = mixChannels_;
-  mixChannels_ = Mix_AllocateChannels(std::min(kMaxMixChannels, mixChannels_ * 2));
+  mixChannels_ = Mixer().AllocateChannels(std::min(kMaxMixChannels, mixChannels_ * 2));
   return first < mixChannels_ ? first : -1;
 }
 
@@ -358,8 +363,8 @@ void Audio::StartVoice(Voice& v) {
     Log::Warning("Audio: too many sounds at once, dropped " + v.clip->Name());
     return;
   }
-  Mix_Volume(ch, ToMixVolume(VoiceGain(v)));
-  if (Mix_PlayChannel(ch, chunk, v.loop ? -1 : 0) < 0) {
+  Mixer().Volume(ch, ToMixVolume(VoiceGain(v)));
+  if (Mixer().PlayChannel(ch, chunk, v.loop ? -1 : 0) < 0) {
     Log::Warning("Audio: could not play " + v.clip->Name() + " (" + Mix_GetError() + ")");
     return;
   }
@@ -368,16 +373,16 @@ void Audio::StartVoice(Voice& v) {
 }
 
 void Audio::StopVoice(Voice& v) {
-  if (IsDeviceOpen() && v.channel >= 0) Mix_HaltChannel(v.channel);
+  if (IsDeviceOpen() && v.channel >= 0) Mixer().HaltChannel(v.channel);
   v.channel = -1;
 }
 
 void Audio::ApplyVoice(const Voice& v) {
   if (!IsDeviceOpen() || v.channel < 0) return;
-  Mix_Volume(v.channel, ToMixVolume(VoiceGain(v)));
+  Mixer().Volume(v.channel, ToMixVolume(VoiceGain(v)));
   const bool pause = v.paused || appPaused_;
-  if (pause && !Mix_Paused(v.channel)) Mix_Pause(v.channel);
-  if (!pause && Mix_Paused(v.channel)) Mix_Resume(v.channel);
+  if (pause && !Mixer().Paused(v.channel)) Mixer().Pause(v.channel);
+  if (!pause && Mixer().Paused(v.channel)) Mixer().Resume(v.channel);
 }
 
 void Audio::ApplyAllVoices() {
@@ -386,7 +391,7 @@ void Audio::ApplyAllVoices() {
 
 void Audio::ReapFinished() {
   if (!IsDeviceOpen()) return;
-  std::erase_if(voices_, [](const Voice& v) { return v.channel < 0 || !Mix_Playing(v.channel); });
+  std::erase_if(voices_, [](const Voice& v) { return v.channel < 0 || !Mixer().Playing(v.channel); });
 }
 
 void Audio::Update(double dt) {
@@ -410,7 +415,7 @@ void Audio::Update(double dt) {
     music_.position += dt;
     const double length = music_.clip->Length();
     if (music_.loop && length > 0.0) music_.position = std::fmod(music_.position, length);
-    const bool ended = IsDeviceOpen() ? (music_.stream == nullptr || !Mix_PlayingMusic())
+    const bool ended = IsDeviceOpen() ? (music_.stream == nullptr || !Mixer().PlayingMusic())
                                       : (!music_.loop && music_.position >= length);
     if (ended) {
       FreeMusicStream();

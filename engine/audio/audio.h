@@ -1,5 +1,6 @@
 // The audio system over SDL_mixer: sources that play clips (a main clip, looped or once, plus
-// overlapping one-shots), a streamed music track, master volume and mute.
+// overlapping one-shots), a streamed music track, master volume and mute. SDL_mixer is loaded when a
+// device first opens (engine/audio/mixer_library.h).
 //
 // Without a device (headless runs, no sound card, Open never called) the system is silent: every
 // call still updates the same state — which clip plays on which source, at what volume, paused or

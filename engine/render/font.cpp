@@ -86,8 +86,25 @@ FontPtr Font::Create(const std::string& name, const std::vector<std::string>& fi
 }
 
 Font::~Font() {
-  if (TTF_WasInit())
-    for (auto& [k, f] : open_) TTF_CloseFont(f);
+  if (TTF_WasInit()) CloseAllFaces();
+}
+
+void Font::CloseAllFaces() {
+  for (auto& [k, f] : open_) TTF_CloseFont(f);
+  for (auto& [face, m] : measuring_) TTF_CloseFont(m.font);
+  open_.clear();
+  lru_.clear();
+  measuring_.clear();
+}
+
+SDL_RWops* Font::FaceStream(int face) {
+  auto data = faceData_.find(face);
+  if (data == faceData_.end()) {
+    auto bytes = Resources::ReadFile(files_[static_cast<size_t>(face)]);
+    data = faceData_.emplace(face, bytes ? std::move(*bytes) : std::string()).first;
+  }
+  return data->second.empty() ? SDL_RWFromFile(files_[static_cast<size_t>(face)].c_str(), "rb")
+                              : SDL_RWFromConstMem(data->second.data(), static_cast<int>(data->second.size()));
 }
 
 TTF_Font* Font::Open(int face, int pixelSize, int outline) {
@@ -100,13 +117,7 @@ TTF_Font* Font::Open(int face, int pixelSize, int outline) {
     lru_.push_front(key);
     return it->second;
   }
-  auto data = faceData_.find(face);
-  if (data == faceData_.end()) {
-    auto bytes = Resources::ReadFile(files_[static_cast<size_t>(face)]);
-    data = faceData_.emplace(face, bytes ? std::move(*bytes) : std::string()).first;
-  }
-  SDL_RWops* rw = data->second.empty() ? SDL_RWFromFile(files_[static_cast<size_t>(face)].c_str(), "rb")
-                                       : SDL_RWFromConstMem(data->second.data(), static_cast<int>(data->second.size()));
+  SDL_RWops* rw = FaceStream(face);
   TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
   if (!f) {
     Log::Error("Font " + name_ + ": cannot open " + files_[static_cast<size_t>(face)] + ": " + TTF_GetError());
@@ -125,9 +136,57 @@ TTF_Font* Font::Open(int face, int pixelSize, int outline) {
   return f;
 }
 
+TTF_Font* Font::MeasuringFace(int face, int pixelSize) {
+  if (face < 0 || face >= static_cast<int>(files_.size()) || pixelSize <= 0) return nullptr;
+  if (!TTF_WasInit() && TTF_Init() != 0) return nullptr;
+  Measuring& m = measuring_[face];
+  if (m.font) return m.font;
+  pixelSize = std::min(pixelSize, 512);
+  SDL_RWops* rw = FaceStream(face);
+  m.font = rw ? TTF_OpenFontRW(rw, 1, pixelSize) : nullptr;
+  if (!m.font) {
+    Log::Error("Font " + name_ + ": cannot open " + files_[static_cast<size_t>(face)] + ": " + TTF_GetError());
+    measuring_.erase(face);
+    return nullptr;
+  }
+  TTF_SetFontHinting(m.font, TTF_HINTING_LIGHT);  // as the faces opened per size
+  m.size = pixelSize;
+  return m.font;
+}
+
+TTF_Font* Font::Measurer(int face, int pixelSize) {
+  if (face < 0 || face >= static_cast<int>(files_.size()) || pixelSize <= 0) return nullptr;
+  pixelSize = std::min(pixelSize, 512);
+  if (auto it = open_.find(Key{face, pixelSize, 0}); it != open_.end()) return it->second;
+  TTF_Font* f = MeasuringFace(face, pixelSize);
+  if (!f) return nullptr;
+  Measuring& m = measuring_[face];
+  if (m.size != pixelSize) {
+    if (TTF_SetFontSize(f, pixelSize) != 0) return nullptr;
+    m.size = pixelSize;
+  }
+  return f;
+}
+
+bool Font::Metrics(int face, int pixelSize, LineMetrics& out) {
+  TTF_Font* f = Measurer(face, pixelSize);
+  if (!f) return false;
+  out.height = TTF_FontHeight(f);
+  out.lineSkip = TTF_FontLineSkip(f);
+  return true;
+}
+
+int Font::MeasureWidth(int face, int pixelSize, const std::string& utf8) {
+  if (utf8.empty()) return 0;
+  TTF_Font* f = Measurer(face, pixelSize);
+  int w = 0, h = 0;
+  if (!f || TTF_SizeUTF8(f, utf8.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
 bool Font::FaceHasGlyph(int face, uint32_t cp) {
   if (cp < 0x20 || cp == 0x200B || cp == 0xFEFF) return true;  // controls and invisible marks draw nothing
-  TTF_Font* f = Open(face, 16);
+  TTF_Font* f = MeasuringFace(face, 16);  // whether a face has a glyph does not depend on the size
   return f && TTF_GlyphIsProvided32(f, cp) != 0;
 }
 
@@ -184,11 +243,7 @@ FontPtr Fonts::Default() { return ForLanguage(State().language); }
 
 void Fonts::CloseAll() {
   FontState& s = State();
-  for (auto& [n, f] : s.fonts) {
-    for (auto& [k, tf] : f->open_) TTF_CloseFont(tf);
-    f->open_.clear();
-    f->lru_.clear();
-  }
+  for (auto& [n, f] : s.fonts) f->CloseAllFaces();
 }
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include <vector>
 
 typedef struct _TTF_Font TTF_Font;
+struct SDL_RWops;
 
 namespace engine {
 
@@ -35,6 +36,17 @@ class Font {
   // The face opened at a pixel size, with an outline of that many pixels (0: none). Cached.
   TTF_Font* Open(int face, int pixelSize, int outline = 0);
 
+  // For layout at any size without opening the face at every size tried (fitting a text tries many):
+  // a size already open answers as it is, any other is measured on one object per face set to that
+  // size, which gives the same figures as the face opened at it.
+  struct LineMetrics {
+    int height = 0;    // one rendered line
+    int lineSkip = 0;  // from one line's top to the next
+  };
+  bool Metrics(int face, int pixelSize, LineMetrics& out);
+  // Width in pixels of `utf8` on one line (0 when it cannot be measured).
+  int MeasureWidth(int face, int pixelSize, const std::string& utf8);
+
  private:
   friend class Fonts;
   Font() = default;
@@ -47,8 +59,20 @@ class Font {
   };
   std::string name_;
   std::vector<std::string> files_;
+  // The face at that size for measuring: open_ when it has it, else the face's measuring object.
+  TTF_Font* Measurer(int face, int pixelSize);
+  // The face's measuring object at whatever size it was last set to.
+  TTF_Font* MeasuringFace(int face, int pixelSize);
+  SDL_RWops* FaceStream(int face);
+  void CloseAllFaces();
+
   std::map<Key, TTF_Font*> open_;
   std::list<Key> lru_;  // most recent first
+  struct Measuring {
+    TTF_Font* font = nullptr;
+    int size = 0;
+  };
+  std::map<int, Measuring> measuring_;
   // The bytes of each face's file, read on its first use: every size opens from memory, so the file
   // is neither reopened nor read through many small seeks per size. Outlives the open fonts.
   std::map<int, std::string> faceData_;

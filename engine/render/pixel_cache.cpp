@@ -1,7 +1,6 @@
 #include "engine/render/pixel_cache.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -12,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/render/image_files.h"
 #include "engine/render/texture_pixels.h"
 
 namespace engine::pixelcache {
@@ -60,9 +60,9 @@ bool Write(const std::string& imageFile, std::string& error) {
     return false;
   }
   // Decoded exactly as the texture loader decodes an image without a cache.
-  SDL_Surface* loaded = IMG_Load(imageFile.c_str());
+  SDL_Surface* loaded = image_files::Load(imageFile);
   if (!loaded) {
-    error = "cannot load " + imageFile + ": " + IMG_GetError();
+    error = "cannot load " + imageFile + ": " + SDL_GetError();
     return false;
   }
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);

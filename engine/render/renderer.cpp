@@ -1,12 +1,12 @@
 #include "engine/render/renderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include "engine/app.h"
 #include "engine/gallery/gallery_scene.h"
 #include "engine/log.h"
+#include "engine/render/image_files.h"
 #include "engine/render/painter.h"
 #include "engine/render/scaled_copies.h"
 #include "engine/render/text_cache.h"
@@ -36,7 +36,7 @@ bool PixelBuffer::SavePng(const std::string& path) const {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(opaque.data(), width, height, 32, width * 4,
                                                       SDL_PIXELFORMAT_ARGB8888);
   if (!s) return false;
-  bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+  bool ok = image_files::SavePng(s, path);
   SDL_FreeSurface(s);
   return ok;
 }
@@ -51,7 +51,6 @@ bool Renderer::Install(const Options& options, std::string& error) {
     error = std::string("Cannot start the font renderer: ") + TTF_GetError();
     return false;
   }
-  IMG_Init(IMG_INIT_PNG);
   auto* r = new Renderer();
   bool ok = options.headless ? r->CreateHeadless(options.width, options.height, error) : r->CreateWindowed(options, error);
   if (!ok) {
@@ -178,7 +177,7 @@ PixelBuffer Renderer::ReadPixels() {
 bool Renderer::SaveScreenshot(const std::string& path) {
   PixelBuffer px = ReadPixels();
   if (!px.SavePng(path)) {
-    Log::Error("Screenshot: cannot write " + path + ": " + IMG_GetError());
+    Log::Error("Screenshot: cannot write " + path + ": " + SDL_GetError());
     return false;
   }
   Log::Info("Screenshot: wrote " + path);

@@ -20,14 +20,21 @@ struct SpriteEntry {
   SpriteBorder border;
 };
 
+}  // namespace
+
 // A parsed index file. Screens load and drop atlases many times while they build, so the parse is
 // kept for the life of the process and reused while the file's size and time are unchanged.
-struct ParsedIndex {
+struct SpriteAtlas::Index {
   std::filesystem::file_time_type time;
   uintmax_t size = 0;
   std::string image;  // path of the image
   std::vector<SpriteEntry> sprites;
+  std::map<std::string, size_t, std::less<>> byName;  // the first sprite of a name wins
 };
+
+namespace {
+
+using ParsedIndex = SpriteAtlas::Index;
 
 struct AtlasState {
   std::unordered_map<std::string, std::weak_ptr<SpriteAtlas>> loaded;
@@ -103,6 +110,7 @@ std::shared_ptr<const ParsedIndex> ParseIndex(const std::string& indexFile, cons
         e.border.bottom = static_cast<float>(b->array[3].number);
       }
       e.ppu = static_cast<float>(s.NumberOr("ppu", doc->NumberOr("pixelsPerUnit", 100)));
+      index->byName.emplace(e.name, index->sprites.size());
       index->sprites.push_back(std::move(e));
     }
   }
@@ -119,8 +127,7 @@ SpriteAtlas::Ptr SpriteAtlas::LoadFile(const std::string& indexFile, const std::
   Ptr atlas(new SpriteAtlas());
   atlas->name_ = name;
   atlas->texture_ = Texture::Load(index->image);
-  for (const SpriteEntry& e : index->sprites)  // the first sprite of a name wins
-    atlas->sprites_.emplace(e.name, Sprite::Create(atlas->texture_, e.rect, e.pivot, e.ppu, e.border, e.name));
+  atlas->index_ = std::move(index);
   State().loaded[name] = atlas;
   return atlas;
 }
@@ -146,14 +153,21 @@ void SpriteAtlas::SetRequestHook(RequestHook hook) { State().hook = std::move(ho
 bool SpriteAtlas::HasRequestHook() { return static_cast<bool>(State().hook); }
 
 SpritePtr SpriteAtlas::GetSprite(const std::string& spriteName) const {
-  auto it = sprites_.find(spriteName);
-  return it == sprites_.end() ? nullptr : it->second;
+  if (auto it = sprites_.find(spriteName); it != sprites_.end()) return it->second;
+  auto entry = index_->byName.find(spriteName);
+  if (entry == index_->byName.end()) return nullptr;
+  const SpriteEntry& e = index_->sprites[entry->second];
+  SpritePtr sprite = Sprite::Create(texture_, e.rect, e.pivot, e.ppu, e.border, e.name);
+  sprites_.emplace(spriteName, sprite);
+  return sprite;
 }
+
+size_t SpriteAtlas::spriteCount() const { return index_->byName.size(); }
 
 std::vector<std::string> SpriteAtlas::SpriteNames() const {
   std::vector<std::string> out;
-  out.reserve(sprites_.size());
-  for (const auto& [k, v] : sprites_) out.push_back(k);
+  out.reserve(index_->byName.size());
+  for (const auto& [k, v] : index_->byName) out.push_back(k);
   return out;
 }
 

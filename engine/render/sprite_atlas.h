@@ -1,5 +1,7 @@
 // Sprite atlases: one PNG with a JSON index of named rectangles ("<name>.png" + "<name>.atlas.json"
-// under Resources/). An atlas is loaded once and shared; it is freed when nobody holds it.
+// under Resources/). An atlas is loaded once and shared; it is freed when nobody holds it. Its sprites
+// are made when first asked for (screens load an atlas, take a sprite or two and drop it, many times
+// while they build).
 //
 // Late binding: code that needs an atlas by tag calls Request(); when the atlas is not loaded and the
 // game has installed a request hook, the hook is asked for it (it may answer at once or later).
@@ -35,18 +37,21 @@ class SpriteAtlas {
   static bool HasRequestHook();
 
   const std::string& name() const { return name_; }
-  // The sprite of that name, or nullptr.
+  // The sprite of that name (the same object on every call), or nullptr.
   SpritePtr GetSprite(const std::string& spriteName) const;
-  size_t spriteCount() const { return sprites_.size(); }
+  size_t spriteCount() const;
   // Sprite names in a stable order (sorted).
   std::vector<std::string> SpriteNames() const;
   const std::shared_ptr<Texture>& texture() const { return texture_; }
+
+  struct Index;  // the parsed index file
 
  private:
   SpriteAtlas() = default;
   std::string name_;
   std::shared_ptr<Texture> texture_;
-  std::map<std::string, SpritePtr> sprites_;
+  std::shared_ptr<const Index> index_;
+  mutable std::map<std::string, SpritePtr, std::less<>> sprites_;  // made so far
 };
 
 }  // namespace engine

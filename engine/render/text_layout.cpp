@@ -1,7 +1,5 @@
 #include "engine/render/text_layout.h"
 
-#include <SDL_ttf.h>
-
 #include <cmath>
 
 #include "engine/render/font.h"
@@ -77,21 +75,17 @@ std::string TrimRight(const std::string& s) {
 }  // namespace
 
 int MeasureLine(Font& font, int face, int pixelSize, const std::string& line) {
-  if (line.empty()) return 0;
-  TTF_Font* f = font.Open(face, pixelSize);
-  int w = 0, h = 0;
-  if (!f || TTF_SizeUTF8(f, line.c_str(), &w, &h) != 0) return 0;
-  return w;
+  return font.MeasureWidth(face, pixelSize, line);
 }
 
 TextLayout LayoutText(Font& font, int face, int pixelSize, const std::string& text, int maxWidth, float lineSpacing) {
   TextLayout out;
   out.face = face;
   out.pixelSize = pixelSize;
-  TTF_Font* f = font.Open(face, pixelSize);
-  if (!f) return out;
-  out.lineHeight = TTF_FontHeight(f);
-  out.lineStep = static_cast<float>(TTF_FontLineSkip(f)) * lineSpacing;
+  Font::LineMetrics metrics;
+  if (!font.Metrics(face, pixelSize, metrics)) return out;
+  out.lineHeight = metrics.height;
+  out.lineStep = static_cast<float>(metrics.lineSkip) * lineSpacing;
   auto push = [&](const std::string& s) {
     std::string t = TrimRight(s);
     out.lines.push_back({t, MeasureLine(font, face, pixelSize, t)});

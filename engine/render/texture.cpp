@@ -1,13 +1,13 @@
 #include "engine/render/texture.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "engine/log.h"
+#include "engine/render/image_files.h"
 #include "engine/render/pixel_cache.h"
 #include "engine/render/texture_pixels.h"
 
@@ -125,9 +125,9 @@ std::shared_ptr<Texture> Texture::Load(const std::string& file) {
       reg.byFile[file] = t;
       return t;
     }
-  SDL_Surface* loaded = IMG_Load(file.c_str());
+  SDL_Surface* loaded = image_files::Load(file);
   if (!loaded) {
-    Log::Error("Texture: cannot load image " + file + ": " + IMG_GetError());
+    Log::Error("Texture: cannot load image " + file + ": " + SDL_GetError());
     return Placeholder();
   }
   auto t = FromSurface(loaded, file);

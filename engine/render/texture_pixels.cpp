@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <map>
 #include <memory>
 #include <algorithm>
@@ -59,21 +63,87 @@ int FixedStart(int m, int n, bool flip, int64_t& step) {
   return static_cast<int>(first * 65536.0 + (first >= 0 ? 0.5 : -0.5));
 }
 
+// The bilinear blend of four texels with the horizontal weight in `wx` (16-bit lanes: 256 - fu four
+// times, then fu four times) and the vertical one in `wy` (likewise): the same sums per channel as
+// SampleBilinear's Mix calls, four channels at a time.
+#if defined(__SSE2__)
+inline uint32_t Blend4(uint32_t p00, uint32_t p01, uint32_t p10, uint32_t p11, __m128i wx, __m128i wy) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i top = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p00)),
+                                                     _mm_cvtsi32_si128(static_cast<int>(p01))), zero);
+  __m128i bottom = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(p10)),
+                                                        _mm_cvtsi32_si128(static_cast<int>(p11))), zero);
+  top = _mm_mullo_epi16(top, wx);
+  bottom = _mm_mullo_epi16(bottom, wx);
+  top = _mm_srli_epi16(_mm_add_epi16(top, _mm_srli_si128(top, 8)), 8);
+  bottom = _mm_srli_epi16(_mm_add_epi16(bottom, _mm_srli_si128(bottom, 8)), 8);
+  __m128i v = _mm_mullo_epi16(_mm_unpacklo_epi64(top, bottom), wy);
+  v = _mm_srli_epi16(_mm_add_epi16(v, _mm_srli_si128(v, 8)), 8);
+  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(v, v)));
+}
+
+struct Weights {
+  __m128i lanes;
+  explicit Weights(uint32_t f) {
+    const short a = static_cast<short>(256 - f), b = static_cast<short>(f);
+    lanes = _mm_set_epi16(b, b, b, b, a, a, a, a);
+  }
+  Weights() : Weights(0) {}
+};
+#endif
+
 void Resample(const Image& from, const IRect& src, int w, int h, bool flipX, bool flipY, Image& out) {
   out.width = w;
   out.height = h;
-  out.argb.assign(static_cast<size_t>(w) * h, 0);
+  out.argb.resize(static_cast<size_t>(w) * h);  // every pixel is written below
   int64_t du = 0, dv = 0;
   int u0 = FixedStart(src.width(), w, flipX, du);
   int v0 = FixedStart(src.height(), h, flipY, dv);
   // Coordinates relative to the part, so the clamps are the part's own edges.
   const uint32_t* base = from.data() + static_cast<std::ptrdiff_t>(src.y0) * from.width + src.x0;
   int xm = src.width() - 1, ym = src.height() - 1;
+  // The two columns every destination column blends and its weight are the same on every row: found
+  // once, as SampleBilinear would find them.
+  std::vector<int> left(static_cast<size_t>(w)), right(static_cast<size_t>(w));
+#if defined(__SSE2__)
+  std::vector<Weights> weight(static_cast<size_t>(w));
+#else
+  std::vector<uint32_t> weight(static_cast<size_t>(w));
+#endif
+  for (int x = 0; x < w; ++x) {
+    int u = static_cast<int>(u0 + du * x), iu = u >> 16;
+    left[static_cast<size_t>(x)] = std::clamp(iu, 0, xm);
+    right[static_cast<size_t>(x)] = std::clamp(iu + 1, 0, xm);
+    uint32_t fu = static_cast<uint32_t>(u >> 8) & 0xFF;
+#if defined(__SSE2__)
+    weight[static_cast<size_t>(x)] = Weights(fu);
+#else
+    weight[static_cast<size_t>(x)] = fu;
+#endif
+  }
   for (int y = 0; y < h; ++y) {
-    int v = static_cast<int>(v0 + dv * y);
+    int v = static_cast<int>(v0 + dv * y), iv = v >> 16;
+    uint32_t fv = static_cast<uint32_t>(v >> 8) & 0xFF;
+    const uint32_t* ra = base + static_cast<std::ptrdiff_t>(std::clamp(iv, 0, ym)) * from.width;
+    const uint32_t* rb = base + static_cast<std::ptrdiff_t>(std::clamp(iv + 1, 0, ym)) * from.width;
     uint32_t* row = out.argb.data() + static_cast<size_t>(y) * w;
-    for (int x = 0; x < w; ++x)
-      row[x] = SampleBilinear(base, from.width, static_cast<int>(u0 + du * x), v, 0, 0, xm, ym);
+#if defined(__SSE2__)
+    const __m128i wy = Weights(fv).lanes;
+#endif
+    for (int x = 0; x < w; ++x) {
+      int a = left[static_cast<size_t>(x)], b = right[static_cast<size_t>(x)];
+      uint32_t p00 = ra[a], p01 = ra[b], p10 = rb[a], p11 = rb[b];
+      if ((p00 | p01 | p10 | p11) == 0) {
+        row[x] = 0;
+        continue;
+      }
+#if defined(__SSE2__)
+      row[x] = Blend4(p00, p01, p10, p11, weight[static_cast<size_t>(x)].lanes, wy);
+#else
+      uint32_t fu = weight[static_cast<size_t>(x)];
+      row[x] = Mix(Mix(p00, p01, fu), Mix(p10, p11, fu), fv);
+#endif
+    }
   }
   ComputeRowSpans(out);
 }

@@ -1,9 +1,9 @@
 #include "game/ui/avatar_manager.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include "engine/log.h"
+#include "engine/render/image_files.h"
 #include "engine/render/texture.h"
 #include "game/client/http_manager.h"
 #include "game/foundation/jarray.h"  // JToken::Create
@@ -92,7 +92,7 @@ engine::SpritePtr AvatarManager::SpriteFromImageBytes(const std::string& bytes, 
   if (bytes.empty()) return nullptr;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw) return nullptr;
-  SDL_Surface* surface = IMG_Load_RW(rw, 1);
+  SDL_Surface* surface = engine::image_files::Load(rw);
   if (!surface) return nullptr;
   auto texture = engine::Texture::FromSurface(surface, name);
   SDL_FreeSurface(surface);

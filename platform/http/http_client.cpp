@@ -2,14 +2,56 @@
 
 #include <curl/curl.h>
 
-#include <mutex>
+#include "platform/dynamic_library.h"
 
 namespace platform {
 namespace {
 
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl is opened on the first transfer, not at start-up: it brings some thirty libraries of its
+// own (TLS, compression, name resolution, directory and authentication protocols) that a run
+// without network traffic never needs.
+struct Curl {
+  decltype(&curl_global_init) global_init = nullptr;
+  decltype(&curl_easy_init) easy_init = nullptr;
+  decltype(&curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&curl_easy_getinfo) easy_getinfo = nullptr;
+  decltype(&curl_easy_pause) easy_pause = nullptr;
+  decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&curl_easy_strerror) easy_strerror = nullptr;
+  decltype(&curl_multi_init) multi_init = nullptr;
+  decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+  decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+  decltype(&curl_multi_perform) multi_perform = nullptr;
+  decltype(&curl_multi_info_read) multi_info_read = nullptr;
+  decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
+  decltype(&curl_slist_append) slist_append = nullptr;
+  decltype(&curl_slist_free_all) slist_free_all = nullptr;
+  std::string error;  // why there is no transport; empty when every entry is bound
+};
+
+// The process's libcurl, opened and initialised on first call; logs once when it cannot be used.
+const Curl& Transport() {
+  static const Curl curl = [] {
+    Curl c;
+    static DynamicLibrary lib;
+    std::string& e = c.error;
+    if (lib.Open({"libcurl.so.4", "libcurl.so"}, e)) {
+#define AERO_CURL_BIND(name) lib.Bind(c.name, "curl_" #name, e);
+      AERO_CURL_BIND(global_init) AERO_CURL_BIND(easy_init) AERO_CURL_BIND(easy_setopt)
+      AERO_CURL_BIND(easy_getinfo) AERO_CURL_BIND(easy_pause) AERO_CURL_BIND(easy_cleanup)
+      AERO_CURL_BIND(easy_strerror) AERO_CURL_BIND(multi_init) AERO_CURL_BIND(multi_add_handle)
+      AERO_CURL_BIND(multi_remove_handle) AERO_CURL_BIND(multi_perform) AERO_CURL_BIND(multi_info_read)
+      AERO_CURL_BIND(multi_cleanup) AERO_CURL_BIND(slist_append) AERO_CURL_BIND(slist_free_all)
+#undef AERO_CURL_BIND
+    }
+    if (e.empty() && c.global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) e = "libcurl did not initialise";
+    if (!e.empty()) {
+      e = "HTTP transport unavailable (" + e + ")";
+      ReportProblem("HTTP: " + e + "; every request fails");
+    }
+    return c;
+  }();
+  return curl;
 }
 
 long Millis(double seconds) { return seconds > 0 ? static_cast<long>(seconds * 1000.0 + 0.5) : 0L; }
@@ -58,21 +100,20 @@ float HttpTransfer::uploadProgress() const {
   return p < 0 ? 0.f : (p > 1 ? 1.f : p);
 }
 
-HttpClient::HttpClient() {
-  GlobalInit();
-  multi_ = curl_multi_init();
-}
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
+  if (!multi_) return;  // never transferred anything
+  const Curl& c = Transport();
   for (auto& [id, r] : running_) {
-    curl_multi_remove_handle(static_cast<CURLM*>(multi_), r->easy);
-    curl_easy_cleanup(r->easy);
-    curl_slist_free_all(r->headers);
+    c.multi_remove_handle(static_cast<CURLM*>(multi_), r->easy);
+    c.easy_cleanup(r->easy);
+    c.slist_free_all(r->headers);
     r->transfer->done_ = true;
     r->transfer->error_ = "Aborted";
   }
   running_.clear();
-  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
+  c.multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 std::string HttpClient::EncodeForm(const std::vector<HttpFormField>& form) {
@@ -101,7 +142,14 @@ std::shared_ptr<HttpTransfer> HttpClient::Start(const std::string& url, const st
   auto transfer = std::shared_ptr<HttpTransfer>(new HttpTransfer());
   transfer->id_ = nextId_++;
   transfer->url_ = url;
-  CURL* easy = multi_ ? curl_easy_init() : nullptr;
+  const Curl& c = Transport();
+  if (!c.error.empty()) {
+    transfer->done_ = true;
+    transfer->error_ = c.error;
+    return transfer;
+  }
+  if (!multi_) multi_ = c.multi_init();
+  CURL* easy = multi_ ? c.easy_init() : nullptr;
   if (!easy) {
     transfer->done_ = true;
     transfer->error_ = "HTTP transport unavailable";
@@ -113,34 +161,34 @@ std::shared_ptr<HttpTransfer> HttpClient::Start(const std::string& url, const st
   r->transfer = transfer;
   r->maxBody = options.maxBodyBytes;
 
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, options.maxRedirects > 0 ? 1L : 0L);
-  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options.maxRedirects);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, r->errorBuffer);
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::OnWrite);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, r.get());
-  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &HttpClient::OnProgress);
-  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, r.get());
-  curl_easy_setopt(easy, CURLOPT_PRIVATE, r.get());
-  if (long ms = Millis(options.timeoutSeconds)) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms);
-  if (long ms = Millis(options.connectTimeoutSeconds)) curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, ms);
-  for (const auto& h : options.headers) r->headers = curl_slist_append(r->headers, h.c_str());
-  if (r->headers) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, r->headers);
+  c.easy_setopt(easy, CURLOPT_URL, url.c_str());
+  c.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  c.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  c.easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  c.easy_setopt(easy, CURLOPT_FOLLOWLOCATION, options.maxRedirects > 0 ? 1L : 0L);
+  c.easy_setopt(easy, CURLOPT_MAXREDIRS, options.maxRedirects);
+  c.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+  c.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  c.easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+  c.easy_setopt(easy, CURLOPT_ERRORBUFFER, r->errorBuffer);
+  c.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::OnWrite);
+  c.easy_setopt(easy, CURLOPT_WRITEDATA, r.get());
+  c.easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  c.easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &HttpClient::OnProgress);
+  c.easy_setopt(easy, CURLOPT_XFERINFODATA, r.get());
+  c.easy_setopt(easy, CURLOPT_PRIVATE, r.get());
+  if (long ms = Millis(options.timeoutSeconds)) c.easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms);
+  if (long ms = Millis(options.connectTimeoutSeconds)) c.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, ms);
+  for (const auto& h : options.headers) r->headers = c.slist_append(r->headers, h.c_str());
+  if (r->headers) c.easy_setopt(easy, CURLOPT_HTTPHEADER, r->headers);
   if (postBody) {
-    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
-    curl_easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, postBody->c_str());
+    c.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(postBody->size()));
+    c.easy_setopt(easy, CURLOPT_COPYPOSTFIELDS, postBody->c_str());
   }
 
-  if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
-    curl_easy_cleanup(easy);
-    curl_slist_free_all(r->headers);
+  if (c.multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
+    c.easy_cleanup(easy);
+    c.slist_free_all(r->headers);
     transfer->done_ = true;
     transfer->error_ = "HTTP transport unavailable";
     return transfer;
@@ -176,9 +224,10 @@ int HttpClient::OnProgress(void* user, int64_t dlTotal, int64_t dlNow, int64_t u
 }
 
 void HttpClient::Finish(Running& r, std::string error) {
-  curl_multi_remove_handle(static_cast<CURLM*>(multi_), r.easy);
-  curl_easy_cleanup(r.easy);
-  curl_slist_free_all(r.headers);
+  const Curl& c = Transport();
+  c.multi_remove_handle(static_cast<CURLM*>(multi_), r.easy);
+  c.easy_cleanup(r.easy);
+  c.slist_free_all(r.headers);
   r.easy = nullptr;
   r.headers = nullptr;
   r.transfer->done_ = true;
@@ -195,31 +244,32 @@ void HttpClient::Cancel(const std::shared_ptr<HttpTransfer>& transfer) {
 
 void HttpClient::Poll() {
   if (!multi_ || running_.empty()) return;
+  const Curl& c = Transport();
   budgetLeft_ = pollBudget_;
   // Transfers paused by last poll's budget take their turn first.
   for (auto& [id, r] : running_) {
     if (r->paused && budgetLeft_ > 0) {
       r->paused = false;
-      curl_easy_pause(r->easy, CURLPAUSE_CONT);
+      c.easy_pause(r->easy, CURLPAUSE_CONT);
     }
   }
   int still = 0;
-  curl_multi_perform(static_cast<CURLM*>(multi_), &still);
+  c.multi_perform(static_cast<CURLM*>(multi_), &still);
   int left = 0;
-  while (CURLMsg* msg = curl_multi_info_read(static_cast<CURLM*>(multi_), &left)) {
+  while (CURLMsg* msg = c.multi_info_read(static_cast<CURLM*>(multi_), &left)) {
     if (msg->msg != CURLMSG_DONE) continue;
     Running* r = nullptr;
-    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&r));
+    c.easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&r));
     if (!r) continue;
     CURLcode code = msg->data.result;
     long status = 0;
-    curl_easy_getinfo(r->easy, CURLINFO_RESPONSE_CODE, &status);
+    c.easy_getinfo(r->easy, CURLINFO_RESPONSE_CODE, &status);
     r->transfer->status_ = status;
     std::string error;
     if (r->tooLarge) {
       error = "Response too large";
     } else if (code != CURLE_OK) {
-      error = r->errorBuffer[0] ? std::string(r->errorBuffer) : std::string(curl_easy_strerror(code));
+      error = r->errorBuffer[0] ? std::string(r->errorBuffer) : std::string(c.easy_strerror(code));
     } else if (status < 200 || status >= 300) {
       error = "HTTP " + std::to_string(status);
     }

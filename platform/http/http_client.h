@@ -1,5 +1,7 @@
 // HTTP(S) transfers over libcurl's multi interface, driven by Poll() from the caller's loop (once a
 // frame in the game): no threads of ours, no signals, certificate checks on, bounded work per poll.
+// libcurl is loaded with the first transfer; when it cannot be, that is logged once and every transfer
+// ends at once with an error "HTTP transport unavailable (<why>)".
 //
 //   platform::HttpClient client;
 //   auto t = client.Get("https://example.invalid/avatar.png");

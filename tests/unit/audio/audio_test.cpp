@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -59,6 +61,102 @@ TEST_F(AudioTest, ClipsLoadFromFilesAndMemoryAndBadInputGivesAnEmptyClip) {
   // A file cut short in its samples keeps what it has.
   auto cut = AudioClip::FromMemory(goal->Bytes().data(), 44 + 2000, "Cut");
   EXPECT_EQ(cut->Frames(), 1000);
+}
+
+// Little-endian byte builders for hand-made sound files.
+void Put(std::vector<uint8_t>& b, uint64_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) b.push_back(uint8_t(v >> (8 * i)));
+}
+void Put(std::vector<uint8_t>& b, const char* text) { b.insert(b.end(), text, text + std::strlen(text)); }
+
+std::vector<uint8_t> Wav(int channels, int rate, size_t dataBytes, bool listChunk, size_t claimedData = 0) {
+  std::vector<uint8_t> b;
+  Put(b, "RIFF");
+  Put(b, 0, 4);
+  Put(b, "WAVE");
+  Put(b, "fmt ");
+  Put(b, 16, 4);
+  Put(b, 1, 2);
+  Put(b, uint64_t(channels), 2);
+  Put(b, uint64_t(rate), 4);
+  Put(b, uint64_t(rate * channels * 2), 4);
+  Put(b, uint64_t(channels * 2), 2);
+  Put(b, 16, 2);
+  if (listChunk) {  // an odd-sized chunk before the samples, padded to an even length
+    Put(b, "LIST");
+    Put(b, 5, 4);
+    Put(b, "INFOx");
+    b.push_back(0);
+  }
+  Put(b, "data");
+  Put(b, claimedData ? claimedData : dataBytes, 4);
+  b.resize(b.size() + dataBytes, 0x11);
+  return b;
+}
+
+// An Ogg page header (no checksum: nothing here verifies it) followed by `body`.
+void OggPage(std::vector<uint8_t>& b, int64_t granule, const std::vector<uint8_t>& body) {
+  Put(b, "OggS");
+  b.push_back(0);
+  b.push_back(0);
+  Put(b, uint64_t(granule), 8);
+  Put(b, 7, 4);
+  Put(b, 0, 4);
+  Put(b, 0, 4);
+  b.push_back(1);
+  b.push_back(uint8_t(body.size()));
+  b.insert(b.end(), body.begin(), body.end());
+}
+
+// Identification header, then `filler` bytes, then (when `lastGranule` >= 0) a last page.
+std::vector<uint8_t> Ogg(int channels, int rate, int64_t firstGranule, size_t filler, int64_t lastGranule) {
+  std::vector<uint8_t> id;
+  id.push_back(1);
+  Put(id, "vorbis");
+  Put(id, 0, 4);
+  id.push_back(uint8_t(channels));
+  Put(id, uint64_t(rate), 4);
+  id.resize(30, 0);
+  std::vector<uint8_t> b;
+  OggPage(b, firstGranule, id);
+  b.resize(b.size() + filler, 0x22);
+  if (lastGranule >= 0) OggPage(b, lastGranule, std::vector<uint8_t>(40, 0x33));
+  return b;
+}
+
+TEST_F(AudioTest, FilesGiveTheFormatTheirHeadersDescribeAndTheirWholeBytes) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    AudioClip::Encoding encoding;
+    int channels, frequency;
+    int64_t frames;
+  } cases[] = {
+      {"plain", Wav(2, 22050, 8820, false), AudioClip::Encoding::Wav, 2, 22050, 2205},
+      {"list chunk first", Wav(1, 44100, 1000, true), AudioClip::Encoding::Wav, 1, 44100, 500},
+      {"samples cut short", Wav(1, 44100, 600, false, 4000), AudioClip::Encoding::Wav, 1, 44100, 300},
+      {"ogg", Ogg(2, 48000, 0, 1000, 96000), AudioClip::Encoding::OggVorbis, 2, 48000, 96000},
+      // The last page lies within the largest page size of the end, past a long stretch of data.
+      {"long ogg", Ogg(1, 44100, 0, 200000, 441000), AudioClip::Encoding::OggVorbis, 1, 44100, 441000},
+      // No page near the end: the length is that of the last page found anywhere.
+      {"ogg without a last page", Ogg(1, 44100, 5, 100000, -1), AudioClip::Encoding::OggVorbis, 1, 44100, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = ::testing::TempDir() + "clip.bin";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(c.bytes.data()),
+                                                std::streamsize(c.bytes.size()));
+    auto file = AudioClip::Load(path);
+    auto memory = AudioClip::FromMemory(c.bytes.data(), c.bytes.size(), "clip");
+    for (const auto& clip : {file, memory}) {
+      EXPECT_EQ(clip->GetEncoding(), c.encoding);
+      EXPECT_EQ(clip->Channels(), c.channels);
+      EXPECT_EQ(clip->Frequency(), c.frequency);
+      EXPECT_EQ(clip->Frames(), c.frames);
+    }
+    EXPECT_EQ(file->Bytes(), c.bytes);
+    std::remove(path.c_str());
+  }
 }
 
 TEST_F(AudioTest, SilentSourcesTrackMainClipOneShotsAndTheirEnd) {

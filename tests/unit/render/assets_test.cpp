@@ -84,8 +84,10 @@ TEST_F(AssetsTest, AtlasIndexGivesNamedSpritesAndIsLoadedOnce) {
   EXPECT_EQ(red->border().top, 5);
   EXPECT_EQ(red->border().right, 6);
   EXPECT_EQ(red->border().bottom, 7);
+  EXPECT_EQ(atlas->GetSprite("red"), red) << "one sprite object per name";
   EXPECT_EQ(atlas->GetSprite("green"), nullptr);
   EXPECT_EQ(red->texture(), atlas->GetSprite("blue")->texture());
+  EXPECT_EQ(atlas->SpriteNames(), (std::vector<std::string>{"blue", "red"}));
   // Freed with its last holder.
   std::weak_ptr<SpriteAtlas> weak = atlas;
   atlas.reset();

@@ -1,11 +1,15 @@
-// The software rasterizer: blending and tint arithmetic, exact pixel coverage of rotated quads, and
-// triangles that share edges without gaps or double blending.
+// The software rasterizer: blending and tint arithmetic, exact pixel coverage of rotated quads,
+// triangles that share edges without gaps or double blending, and resampled copies of texture parts.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "engine/render/raster.h"
+#include "engine/render/texture_pixels.h"
 
 namespace engine::raster {
 namespace {
@@ -71,6 +75,89 @@ TEST(RasterTest, TriangleFanBlendsEveryPixelOnce) {
       bool inside = x >= 2 && x < 18 && y >= 2 && y < 18;
       EXPECT_EQ(c.at(x, y), inside ? 0xFF646464u : 0xFF000000u) << x << "," << y;
     }
+}
+
+// A texture of the given straight ARGB pixels, registered for the rasterizer.
+class RegisteredTexture {
+ public:
+  RegisteredTexture(int w, int h, const std::vector<uint32_t>& straight) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < h; ++y)
+      std::memcpy(static_cast<uint8_t*>(surface_->pixels) + y * surface_->pitch, straight.data() + y * w, size_t(w) * 4);
+    target_ = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    renderer_ = SDL_CreateSoftwareRenderer(target_);
+    texture_ = SDL_CreateTextureFromSurface(renderer_, surface_);
+    pixels::Register(texture_, surface_);
+  }
+  ~RegisteredTexture() {
+    pixels::Forget(texture_);
+    SDL_DestroyTexture(texture_);
+    SDL_DestroyRenderer(renderer_);
+    SDL_FreeSurface(target_);
+    SDL_FreeSurface(surface_);
+  }
+  SDL_Texture* get() const { return texture_; }
+
+ private:
+  SDL_Surface* surface_ = nullptr;
+  SDL_Surface* target_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+};
+
+std::vector<uint32_t> NoisePixels(int w, int h, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+  for (uint32_t& p : px) p = rng() % 5 == 0 ? 0 : rng();  // some fully transparent texels
+  return px;
+}
+
+TEST(RasterTest, ResampledCopiesBlendOnlyTheirPart) {
+  // A 40 × 30 part at (7, 5) of a noisy 64 × 48 atlas, and the same part as a texture of its own:
+  // every copy of the part must come out the same from both (no texel outside the part bleeds in).
+  const int W = 64, H = 48, x0 = 7, y0 = 5, pw = 40, ph = 30;
+  std::vector<uint32_t> atlas = NoisePixels(W, H, 11), part;
+  for (int y = 0; y < ph; ++y)
+    part.insert(part.end(), atlas.begin() + (y0 + y) * W + x0, atlas.begin() + (y0 + y) * W + x0 + pw);
+  RegisteredTexture big(W, H, atlas), own(pw, ph, part);
+  struct Case {
+    int w, h;
+    bool flipX, flipY;
+  } cases[] = {{40, 30, false, false}, {40, 30, true, false}, {40, 30, false, true}, {97, 71, false, false},
+               {13, 9, true, true},    {1, 1, false, false},  {160, 30, true, false}, {40, 7, false, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + (c.flipX ? " flipX" : "") + (c.flipY ? " flipY" : ""));
+    const Image* a = pixels::Resampled(big.get(), {x0, y0, x0 + pw, y0 + ph}, c.w, c.h, c.flipX, c.flipY);
+    const Image* b = pixels::Resampled(own.get(), {0, 0, pw, ph}, c.w, c.h, c.flipX, c.flipY);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->width, c.w);
+    EXPECT_EQ(a->height, c.h);
+    EXPECT_EQ(a->argb, b->argb);
+    EXPECT_EQ(a->rowBegin, b->rowBegin);
+    EXPECT_EQ(a->rowEnd, b->rowEnd);
+  }
+  // At its own size the copy is the part itself, mirrored when asked.
+  const Image* premultiplied = pixels::Premultiplied(own.get());
+  const Image* same = pixels::Resampled(own.get(), {0, 0, pw, ph}, pw, ph, false, false);
+  const Image* mirrored = pixels::Resampled(own.get(), {0, 0, pw, ph}, pw, ph, true, false);
+  for (int y = 0; y < ph; ++y)
+    for (int x = 0; x < pw; ++x) {
+      ASSERT_EQ(same->Row(y)[x], premultiplied->Row(y)[x]) << x << "," << y;
+      ASSERT_EQ(mirrored->Row(y)[x], premultiplied->Row(y)[pw - 1 - x]) << x << "," << y;
+    }
+}
+
+TEST(RasterTest, ResampledUniformColourStaysExact) {
+  // Weights always add up to the whole: a uniform part keeps its colour at any size.
+  for (uint32_t colour : {0xFFFFFFFFu, 0xFF1E90C8u, 0x80402010u}) {
+    RegisteredTexture t(9, 7, std::vector<uint32_t>(63, colour));
+    uint32_t expected = pixels::Premultiplied(t.get())->Row(0)[0];
+    for (auto [w, h] : {std::pair{31, 23}, std::pair{4, 3}, std::pair{9, 50}}) {
+      const Image* copy = pixels::Resampled(t.get(), {0, 0, 9, 7}, w, h, false, false);
+      ASSERT_TRUE(copy);
+      for (uint32_t p : copy->argb) ASSERT_EQ(p, expected) << std::hex << colour << " at " << w << "x" << h;
+    }
+  }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Text: real glyphs for Vietnamese and Chinese, face choice, wrapping, best fit, truncation, effects.
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -118,6 +119,29 @@ TEST_F(TextRenderTest, WrapsBestFitsAndTruncates) {
   Text* longText = MakeText("Hello there, pilot", {100, 100}, 40);
   EXPECT_GT(longText->preferredWidth(), shortText->preferredWidth() * 3);
   EXPECT_GT(wrapped->preferredHeight(), 80);
+}
+
+TEST_F(TextRenderTest, LayoutFiguresAtAnySizeAreThoseOfTheFaceOpenedAtThatSize) {
+  // Layout measures on one object per face set to each size; the faces opened per size for drawing
+  // must agree with it to the pixel, whatever order the sizes come in.
+  FontPtr measured = Font::Create("Measured", Fonts::Get("Latin")->faces());
+  FontPtr opened = Font::Create("Opened", Fonts::Get("Latin")->faces());
+  const char* texts[] = {"10.00K", "Máy bay của bạn đã hạ cánh", "飞机已安全降落", "Level Up! WAVE fi"};
+  for (int face = 0; face < static_cast<int>(measured->faces().size()); ++face)
+    for (int size : {24, 9, 25, 60, 17, 13, 24}) {
+      SCOPED_TRACE("face " + std::to_string(face) + " at " + std::to_string(size) + " px");
+      Font::LineMetrics m;
+      ASSERT_TRUE(measured->Metrics(face, size, m));
+      TTF_Font* f = opened->Open(face, size);
+      ASSERT_TRUE(f);
+      EXPECT_EQ(m.height, TTF_FontHeight(f));
+      EXPECT_EQ(m.lineSkip, TTF_FontLineSkip(f));
+      for (const char* text : texts) {
+        int w = 0, h = 0;
+        ASSERT_EQ(TTF_SizeUTF8(f, text, &w, &h), 0);
+        EXPECT_EQ(measured->MeasureWidth(face, size, text), w) << text;
+      }
+    }
 }
 
 TEST_F(TextRenderTest, OutlineAndShadowDrawAroundTheGlyphs) {
