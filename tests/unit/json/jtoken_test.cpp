@@ -90,7 +90,7 @@ TEST(JToken, TypedReadsByNodeKind) {
   EXPECT_EQ(ErrorOf([&] { o->AsArray(); }), "Try to do AsArray() on Object token! (name=\"\")");
   // The no-argument forms on the node classes themselves; a null text reads as the empty text.
   EXPECT_EQ(JString::Null()->OptString(), "");
-  EXPECT_EQ(JBool(true).OptString(), "True");
+  EXPECT_EQ(std::make_shared<JBool>(true)->OptString(), "True");
   EXPECT_EQ(o->OptObject(), o);
   EXPECT_EQ(std::make_shared<JArray>()->OptArray()->Count(), 0);
 }
