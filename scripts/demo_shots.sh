@@ -47,6 +47,7 @@ for size in 1080x1920 1080x2400; do run "dialog_$size" "$size" 1 --scene DialogD
 for size in $sizes; do
   run "home_fresh_$size" "$size" 2
   DATA=$(seed midgame) run "home_midgame_$size" "$size" 3.5
+  DATA=$(seed lategame) run "home_lategame_$size" "$size" 3.5
   DATA=$(seed levelup) run "home_levelup_$size" "$size" 3.5
   run "shop_planes_$size" "$size" 2.6 --scene ShopDemo
   run "shop_airlines_$size" "$size" 2.6 --scene ShopDemo --script "$(tap 1.8 766 330)"
