@@ -6,6 +6,7 @@
 #include "engine/tween/path_tween.h"
 #include "engine/tween/transform_tweens.h"
 #include "game/field/guide_manager.h"
+#include "game/field/home_controller.h"
 #include "game/field/plane.h"
 #include "game/foundation/utils.h"
 #include "game/ui/sound.h"
@@ -61,6 +62,8 @@ void FlyPlane::CompleteReturn() {
   if (!Utils::IsGuideDone()) {
     Utils::SetReturnedPlane();
     if (GuideManager::Ins) GuideManager::Ins->HideGuides();
+    // The tutorial is over: the finger hints take over from here instead of waiting for the next move.
+    if (HomeController::Ins) HomeController::Ins->GetTip();
   }
 }
 

@@ -89,6 +89,9 @@ TEST_F(HomeScreen, TutorialLapsLevelTwoAndRestart) {
   Seconds(1.0);
   EXPECT_FALSE(PlaneAt(0)->flying);
   EXPECT_TRUE(Utils::IsGuideDone());
+  // From here the finger hints take over: one plane and coins to spare point at the buy button.
+  Seconds(3.2);
+  EXPECT_TRUE(HomeController::Ins->buyTipIsRun());
 
   // Two more planes, and all three flying; then the game quits.
   for (int i = 0; i < 2; ++i) {
