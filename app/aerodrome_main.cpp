@@ -1,4 +1,6 @@
 // Aerodrome: the game executable.
+#include <SDL.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +25,20 @@ namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) { g_stop = 1; }
+
+// Without a display SDL falls back to a window-less video driver and the game would run unseen. Unless
+// a driver is asked for, only the drivers that show a window may be chosen, so that a missing display
+// stops the start with the renderer's message, which suggests --headless.
+void AllowOnlyVisibleWindows() {
+  if (const char* asked = std::getenv("SDL_VIDEODRIVER"); asked && *asked) return;
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    std::string name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    drivers += (drivers.empty() ? "" : ",") + name;
+  }
+  if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
 
 // The scene a run starts with: the one asked for, else the game's first scene, else the gallery.
 std::string FirstScene(const engine::Options& o) {
@@ -49,6 +65,8 @@ int main(int argc, char** argv) {
   if (o.headless) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+  } else {
+    AllowOnlyVisibleWindows();
   }
 
   // Clocks: a fixed frame time runs on a manual clock (deterministic), --now shifts the wall clock.

@@ -1,6 +1,7 @@
 #include "engine/app.h"
 
 #include <algorithm>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -49,7 +50,16 @@ void App::RunHooks(Phase phase) {
   std::vector<Hook> run;
   for (auto& h : Hooks())
     if (h.phase == phase) run.push_back(h.hook);
-  for (auto& h : run) h();
+  // A failing step is logged; the frame and the other steps go on.
+  for (auto& h : run) {
+    try {
+      h();
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Exception in the frame loop: ") + e.what());
+    } catch (...) {
+      Log::Error("Exception in the frame loop");
+    }
+  }
 }
 
 void App::Frame(float unscaledDelta) {

@@ -39,7 +39,7 @@ void Component::SetEnabled(bool enabled) {
     w.DeliverAwakeAndEnable(this);
   } else if (live_) {
     live_ = false;
-    OnDisable();
+    World::Call(this, &Component::OnDisable, "OnDisable");
   }
 }
 
@@ -337,7 +337,7 @@ void GameObject::RefreshActive() {
       if (c->building_ || c->destroying_ || c == g->transform_) continue;
       if (g->activeInHierarchy_) {
         if (c->enabled_) w.DeliverAwakeAndEnable(c);
-        else if (!c->awoken_) { c->awoken_ = true; c->Awake(); }
+        else if (!c->awoken_) { c->awoken_ = true; World::Call(c, &Component::Awake, "Awake"); }
       } else {
         w.DeliverDisable(c);
       }
@@ -420,7 +420,7 @@ BuildScope::~BuildScope() {
   for (Component* c : pending) {
     if (c->destroying_ || !c->gameObject()->activeInHierarchy()) continue;
     if (c->enabled()) w.DeliverAwakeAndEnable(c);
-    else if (!c->awoken_) { c->awoken_ = true; c->Awake(); }
+    else if (!c->awoken_) { c->awoken_ = true; World::Call(c, &Component::Awake, "Awake"); }
   }
 }
 

@@ -2,6 +2,7 @@
 //
 // Every object lives in a scene and is owned by the engine's world; nobody else deletes it. Destroy()
 // is deferred to the end of the frame. A Ref<T> reads as empty once its target has been destroyed.
+// A lifecycle call that throws is logged with its component and call; the frame goes on.
 #pragma once
 
 #include <cstdint>

@@ -34,7 +34,7 @@ std::string Usage(const std::string& program) {
                           (default: $XDG_DATA_HOME/aerodrome or ~/.local/share/aerodrome)
   --size WxH              screen size in pixels (default 540x960)
   --frames N              run N frames, then quit
-  --seconds S             run S seconds of game time, then quit
+  --seconds S             run S seconds (unscaled by the time scale), then quit
   --dt SECONDS            fixed frame time (deterministic runs)
   --screenshot FILE       write a PNG of a frame
   --at SECONDS            ... the frame at this game time (default: the last frame)
@@ -61,8 +61,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
   static const std::set<std::string> kLangs{"en", "fr", "vi", "zh", "zht"};
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    // The next argument is the value, unless it is the next option ("--data-dir --headless" lacks
+    // the directory; it must not become a directory named "--headless").
     auto value = [&](std::string& out) -> bool {
-      if (i + 1 >= args.size() || args[i + 1].empty()) return false;
+      if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) return false;
       out = args[++i];
       return true;
     };

@@ -14,7 +14,7 @@ struct Options {
   int width = 540, height = 960;    // screen size in pixels
   bool sizeGiven = false;
   std::optional<int64_t> frames;    // run that many frames, then quit
-  std::optional<double> seconds;    // run that long (game time), then quit
+  std::optional<double> seconds;    // run that long (unscaled time), then quit
   std::optional<double> dt;         // fixed frame time
   std::string screenshot;           // PNG of the frame at `screenshotAt` (or the last frame)
   std::optional<double> screenshotAt;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -68,6 +69,23 @@ class Statement {
  private:
   sqlite3_stmt* stmt_ = nullptr;
 };
+
+// Moves a damaged database file (with its log) to the first free "<path>.damaged<n>" name; returns
+// that name, or empty when the file cannot be moved.
+std::string KeepAside(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (int n = 1; n < 1000; ++n) {
+    std::string aside = path + ".damaged" + std::to_string(n);
+    if (fs::exists(aside, ec) || fs::exists(aside + "-wal", ec)) continue;
+    fs::rename(path, aside, ec);
+    if (ec) return {};
+    if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", aside + "-wal", ec);
+    fs::remove(path + "-shm", ec);
+    return aside;
+  }
+  return {};
+}
 
 }  // namespace
 
@@ -268,18 +286,30 @@ PrefsDatabase::PrefsDatabase(std::unique_ptr<Impl> impl) : impl_(std::move(impl)
 PrefsDatabase::~PrefsDatabase() = default;
 
 std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const std::string& path, std::string* error) {
-  auto impl = std::make_unique<Impl>();
-  impl->path = path;
-  int rc = sqlite3_open_v2(path.c_str(), &impl->db,
-                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-  std::string err = rc == SQLITE_OK ? impl->Setup(false) : Message(impl->db);
-  if (!err.empty()) {
+  for (bool retried = false;; retried = true) {
+    auto impl = std::make_unique<Impl>();
+    impl->path = path;
+    int rc = sqlite3_open_v2(path.c_str(), &impl->db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::string err = rc == SQLITE_OK ? impl->Setup(false) : Message(impl->db);
+    if (err.empty()) {
+      sqlite3_wal_hook(impl->db, &Impl::OnCommit, impl.get());
+      impl->worker = std::thread([p = impl.get()] { p->RunCheckpointer(); });
+      return std::unique_ptr<PrefsDatabase>(new PrefsDatabase(std::move(impl)));
+    }
+    int code = impl->db ? sqlite3_errcode(impl->db) & 0xff : rc;
+    impl.reset();  // closes the file
+    // A damaged file would stop every start: keep it where a person can recover it, start afresh.
+    if (!retried && (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)) {
+      if (std::string aside = KeepAside(path); !aside.empty()) {
+        Log::Error("preference store " + path + " is damaged (" + err + "); kept as " + aside +
+                   ", starting with an empty store");
+        continue;
+      }
+    }
     if (error) *error = "cannot open the preference store " + path + ": " + err;
     return nullptr;
   }
-  sqlite3_wal_hook(impl->db, &Impl::OnCommit, impl.get());
-  impl->worker = std::thread([p = impl.get()] { p->RunCheckpointer(); });
-  return std::unique_ptr<PrefsDatabase>(new PrefsDatabase(std::move(impl)));
 }
 
 std::unique_ptr<PrefsDatabase> PrefsDatabase::OpenInMemory() {

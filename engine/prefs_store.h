@@ -32,8 +32,9 @@ const char* PrefKindName(PrefKind kind);
 
 class PrefsDatabase {
  public:
-  // Opens (creating when needed) the store at `path`. On failure returns null and puts a message that
-  // names the file into `error`.
+  // Opens (creating when needed) the store at `path`. A file that is not a database or is damaged is
+  // moved to "<path>.damaged<n>" (logged) and an empty store takes its place. On failure returns null
+  // and puts a message that names the file into `error`.
   static std::unique_ptr<PrefsDatabase> Open(const std::string& path, std::string* error);
   // A store that lives in memory only (tests and tools).
   static std::unique_ptr<PrefsDatabase> OpenInMemory();

@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <exception>
 #include <unordered_set>
 
 #include "engine/log.h"
@@ -26,6 +27,24 @@ std::vector<Scene*> World::Scenes() {
 }
 
 size_t World::ComponentCount() const { return updateList_.size() - nullSlots_; }
+
+namespace {
+
+void ReportFailure(Component* c, const char* what, const char* message) {
+  Log::Error("Exception in " + c->TypeName() + "." + what + " on '" + c->gameObject()->name() + "': " + message);
+}
+
+}  // namespace
+
+void World::Call(Component* c, void (Component::*call)(), const char* what) {
+  try {
+    (c->*call)();
+  } catch (const std::exception& e) {
+    ReportFailure(c, what, e.what());
+  } catch (...) {
+    ReportFailure(c, what, "unknown exception");
+  }
+}
 
 // ---------------------------------------------------------------- objects
 
@@ -94,11 +113,11 @@ void World::CompactUpdateList() {
 void World::DeliverAwakeAndEnable(Component* c) {
   if (!c->awoken_) {
     c->awoken_ = true;
-    c->Awake();
+    Call(c, &Component::Awake, "Awake");
   }
   if (c->destroying_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_ || c->live_) return;
   c->live_ = true;
-  c->OnEnable();
+  Call(c, &Component::OnEnable, "OnEnable");
   if (!c->started_ && c->updatable_) startPending_.push_back(c);
 }
 
@@ -106,7 +125,7 @@ void World::DeliverDisable(Component* c) {
   StopRoutinesOf(c);
   if (!c->live_) return;
   c->live_ = false;
-  c->OnDisable();
+  Call(c, &Component::OnDisable, "OnDisable");
 }
 
 // ---------------------------------------------------------------- frame phases
@@ -117,33 +136,44 @@ void World::StartPending() {
     Component* c = startPending_[i];
     if (c->destroying_ || c->started_ || !c->live_) continue;
     c->started_ = true;
-    c->Start();
+    Call(c, &Component::Start, "Start");
   }
   startPending_.clear();
 }
 
-void World::FixedUpdateAll() {
-  size_t n = updateList_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = updateList_[i];
-    if (c && c->started_ && c->live_ && !c->destroying_) c->FixedUpdate();
+// The per-frame calls of every started, live component in creation order; one that throws is logged
+// and the others still get theirs. (Components added meanwhile wait for the next frame.)
+template <class F>
+void World::EachStarted(const char* what, F call) {
+  const size_t n = updateList_.size();
+  size_t i = 0;
+  Component* c = nullptr;
+  while (i < n) {
+    try {
+      for (; i < n; ++i) {
+        c = updateList_[i];
+        if (c && c->started_ && c->live_ && !c->destroying_) call(c);
+      }
+    } catch (const std::exception& e) {
+      ReportFailure(c, what, e.what());
+      ++i;
+    } catch (...) {
+      ReportFailure(c, what, "unknown exception");
+      ++i;
+    }
   }
+}
+
+void World::FixedUpdateAll() {
+  EachStarted("FixedUpdate", [](Component* c) { c->FixedUpdate(); });
 }
 
 void World::UpdateAll() {
-  size_t n = updateList_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = updateList_[i];
-    if (c && c->started_ && c->live_ && !c->destroying_) c->Update();
-  }
+  EachStarted("Update", [](Component* c) { c->Update(); });
 }
 
 void World::LateUpdateAll() {
-  size_t n = updateList_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = updateList_[i];
-    if (c && c->started_ && c->live_ && !c->destroying_) c->LateUpdate();
-  }
+  EachStarted("LateUpdate", [](Component* c) { c->LateUpdate(); });
 }
 
 void World::BroadcastPause(bool paused) {
@@ -151,7 +181,15 @@ void World::BroadcastPause(bool paused) {
   for (Component* c : updateList_)
     if (c && !c->destroying_ && c->awoken_) all.emplace_back(c);
   for (auto& r : all)
-    if (Component* c = r.get()) c->OnApplicationPause(paused);
+    if (Component* c = r.get()) {
+      try {
+        c->OnApplicationPause(paused);
+      } catch (const std::exception& e) {
+        ReportFailure(c, "OnApplicationPause", e.what());
+      } catch (...) {
+        ReportFailure(c, "OnApplicationPause", "unknown exception");
+      }
+    }
 }
 
 void World::BroadcastQuit() {
@@ -159,7 +197,7 @@ void World::BroadcastQuit() {
   for (Component* c : updateList_)
     if (c && !c->destroying_ && c->awoken_) all.emplace_back(c);
   for (auto& r : all)
-    if (Component* c = r.get()) c->OnApplicationQuit();
+    if (Component* c = r.get()) Call(c, &Component::OnApplicationQuit, "OnApplicationQuit");
 }
 
 // ---------------------------------------------------------------- destroying
@@ -213,10 +251,10 @@ void World::DestroyComponentNow(Component* c) {
   GameObject* g = c->gameObject_;
   if (c->live_) {
     c->live_ = false;
-    c->OnDisable();
+    Call(c, &Component::OnDisable, "OnDisable");
   }
   StopRoutinesOf(c);
-  if (c->awoken_) c->OnDestroy();
+  if (c->awoken_) Call(c, &Component::OnDestroy, "OnDestroy");
   UnregisterComponent(c);
   c->Life()->alive = false;
   auto& comps = g->components_;
@@ -265,12 +303,12 @@ void World::DestroyNow(GameObject* object) {
       for (Component* c : ComponentsOf(g))
         if (c->live_) {
           c->live_ = false;
-          c->OnDisable();
+          Call(c, &Component::OnDisable, "OnDisable");
         }
     for (GameObject* g : batch)
       for (Component* c : ComponentsOf(g)) {
         StopRoutinesOf(c);
-        if (c->awoken_ && c != g->transform_) c->OnDestroy();
+        if (c->awoken_ && c != g->transform_) Call(c, &Component::OnDestroy, "OnDestroy");
       }
     dying.insert(dying.end(), batch.begin(), batch.end());
     batch.clear();

@@ -66,6 +66,9 @@ class World {
   void MoveToPersistent(GameObject* object);
   void DeliverAwakeAndEnable(Component* c);
   void DeliverDisable(Component* c);
+  // Runs one lifecycle call of `c`. An exception it throws is logged with the component and the call,
+  // and the frame goes on, as it does for routines, timers and tween callbacks.
+  static void Call(Component* c, void (Component::*call)(), const char* what);
   int buildDepth = 0;
   std::vector<Component*> buildPending;
 
@@ -84,6 +87,8 @@ class World {
     Ref<GameObject> object;
     double at;
   };
+  template <class F>
+  void EachStarted(const char* what, F call);
   void ResumeRoutine(RoutineId id);
   void DestroyNow(GameObject* object);
   static void MarkDestroying(GameObject* g);

@@ -1,5 +1,6 @@
 // The base of a screen's controller: a scene singleton that makes the process-wide game-master object
-// from its template once, and asks the music player for the screen's music when it starts.
+// from its template when none exists (it then survives scene loads), and asks the music player for the
+// screen's music when it starts.
 //
 //   class HomeController : public game::BaseController<HomeController> { ... };
 //
@@ -10,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/object.h"
 #include "engine/resources.h"
 #include "game/foundation/singleton.h"
 
@@ -19,6 +21,12 @@ struct ScreenMusic {
   // Plays a music type (0: none) unless it is already playing; the music player connects it.
   static inline std::function<void(int32_t type)> play;
 };
+
+// The process-wide game-master object, shared by every screen's controller.
+inline engine::Ref<engine::GameObject>& ProcessGameMaster() {
+  static engine::Ref<engine::GameObject> master;
+  return master;
+}
 
 template <class T>
 class BaseController : public Singleton<T> {
@@ -30,20 +38,16 @@ class BaseController : public Singleton<T> {
  protected:
   void Awake() override {
     Singleton<T>::Awake();
-    if (!gameMaster.path.empty() && !GameMasterMade()) {
-      GameMasterMade() = true;
-      gameMaster.Instantiate();
+    // Made when none exists in the process: once, and again after a restart destroyed every root.
+    engine::Ref<engine::GameObject>& made = ProcessGameMaster();
+    if (!gameMaster.path.empty() && !made) {
+      made = gameMaster.Instantiate();
+      if (made) engine::DontDestroyOnLoad(made.get());
     }
     // The preference wrapper stores every value in plain form: there is no cipher to switch off.
   }
   void Start() override {
     if (music != 0 && ScreenMusic::play) ScreenMusic::play(music);
-  }
-
- private:
-  static bool& GameMasterMade() {
-    static bool made = false;
-    return made;
   }
 };
 

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "engine/log.h"
 #include "engine/object.h"
+#include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/test_harness.h"
 #include "engine/world.h"
+#include "game/foundation/base_controller.h"
 
 namespace {
 
@@ -171,6 +175,35 @@ TEST_F(LifecycleTest, PauseAndQuitReachEveryComponent) {
   EXPECT_EQ(log, (std::vector<std::string>{"pause", "pause", "resume", "resume", "quit", "quit"}));
 }
 
+// A failing call is logged with its component and the frame goes on: the others still get theirs, and
+// a failing teardown still leaves nothing behind.
+TEST_F(LifecycleTest, AnExceptionInALifecycleCallIsLoggedAndTheFrameGoesOn) {
+  struct Thrower : Component {
+    void Awake() override { throw std::runtime_error("awake failed"); }
+    void Start() override { throw std::runtime_error("start failed"); }
+    void Update() override { throw std::runtime_error("update failed"); }
+    void OnDestroy() override { throw std::runtime_error("destroy failed"); }
+  };
+  engine::LogCapture log;
+  GameObject* bad = GameObject::Create("Bad");
+  bad->AddComponent<Thrower>();
+  auto* after = GameObject::Create("After")->AddComponent<Probe>("a");
+  h.Step();
+  h.Step();
+  EXPECT_EQ(after->updates, 2);
+  for (const char* line : {"Thrower.Awake on 'Bad': awake failed", "Thrower.Start on 'Bad': start failed",
+                           "Thrower.Update on 'Bad': update failed"})
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, line)) << line;
+  engine::Ref<GameObject> rb(bad);
+  engine::Destroy(bad);
+  engine::Destroy(after->gameObject());
+  h.Step();
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Thrower.OnDestroy on 'Bad': destroy failed"));
+  EXPECT_FALSE(rb);
+  EXPECT_EQ(g_calls.back(), "a.OnDestroy");
+  EXPECT_EQ(engine::SceneManager::ActiveScene()->roots().size(), 0u);
+}
+
 TEST_F(LifecycleTest, SceneLoadDestroysTheOldSceneAndKeepsPersistentObjects) {
   engine::SceneManager::Register("TestA", [] { GameObject::Create("FromA")->AddComponent<Probe>("a"); });
   engine::SceneManager::Register("TestB", [] { GameObject::Create("FromB"); });
@@ -193,6 +226,35 @@ TEST_F(LifecycleTest, SceneLoadDestroysTheOldSceneAndKeepsPersistentObjects) {
   h.Step();
   EXPECT_EQ(GameObject::Find("Keeper"), nullptr);
   EXPECT_EQ(GameObject::Find("FromB"), nullptr);
+}
+
+// The screen controller's game master exists once in the process: kept across scene loads, made
+// again after a restart destroyed every root.
+struct GameMasterController : game::BaseController<GameMasterController> {
+  GameMasterController() { gameMaster.path = "Test/GameMaster"; }
+};
+
+TEST_F(LifecycleTest, TheGameMasterIsMadeWhenNoneExists) {
+  static int made = 0;
+  made = 0;
+  engine::Resources::RegisterTemplate("Test/GameMaster", [](engine::Transform* parent) {
+    ++made;
+    return GameObject::Create("GameMaster", parent);
+  });
+  engine::SceneManager::Register("TestController", [] {
+    GameObject::Create("Controller")->AddComponent<GameMasterController>();
+  });
+  engine::SceneManager::LoadScene("TestController");
+  h.Step();
+  engine::SceneManager::LoadScene("TestController");
+  h.Step();
+  EXPECT_EQ(made, 1);
+  EXPECT_NE(GameObject::Find("GameMaster"), nullptr);
+  engine::SceneManager::DestroyAllRoots();
+  engine::SceneManager::LoadScene("TestController");
+  h.Step();
+  EXPECT_EQ(made, 2);
+  EXPECT_NE(GameObject::Find("GameMaster"), nullptr);
 }
 
 }  // namespace

@@ -32,6 +32,8 @@ TEST(OptionsTest, RejectsBadInputWithAClearMessage) {
       {{"--size", "0x10"}, "--size expects WxH"},
       {{"--frames", "-1"}, "--frames expects"},
       {{"--frames"}, "--frames expects"},
+      {{"--data-dir", "--headless"}, "--data-dir needs a directory"},  // the value is missing
+      {{"--screenshot", "--at", "1"}, "--screenshot needs a file name"},
       {{"--dt", "0"}, "--dt expects"},
       {{"--dt", "nan"}, "--dt expects"},
       {{"--lang", "de"}, "--lang expects"},

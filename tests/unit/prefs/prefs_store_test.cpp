@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/log.h"
 #include "tests/unit/prefs/temp_dir.h"
@@ -170,6 +171,24 @@ TEST(PrefsStore, OpenFailureNamesTheFile) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, path));
   EXPECT_FALSE(engine::PlayerPrefs::IsOpen());
   EXPECT_THROW(engine::PlayerPrefs::GetInt("x"), engine::PrefsError);
+}
+
+TEST(PrefsStore, ADamagedFileIsKeptAsideAndAnEmptyStoreTakesItsPlace) {
+  TempDir dir;
+  const std::string path = dir / "prefs.db";
+  const std::string garbage = "not a database, but maybe somebody's progress";
+  std::ofstream(path) << garbage;
+  engine::LogCapture log;
+  auto db = OpenOrFail(path);
+  ASSERT_TRUE(db);
+  EXPECT_FALSE(db->HasKey("TotalCoin"));
+  db->SetInt("player_level", 3);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, path + ".damaged1"));
+  std::ifstream aside(path + ".damaged1");
+  std::string kept((std::istreambuf_iterator<char>(aside)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, garbage);
+  db.reset();
+  EXPECT_EQ(OpenOrFail(path)->GetInt("player_level"), 3);
 }
 
 TEST(PrefsStore, RefusedWriteThrowsAndKeepsTheOldValue) {
