@@ -284,25 +284,7 @@ void FitToScreen(engine::GameObject* root, engine::RectTransform* area, engine::
   auto* fit = root->AddComponent<ScreenFit>();
   fit->Canvas = parent ? parent->GetComponentInParent<engine::Canvas>() : nullptr;
   fit->GameArea = area;
-  struct Edge {
-    const char* name;
-    Vec2 min, max, pivot;
-    engine::Ref<engine::RectTransform> ScreenFit::*slot;
-  };
-  const Edge edges[] = {{"TopEdge", {0, 1}, {1, 1}, {0.5f, 1}, &ScreenFit::TopEdge},
-                        {"BottomEdge", {0, 0}, {1, 0}, {0.5f, 0}, &ScreenFit::BottomEdge},
-                        {"LeftEdge", {0, 0}, {0, 1}, {0, 0.5f}, &ScreenFit::LeftEdge},
-                        {"RightEdge", {1, 0}, {1, 1}, {1, 0.5f}, &ScreenFit::RightEdge}};
-  for (const Edge& e : edges) {
-    engine::RectTransform* rt = skin::Box(e.name, root->transform(), {0, 0});
-    rt->SetAnchors(e.min, e.max);
-    rt->SetPivot(e.pivot);
-    rt->SetSizeDelta({0, 0});
-    rt->SetAnchoredPosition({0, 0});
-    rt->gameObject()->AddComponent<engine::Image>()->color = Color::FromRGB(0x141022);
-    rt->gameObject()->SetActive(false);
-    fit->*e.slot = rt;
-  }
+  fit->MakeEdges(root->transform(), Color::FromRGB(0x141022));
   fit->Fit();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/device.h"
 #include "engine/log.h"
 #include "engine/screen.h"
+#include "engine/ui/image.h"
 
 namespace game {
 namespace {
@@ -139,6 +140,28 @@ engine::Rect ScreenFit::GetSafeAreaRect(float scale, const engine::Rect& gameAre
   float x0 = std::max(c.x, gameArea.x), y0 = std::max(c.y, gameArea.y);
   float x1 = std::min(c.xMax(), gameArea.xMax()), y1 = std::min(c.yMax(), gameArea.yMax());
   return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void ScreenFit::MakeEdges(engine::Transform* parent, engine::Color color) {
+  struct Edge {
+    const char* name;
+    engine::Vec2 min, max, pivot;
+    engine::Ref<engine::RectTransform> ScreenFit::*slot;
+  };
+  const Edge edges[] = {{"TopEdge", {0, 1}, {1, 1}, {0.5f, 1}, &ScreenFit::TopEdge},
+                        {"BottomEdge", {0, 0}, {1, 0}, {0.5f, 0}, &ScreenFit::BottomEdge},
+                        {"LeftEdge", {0, 0}, {0, 1}, {0, 0.5f}, &ScreenFit::LeftEdge},
+                        {"RightEdge", {1, 0}, {1, 1}, {1, 0.5f}, &ScreenFit::RightEdge}};
+  for (const Edge& e : edges) {
+    auto* rt = static_cast<engine::RectTransform*>(engine::CreateUIObject(e.name, parent)->transform());
+    rt->SetAnchors(e.min, e.max);
+    rt->SetPivot(e.pivot);
+    rt->SetSizeDelta({0, 0});
+    rt->SetAnchoredPosition({0, 0});
+    rt->gameObject()->AddComponent<engine::Image>()->color = color;
+    rt->gameObject()->SetActive(false);
+    this->*e.slot = rt;
+  }
 }
 
 }  // namespace game

@@ -25,6 +25,9 @@ class ScreenFit : public engine::Component {
   engine::Ref<engine::RectTransform> LeftEdge, RightEdge, TopEdge, BottomEdge;
   engine::Vec2 lastSize{0, 0};
 
+  // Makes the four bars beyond the game area under `parent` (hidden until a fit shows them), in the
+  // given colour, and links them to this fitter.
+  void MakeEdges(engine::Transform* parent, engine::Color color);
   // Runs the fitting now for the current screen size (it stops when that size was handled already).
   void Fit();
   // The device's safe area in canvas units around the screen centre, clipped to `gameArea`; the
