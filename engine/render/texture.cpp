@@ -127,7 +127,9 @@ std::shared_ptr<Texture> Texture::Load(const std::string& file) {
     }
   SDL_Surface* loaded = image_files::Load(file);
   if (!loaded) {
-    Log::Error("Texture: cannot load image " + file + ": " + SDL_GetError());
+    // Once per file: screens that look the same picture up again and again would flood the log.
+    static std::unordered_set<std::string> reported;
+    if (reported.insert(file).second) Log::Error("Texture: cannot load image " + file + ": " + SDL_GetError());
     return Placeholder();
   }
   auto t = FromSurface(loaded, file);
