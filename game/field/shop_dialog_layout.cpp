@@ -76,11 +76,11 @@ void BuildAirlineRow(ShopDialog* dialog, engine::Transform* list, int32_t row) {
   item->price = skin::Headline("Price", icon, "", {120, 70}, {90, 0}, 46);
 
   engine::RectTransform* owned = skin::Box("Owned", buy, {200, 100}, {0, 6});
-  auto* check = skin::Box("Check", owned, {56, 56}, {-66, 0})->gameObject()->AddComponent<engine::Image>();
+  auto* check = skin::Box("Check", owned, {46, 46}, {-68, 0})->gameObject()->AddComponent<engine::Image>();
   check->sprite = skin::UISprite("Checkmark");
   check->preserveAspect = true;
   check->raycastTarget = false;
-  skin::Headline("Label", owned, LocalizedUtil::t("ShopDialog_Owned"), {130, 64}, {28, 0}, 38);
+  skin::Headline("Label", owned, LocalizedUtil::t("ShopDialog_Owned"), {122, 64}, {28, 0}, 38);
   item->owned = owned->gameObject();
 
   auto* lock = skin::Box("Locked", buy, {76, 76}, {0, 6})->gameObject()->AddComponent<engine::Image>();
