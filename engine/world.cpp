@@ -34,16 +34,22 @@ void ReportFailure(Component* c, const char* what, const char* message) {
   Log::Error("Exception in " + c->TypeName() + "." + what + " on '" + c->gameObject()->name() + "': " + message);
 }
 
-}  // namespace
-
-void World::Call(Component* c, void (Component::*call)(), const char* what) {
+// Runs one call of `c`; an exception it throws is logged and goes no further.
+template <class F>
+void Guarded(Component* c, const char* what, F&& call) {
   try {
-    (c->*call)();
+    call();
   } catch (const std::exception& e) {
     ReportFailure(c, what, e.what());
   } catch (...) {
     ReportFailure(c, what, "unknown exception");
   }
+}
+
+}  // namespace
+
+void World::Call(Component* c, void (Component::*call)(), const char* what) {
+  Guarded(c, what, [&] { (c->*call)(); });
 }
 
 // ---------------------------------------------------------------- objects
@@ -181,15 +187,7 @@ void World::BroadcastPause(bool paused) {
   for (Component* c : updateList_)
     if (c && !c->destroying_ && c->awoken_) all.emplace_back(c);
   for (auto& r : all)
-    if (Component* c = r.get()) {
-      try {
-        c->OnApplicationPause(paused);
-      } catch (const std::exception& e) {
-        ReportFailure(c, "OnApplicationPause", e.what());
-      } catch (...) {
-        ReportFailure(c, "OnApplicationPause", "unknown exception");
-      }
-    }
+    if (Component* c = r.get()) Guarded(c, "OnApplicationPause", [&] { c->OnApplicationPause(paused); });
 }
 
 void World::BroadcastQuit() {
