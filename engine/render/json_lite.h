@@ -1,5 +1,5 @@
-// A small JSON reader for the engine's own data files (atlas indexes). The game has its own JSON
-// library; the engine does not depend on it.
+// A small JSON document for the engine's own data files (atlas indexes), read with the platform's
+// JSON reader; the engine does not depend on the game's document model.
 #pragma once
 
 #include <map>

@@ -5,10 +5,9 @@
 #include <typeinfo>
 
 #include "game/foundation/json_exception.h"
-#include "game/foundation/json_number_text.h"
+#include "game/foundation/json_text.h"
 #include "game/foundation/json_type_name.h"
 #include "game/foundation/json_node_pool.h"
-#include "game/foundation/json_writer.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "game/foundation/json_writer.h"
+#include "game/foundation/json_text.h"
 #include "game/foundation/jvalue.h"
 
 namespace game {

@@ -5,7 +5,6 @@
 #include "game/foundation/jcollection.h"
 #include "game/foundation/jobject.h"
 #include "game/foundation/json_exception.h"
-#include "game/foundation/json_reader.h"
-#include "game/foundation/json_writer.h"
+#include "game/foundation/json_text.h"
 #include "game/foundation/jtoken.h"
 #include "game/foundation/jvalue.h"

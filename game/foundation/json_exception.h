@@ -1,15 +1,11 @@
 // Errors of the JSON text layer, the document model and the object mapper.
 #pragma once
 
-#include <stdexcept>
-#include <string>
+#include "platform/json/json_exception.h"
 
 namespace game {
 
-class JsonException : public std::runtime_error {
- public:
-  explicit JsonException(const std::string& message) : std::runtime_error(message) {}
-};
+using platform::JsonException;
 
 // A read of the wrong kind on a node, or an indexer used on a node that has none.
 class JInvalidTypeException : public JsonException {

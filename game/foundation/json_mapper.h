@@ -43,11 +43,8 @@
 #include <vector>
 
 #include "game/foundation/json_exception.h"
-#include "game/foundation/json_number_text.h"
-#include "game/foundation/json_reader.h"
+#include "game/foundation/json_text.h"
 #include "game/foundation/json_type_name.h"
-#include "game/foundation/json_utf8.h"
-#include "game/foundation/json_writer.h"
 #include "platform/decimal.h"
 
 namespace game {

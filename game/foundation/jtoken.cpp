@@ -6,7 +6,7 @@
 #include "game/foundation/jobject.h"
 #include "game/foundation/json_exception.h"
 #include "game/foundation/json_node_pool.h"
-#include "game/foundation/json_writer.h"
+#include "game/foundation/json_text.h"
 
 namespace game {
 

@@ -21,7 +21,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/foundation/json_reader.h"
+#include "game/foundation/json_text.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "game/foundation/jobject.h"
 #include "game/foundation/json_exception.h"
 #include "game/foundation/json_node_pool.h"
-#include "game/foundation/json_reader.h"
+#include "game/foundation/json_text.h"
 #include "game/foundation/jvalue.h"
 
 namespace game {

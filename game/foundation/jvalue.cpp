@@ -4,9 +4,8 @@
 #include <functional>
 #include <limits>
 
-#include "game/foundation/json_number_text.h"
+#include "game/foundation/json_text.h"
 #include "game/foundation/json_node_pool.h"
-#include "game/foundation/json_writer.h"
 
 namespace game {
 

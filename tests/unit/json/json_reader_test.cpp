@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/foundation/json_exception.h"
-#include "game/foundation/json_reader.h"
+#include "game/foundation/json_text.h"
 
 using game::JsonException;
 using game::JsonReader;

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "game/foundation/json_exception.h"
-#include "game/foundation/json_writer.h"
+#include "game/foundation/json_text.h"
 
 using game::JsonException;
 using game::JsonWriter;

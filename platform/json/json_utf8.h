@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace game::json_utf8 {
+namespace platform::json_utf8 {
 
 // Decodes the multi-byte sequence at p (p < end, *p >= 0x80). Returns its length, or 0 when it is
 // not valid UTF-8 (overlong forms, surrogates, values above U+10FFFF, truncated sequences).
@@ -55,4 +55,4 @@ inline void Append(std::string& out, uint32_t cp) {
   }
 }
 
-}  // namespace game::json_utf8
+}  // namespace platform::json_utf8

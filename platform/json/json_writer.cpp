@@ -1,14 +1,14 @@
-#include "game/foundation/json_writer.h"
+#include "platform/json/json_writer.h"
 
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
 
-#include "game/foundation/json_exception.h"
-#include "game/foundation/json_number_text.h"
-#include "game/foundation/json_utf8.h"
+#include "platform/json/json_exception.h"
+#include "platform/json/json_number_text.h"
+#include "platform/json/json_utf8.h"
 
-namespace game {
+namespace platform {
 
 JsonWriter::JsonWriter() : out_(&own_), start_(0) { stack_.emplace_back(); }
 
@@ -261,4 +261,4 @@ void JsonWriter::PutString(std::string_view text) {
   out.push_back('"');
 }
 
-}  // namespace game
+}  // namespace platform

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace game::json_text {
+namespace platform::json_text {
 
 // Room for any text written by the functions below.
 inline constexpr size_t kNumberBufferSize = 40;
@@ -39,4 +39,4 @@ std::optional<bool> ParseBool(std::string_view text);
 inline bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 std::string_view Trim(std::string_view text);
 
-}  // namespace game::json_text
+}  // namespace platform::json_text

@@ -1,11 +1,11 @@
-#include "game/foundation/json_number_text.h"
+#include "platform/json/json_number_text.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 
-namespace game::json_text {
+namespace platform::json_text {
 namespace {
 
 using u128 = unsigned __int128;
@@ -290,4 +290,4 @@ std::optional<bool> ParseBool(std::string_view text) {
   return std::nullopt;
 }
 
-}  // namespace game::json_text
+}  // namespace platform::json_text

@@ -1,4 +1,4 @@
-#include "game/foundation/json_reader.h"
+#include "platform/json/json_reader.h"
 
 #include <charconv>
 #include <cfloat>
@@ -14,10 +14,10 @@
 #include <emmintrin.h>
 #endif
 
-#include "game/foundation/json_exception.h"
-#include "game/foundation/json_utf8.h"
+#include "platform/json/json_exception.h"
+#include "platform/json/json_utf8.h"
 
-namespace game {
+namespace platform {
 namespace {
 
 constexpr size_t kQuotedTokenLimit = 64;
@@ -568,4 +568,4 @@ bool JsonReader::Read() {
   return false;
 }
 
-}  // namespace game
+}  // namespace platform

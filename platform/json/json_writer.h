@@ -20,7 +20,7 @@
 
 #include "platform/decimal.h"
 
-namespace game {
+namespace platform {
 
 struct WriterContext {
   int32_t Count = 0;
@@ -93,4 +93,4 @@ class JsonWriter {
   bool validate_ = true;
 };
 
-}  // namespace game
+}  // namespace platform

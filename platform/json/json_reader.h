@@ -22,7 +22,7 @@
 #include <variant>
 #include <vector>
 
-namespace game {
+namespace platform {
 
 enum class JsonToken : int32_t {
   None = 0,
@@ -127,4 +127,4 @@ class JsonReader {
   bool closed_ = false;
 };
 
-}  // namespace game
+}  // namespace platform
