@@ -24,6 +24,7 @@
 #include "engine/ui/text.h"
 #include "game/foundation/utils.h"
 #include "game/localization/language_startup.h"
+#include "game/localization/localized_dict.h"
 #include "game/localization/localized_util.h"
 #include "game/shooter/bullets.h"
 #include "game/shooter/enemy.h"
@@ -382,7 +383,10 @@ void BuildHud(Player* player, EnemySpawn* spawner) {
 
 void BuildGameScene() {
   // Started on its own (--scene Game), the mode loads the texts the first scene would have loaded.
-  if (!ModMenu::Ins) InitLanguageAtStartup();
+  if (!ModMenu::Ins) {
+    LocalizedDict::Ins().UnLoad();
+    InitLanguageAtStartup();
+  }
   engine::GameObject* client = engine::GameObject::Create("PlayClient");
   client->AddComponent<PlayClient>()->Enemy.EnemyDatas = ModEnemy::DefaultDatas();
   client->AddComponent<GameManager>();
