@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/app.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/camera.h"
@@ -387,6 +388,8 @@ void BuildGameScene() {
     LocalizedDict::Ins().UnLoad();
     InitLanguageAtStartup();
   }
+  // A run on a fixed frame time is meant to repeat exactly: the mode's dice follow suit.
+  if (engine::App::options().dt) ShooterRandom::Seed(1);
   engine::GameObject* client = engine::GameObject::Create("PlayClient");
   client->AddComponent<PlayClient>()->Enemy.EnemyDatas = ModEnemy::DefaultDatas();
   client->AddComponent<GameManager>();
