@@ -34,6 +34,7 @@
 #include "game/shooter/score.h"
 #include "game/shooter/shooter_art.h"
 #include "game/shooter/shooter_data.h"
+#include "game/shooter/shooter_scene.h"
 #include "game/shooter/shooter_screen.h"
 #include "game/shooter/shooter_sound.h"
 #include "game/shooter/weapons.h"
@@ -167,9 +168,6 @@ engine::GameObject* BuildEnemy(engine::Transform* parent, const EnemyKind& k) {
   auto* box = g->AddComponent<engine::BoxCollider2D>();
   box->size = k.box;
   box->isTrigger = true;
-  // A red warning glow under every enemy marks it hostile against the sea.
-  Sprite("Danger", g->transform(), art::UI("GlowSoft", 256.f / (k.box.x * 1.7f)), art::kOrderEnemy - 1,
-         {0, 0, 0.01f}, Color(1, 0.2f, 0.25f, 0.55f));
   auto* r = g->AddComponent<engine::SpriteRenderer>();
   r->sprite = art::PlaneTop(k.planeIndex, k.ppu);
   r->sortingOrder = art::kOrderEnemy;
@@ -382,7 +380,9 @@ void BuildHud(Player* player, EnemySpawn* spawner) {
 
 // ---------------------------------------------------------------- the scene
 
-void BuildGameScene() {
+}  // namespace
+
+void BuildArcadeScene() {
   // Started on its own (--scene Game), the mode loads the texts the first scene would have loaded.
   if (!ModMenu::Ins) {
     LocalizedDict::Ins().UnLoad();
@@ -432,6 +432,8 @@ void BuildGameScene() {
   BuildHud(player->GetComponent<Player>(), spawn);
 }
 
+namespace {
+
 engine::TemplateRegistration g_bullet("Shooter/Bullet", BuildBullet);
 engine::TemplateRegistration g_trace("Shooter/TraceBullet", BuildTraceBullet);
 engine::TemplateRegistration g_pickup("Shooter/Pickup", BuildPickup);
@@ -440,7 +442,7 @@ engine::TemplateRegistration g_dart("Shooter/EnemyDart", [](engine::Transform* p
 engine::TemplateRegistration g_fighter("Shooter/EnemyFighter", [](engine::Transform* p) { return BuildEnemy(p, kFighter); });
 engine::TemplateRegistration g_delta("Shooter/EnemyDelta", [](engine::Transform* p) { return BuildEnemy(p, kDelta); });
 engine::TemplateRegistration g_bomber("Shooter/EnemyBomber", [](engine::Transform* p) { return BuildEnemy(p, kBomber); });
-engine::SceneRegistration g_game(ModGame::kSceneName, [] { BuildGameScene(); });
+engine::SceneRegistration g_game(ModGame::kSceneName, [] { BuildArcadeScene(); });
 
 }  // namespace
 }  // namespace game
