@@ -54,6 +54,9 @@ for size in 1080x1920 1080x2400; do
   # Explosions: a close series while the six-way guns clear the sky.
   sweep "$work/s.jsonl" 1 14 0 explosion "$size" 10 10.25 10.5 10.75 11 11.25 11.5 11.75 12 12.25 12.5
   run "$size" 13 "$work/s.jsonl" --scene ArcadeDemoTriple
+  # A round nobody steers ends when the third enemy rams the plane: the game-over panel.
+  printf '{"t":0.5,"screenshot":"%s"}\n' "$out/game_start_$size.png" > "$work/idle.jsonl"
+  run "$size" 120 "$work/idle.jsonl" --scene Game --screenshot "$out/game_over_$size.png"
   # In from the career dialog, a round, the back key, and the airfield again.
   # (The screen is 1080 wide: the extra height of a taller screen centres the dialog and moves the
   # bottom bar down.)

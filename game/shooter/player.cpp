@@ -79,8 +79,12 @@ void Player::OnTriggerEnter2D(engine::Collider2D* other) {
 void Player::LoseHeart() {
   hearts = std::max(0, hearts - 1);
   ShooterSound::Play("Explode", 0.8f);
-  if (engine::Camera* cam = engine::Camera::main())
+  if (engine::Camera* cam = engine::Camera::main()) {
+    // A fresh shake from the camera's resting place, also when the last one still runs.
+    engine::Tweens::Kill(cam->transform());
+    cam->transform()->SetPosition({0, 0, cam->transform()->position().z});
     engine::DOShakePosition(cam->transform(), 0.35f, {0.25f, 0.25f, 0}, 18);
+  }
   blinkUntil_ = engine::Time::time() + kBlinkSeconds;
   if (hearts <= 0) {
     if (WeaponController::Ins && WeaponController::Ins->usingWeapon) WeaponController::Ins->usingWeapon->StopShoot();

@@ -201,12 +201,11 @@ const EnemyKind kBomber{"EnemyBomber", 32, 100, {1.8f, 1.6f}, 1, 1.0f, 1.1f};
 
 // ---------------------------------------------------------------- the player
 
-Weapon* Mount(engine::Transform* plane, Weapon* w, const char* bullet, WeaponType type, int32_t level, int32_t power) {
+Weapon* Mount(Weapon* w, const char* bullet, WeaponType type, int32_t level, int32_t power) {
   w->baseBullet = {bullet ? bullet : ""};
   w->weaponType = type;
   w->Level = level;
   w->Power = power;
-  (void)plane;
   return w;
 }
 
@@ -246,22 +245,22 @@ engine::GameObject* BuildPlayer(engine::Transform* projectiles) {
   engine::Transform* t = g->transform();
   WeaponList line{WeaponType::Line, {}}, beam{WeaponType::Laser, {}}, trace{WeaponType::Trace, {}};
   line.thisTypeWeapons = {
-      Mount(t, AddMount<FireSingleLine>(t, "Single"), "Shooter/Bullet", WeaponType::Line, 1, 10),
-      Mount(t, AddMount<FireTwoLine>(t, "Twin"), "Shooter/Bullet", WeaponType::Line, 2, 10),
-      Mount(t, AddMount<FireThreeLine>(t, "Triple"), "Shooter/Bullet", WeaponType::Line, 3, 11),
-      Mount(t, AddMount<FireSixLine>(t, "SixWay"), "Shooter/Bullet", WeaponType::Line, 4, 10)};
+      Mount(AddMount<FireSingleLine>(t, "Single"), "Shooter/Bullet", WeaponType::Line, 1, 10),
+      Mount(AddMount<FireTwoLine>(t, "Twin"), "Shooter/Bullet", WeaponType::Line, 2, 10),
+      Mount(AddMount<FireThreeLine>(t, "Triple"), "Shooter/Bullet", WeaponType::Line, 3, 11),
+      Mount(AddMount<FireSixLine>(t, "SixWay"), "Shooter/Bullet", WeaponType::Line, 4, 10)};
   const float widths[] = {0.35f, 0.55f, 0.8f};
   const int32_t laserPower[] = {12, 20, 30};
   for (int i = 0; i < 3; ++i) {
     auto* w = AddMount<FireSingleLaser>(t, "Laser" + std::to_string(i + 1));
-    Mount(t, w, nullptr, WeaponType::Laser, i + 1, laserPower[i]);
+    Mount(w, nullptr, WeaponType::Laser, i + 1, laserPower[i]);
     w->laser = laser;
     w->beamWidth = widths[i];
     beam.thisTypeWeapons.emplace_back(w);
   }
   const int32_t tracePower[] = {16, 26, 40};
   for (int i = 0; i < 3; ++i)
-    trace.thisTypeWeapons.emplace_back(Mount(t, AddMount<FireSingleTraceBullet>(t, "Homing" + std::to_string(i + 1)),
+    trace.thisTypeWeapons.emplace_back(Mount(AddMount<FireSingleTraceBullet>(t, "Homing" + std::to_string(i + 1)),
                                              "Shooter/TraceBullet", WeaponType::Trace, i + 1, tracePower[i]));
   auto* wc = g->AddComponent<WeaponController>();
   wc->allWeaponList = {line, beam, trace};
@@ -359,7 +358,8 @@ void BuildHud(Player* player, EnemySpawn* spawner) {
   dim->color = skin::kBackdrop;
   engine::RectTransform* panel = skin::Box("Panel", over, {860, 860}, {0, 40});
   skin::Sliced(panel, "PanelLight", Color::FromRGB(0xfff8ea));
-  skin::Headline("Title", panel, LocalizedUtil::t("Arcade_GameOver"), {760, 120}, {0, 320}, 86);
+  skin::Headline("Title", panel, LocalizedUtil::t("Arcade_GameOver"), {760, 120}, {0, 320}, 86)->color =
+      Color::FromRGB(0xff7a59);
   screen->finalScoreText = skin::Headline("FinalScore", panel, "", {760, 110}, {0, 170}, 70);
   screen->finalScoreText->color = Color::FromRGB(0xffc629);
   screen->finalBestText = skin::Label("FinalBest", panel, "", {760, 70}, {0, 70}, 44);
