@@ -22,6 +22,7 @@
 #include "engine/ui/layout_element.h"
 #include "game/shooter/bullets.h"
 #include "game/shooter/enemy.h"
+#include "game/shooter/pickup.h"
 #include "game/shooter/player.h"
 #include "game/shooter/score.h"
 #include "game/shooter/shooter_data.h"
@@ -157,6 +158,30 @@ TEST_F(Shooter, ReleasingTheFingerSlowsEverythingAtOnce) {
   Step();
   EXPECT_EQ(engine::Time::timeScale(), 1);
   EXPECT_FALSE(ShooterScreen::Ins->IsSlowCueShown());
+}
+
+TEST_F(Shooter, PickUpsPromoteReduceAndSwitchTheWeapon) {
+  OpenScene(false);
+  WeaponController* wc = WeaponController::Ins;
+  struct Case { Pickup::Kind kind; WeaponType type; int32_t level; };
+  // From single shot (line 1): up three times to the six-way guns, one down, then the other kinds at
+  // the level reached, and back to the line guns.
+  for (const Case& c : std::vector<Case>{{Pickup::Kind::Power, WeaponType::Line, 2},
+                                         {Pickup::Kind::Power, WeaponType::Line, 3},
+                                         {Pickup::Kind::Power, WeaponType::Line, 4},
+                                         {Pickup::Kind::Power, WeaponType::Line, 4},
+                                         {Pickup::Kind::Jam, WeaponType::Line, 3},
+                                         {Pickup::Kind::Laser, WeaponType::Laser, 3},
+                                         {Pickup::Kind::Trace, WeaponType::Trace, 3},
+                                         {Pickup::Kind::Jam, WeaponType::Trace, 2},
+                                         {Pickup::Kind::Spread, WeaponType::Line, 2}}) {
+    engine::Ref<Pickup> p(Pickup::Drop(ThePlayer()->transform()->position(), c.kind));
+    Step(3);
+    EXPECT_FALSE(p);
+    EXPECT_EQ(wc->usingWeapon->weaponType, c.type);
+    EXPECT_EQ(wc->usingWeapon->Level, c.level);
+  }
+  EXPECT_STREQ(wc->usingWeapon->TypeName().c_str(), "FireTwoLine");
 }
 
 // A registry of our own: line weapons of levels 1 to 3 and laser weapons of the given levels.
