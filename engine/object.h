@@ -49,7 +49,7 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}  // NOLINT
-  Ref(T* p) : ptr_(p), life_(p ? p->Life() : nullptr) {}  // NOLINT
+  Ref(T* p) : ptr_(p), life_(p ? static_cast<const Object*>(p)->Life() : nullptr) {}  // NOLINT
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& o) : Ref(o.get()) {}  // NOLINT
 

@@ -1,5 +1,5 @@
 // Checks integer values in a data directory's preference store after a scripted run:
-//   tutorial_prefs_check DATA_DIR/prefs.db returned_plane=1 merged_plane=1
+//   tutorial_prefs_check DATA_DIR/prefs.db returned_plane=1 merged_plane=1 shooter_best_score>0
 // Prints each mismatch and exits 1 when any value differs (or the store cannot be opened).
 #include <cstdio>
 #include <string>
@@ -20,13 +20,23 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (int i = 2; i < argc; ++i) {
     std::string arg = argv[i];
-    size_t eq = arg.find('=');
+    size_t eq = arg.find_first_of("=>");
     if (eq == std::string::npos) {
-      std::fprintf(stderr, "not KEY=INT: %s\n", arg.c_str());
+      std::fprintf(stderr, "not KEY=INT or KEY>INT: %s\n", arg.c_str());
       return 2;
     }
     std::string key = arg.substr(0, eq);
     int want = std::stoi(arg.substr(eq + 1));
+    if (arg[eq] == '>') {
+      int have = db->GetInt(key, want);
+      if (!db->HasKey(key) || have <= want) {
+        std::fprintf(stderr, "%s: want more than %d, have %d\n", key.c_str(), want, have);
+        ++failures;
+      } else {
+        std::printf("%s = %d\n", key.c_str(), have);
+      }
+      continue;
+    }
     if (!db->HasKey(key) || db->GetInt(key, want - 1) != want) {
       std::fprintf(stderr, "%s: want %d, have %s\n", key.c_str(), want,
                    db->HasKey(key) ? std::to_string(db->GetInt(key, 0)).c_str() : "nothing");

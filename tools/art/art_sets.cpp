@@ -10,6 +10,7 @@ const std::vector<ArtSet>& ArtSets() {
       {"UpPlane", UpPlaneSprites, 10},
       {"UI", UiSprites, 8},
       {"Avatars", AvatarSprites, 8},
+      {"Shooter", ShooterSprites, 6},
   };
   return sets;
 }

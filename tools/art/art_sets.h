@@ -19,5 +19,6 @@ const std::vector<ArtSet>& ArtSets();
 
 std::vector<Sprite> UiSprites();
 std::vector<Sprite> AvatarSprites();
+std::vector<Sprite> ShooterSprites();
 
 }  // namespace art

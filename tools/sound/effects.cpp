@@ -254,12 +254,66 @@ Buffer Button() {
   return out;
 }
 
+// Shot: a short bright "pew", a square blip falling in pitch.
+Buffer Shot() {
+  Buffer out = Silence(0.09);
+  Osc o;
+  Svf lp;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double t = double(i) * kDt;
+    out[i] = lp.Low(AttackDecay(t, 0.001, 0.025) * o.Square(ExpGlide(1800.0, 520.0, t / 0.09), 0.3), 5000.0);
+  }
+  Finish(out, 0.3);
+  return out;
+}
+
+// Hit: a dry metallic tick.
+Buffer Hit() {
+  Buffer out = Silence(0.07);
+  Rng rng(19);
+  Svf bp;
+  Osc o;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double t = double(i) * kDt;
+    out[i] = 0.7 * bp.Band(rng.Bipolar(), 2600.0, 2.5) * AttackDecay(t, 0.0005, 0.012) +
+             0.5 * AttackDecay(t, 0.0005, 0.02) * o.Triangle(ExpGlide(900.0, 400.0, t / 0.07));
+  }
+  Finish(out, 0.35);
+  return out;
+}
+
+// Explode: a low thump under a burst of rumbling noise.
+Buffer Explode() {
+  Buffer out = Silence(0.9);
+  Rng rng(23);
+  Svf lp, lp2;
+  Osc o;
+  for (size_t i = 0; i < out.size(); ++i) {
+    const double t = double(i) * kDt;
+    const double noise = lp2.Low(lp.Low(rng.Bipolar(), ExpGlide(3200.0, 300.0, t / 0.9)), 2400.0);
+    out[i] = 0.9 * noise * AttackDecay(t, 0.002, 0.22) + 0.8 * AttackDecay(t, 0.002, 0.12) * o.Sine(ExpGlide(120.0, 40.0, t / 0.4));
+  }
+  SoftClip(out, 1.5);
+  Finish(out, kEffectPeak);
+  return out;
+}
+
+// PowerUp: a quick rising sparkle of pings.
+Buffer PowerUp() {
+  Buffer out;
+  const int notes[] = {76, 81, 86, 91};
+  for (int k = 0; k < 4; ++k) MixInto(out, Ping(NoteFreq(notes[k]), 0.35, 0.1), Samples(0.055 * k), 0.6 + 0.1 * k);
+  Finish(out, kEffectPeak);
+  return out;
+}
+
 }  // namespace
 
 std::vector<EffectSound> RenderEffects() {
   return {{"Goal", Goal()},     {"Merge", Merge()},       {"Return", Return()},
           {"Start", Start()},   {"Unswap", Unswap()},     {"Buy", Buy()},
-          {"MergeNew", MergeNew()}, {"LevelUp", LevelUp()}, {"Button", Button()}};
+          {"MergeNew", MergeNew()}, {"LevelUp", LevelUp()}, {"Button", Button()},
+          {"Shot", Shot()},     {"Hit", Hit()},           {"Explode", Explode()}, {"PowerUp", PowerUp()}};
 }
 
 }  // namespace sound

@@ -1,0 +1,153 @@
+// A crowded frame of the arcade mode: the real scene with 60 enemies on the board, 300 straight
+// projectiles in flight and the widest laser on. Measures one frame's update (every component,
+// routine, tween and trigger step) plus its software render at 540 × 960, on a manual clock, and
+// prints the median. The board is topped up to the same crowd before each measured frame (outside
+// the timing), as the player's guns and the spawner keep it in play.
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/animation/animator.h"
+#include "engine/input/input_module.h"
+#include "engine/log.h"
+#include "engine/options.h"
+#include "engine/prefs_store.h"
+#include "engine/render/renderer.h"
+#include "engine/resources.h"
+#include "engine/scene.h"
+#include "engine/screen.h"
+#include "engine/test_harness.h"
+#include "engine/time.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/layout_element.h"
+#include "game/game_startup.h"
+#include "game/shooter/bullets.h"
+#include "game/shooter/enemy.h"
+#include "game/shooter/shooter_data.h"
+#include "game/shooter/weapons.h"
+
+namespace {
+
+constexpr float kDt = 1.f / 60.f;
+constexpr size_t kEnemies = 60;
+constexpr size_t kShots = 300;
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+size_t LiveShots(engine::Transform* layer) {
+  size_t n = 0;
+  for (engine::Transform* t : layer->children())
+    if (!t->gameObject()->IsDestroying()) ++n;
+  return n;
+}
+
+// Tops the board up: enemies on a grid over the upper part of the play area (standing still, with
+// life enough for the whole run) and projectiles spread over the lower part, flying up.
+void Crowd(engine::Transform* layer) {
+  game::EnemySpawn* spawn = game::EnemySpawn::Ins;
+  size_t have = 0;
+  for (auto& e : spawn->allBoardEnemy)
+    if (e && !e->IsDestroying()) ++have;
+  for (size_t i = have; i < kEnemies; ++i) {
+    engine::GameObject* g = engine::Resources::Instantiate(i % 4 == 3 ? "Shooter/EnemyBomber" : "Shooter/EnemyFighter");
+    auto* e = g->GetComponent<game::Enemy>();
+    float x = -2.4f + 0.8f * static_cast<float>(i % 7);
+    float y = 0.5f + 0.6f * static_cast<float>((i / 7) % 7);
+    g->transform()->SetPosition({x, y, 0});
+    g->transform()->SetRotation(180);
+    spawn->allBoardEnemy.emplace_back(e);
+    e->Init({1e9f, 10, "Shooter/EnemyFighter", 0});
+    e->Speed = 0;
+  }
+  size_t shots = LiveShots(layer);
+  for (size_t i = shots; i < kShots; ++i) {
+    engine::GameObject* g = engine::Resources::Instantiate("Shooter/Bullet", layer);
+    g->transform()->SetPosition({-2.4f + 0.16f * static_cast<float>(i % 31), -4.8f + 0.05f * static_cast<float>(i % 97), 0});
+    g->GetComponent<game::Bullet>()->Power = 1;
+  }
+}
+
+}  // namespace
+
+using game::EnemySpawn;
+
+int main(int argc, char** argv) {
+  int frames = argc > 1 ? std::max(20, std::atoi(argv[1])) : 400;
+  SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  engine::Log::SetEcho(false);
+  engine::PlayerPrefs::OpenInMemory();
+  engine::Options o;
+  o.headless = true;
+  o.width = 540;
+  o.height = 960;
+  engine::InstallInput(o);
+  engine::InstallAnimation();
+  engine::InstallLayout();
+  engine::Tweens::Install();
+  game::StartGameServices();
+  engine::Screen::SetSize(o.width, o.height);
+
+  engine::TestHarness h;
+  std::string error;
+  if (!engine::Renderer::Install(o, error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  engine::SceneManager::LoadScene(game::ModGame::kSceneName);
+  h.Step(kDt);
+  game::PlayClient::Ins->Enemy.EnemyDatas.clear();  // the bench fills the board itself
+  h.Step(kDt);
+  auto* wc = game::WeaponController::Ins;
+  engine::GameObject* layerObj = engine::GameObject::Find("Projectiles");
+  if (!wc || !layerObj) {
+    std::fprintf(stderr, "the arcade scene did not build\n");
+    return 1;
+  }
+  wc->SwitchWeapon(game::WeaponType::Laser);
+  wc->PromoteWeapon(5);
+  engine::Transform* layer = layerObj->transform();
+  for (int i = 0; i < 30; ++i) {  // warm-up: everything started, text and scaled copies cached
+    Crowd(layer);
+    h.Step(kDt);
+    engine::Renderer::Get()->Draw();
+  }
+
+  std::vector<double> us, drawUs;
+  us.reserve(static_cast<size_t>(frames));
+  size_t minShots = kShots, minEnemies = kEnemies;
+  bool laserOn = true;
+  for (int i = 0; i < frames; ++i) {
+    Crowd(layer);
+    minShots = std::min(minShots, LiveShots(layer));
+    minEnemies = std::min(minEnemies, EnemySpawn::Ins->allBoardEnemy.size());
+    // One frame: the update phases and then the render phase, which draws the frame in software.
+    auto t0 = std::chrono::steady_clock::now();
+    h.Step(kDt);
+    auto t1 = std::chrono::steady_clock::now();
+    us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    // The draw alone, for the breakdown.
+    auto t2 = std::chrono::steady_clock::now();
+    engine::Renderer::Get()->Draw();
+    auto t3 = std::chrono::steady_clock::now();
+    drawUs.push_back(std::chrono::duration<double, std::micro>(t3 - t2).count());
+    engine::GameObject* laser = engine::GameObject::Find("Player/Laser");
+    laserOn = laserOn && laser && laser->activeInHierarchy();
+  }
+  double frame = Median(us);
+  std::printf("crowd: at least %zu enemies and %zu projectiles per frame, laser %s; of a frame, the draw takes %.0f us\n",
+              minEnemies, minShots, laserOn ? "on" : "OFF", Median(drawUs));
+  std::printf("FIGURE shooter_frame_540_us %.0f us\n", frame);
+  engine::World::Get().Reset();
+  engine::Renderer::Shutdown();
+  engine::PlayerPrefs::Close();
+  return laserOn && minEnemies == kEnemies && minShots == kShots ? 0 : 1;
+}

@@ -1,0 +1,54 @@
+// The score keeper, the score line and the scrolling background of the arcade mode.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/math.h"
+#include "engine/object.h"
+#include "game/foundation/singleton.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+class GameManager : public Singleton<GameManager> {
+ public:
+  int32_t Score = 0;
+  // Adds an enemy's score and raises playScoreChanged with the new total.
+  void AddScore(int32_t enemyScore);
+  std::string TypeName() const override { return "GameManager"; }
+};
+
+// Shows "Score:" and the total on every playScoreChanged.
+class UITopScore : public engine::Component {
+ public:
+  engine::Ref<engine::Text> scoreText;
+  std::string TypeName() const override { return "UITopScore"; }
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  int32_t handler_ = 0;
+};
+
+// Scrolls its object down by (game time × speed) modulo tileSizeZ from where it started.
+class BGMoveMent : public engine::Component {
+ public:
+  float speed = 3;
+  float tileSizeZ = 10.2f;
+  std::string TypeName() const override { return "BGMoveMent"; }
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  engine::Vec3 _startPos;
+};
+
+}  // namespace game

@@ -1,0 +1,25 @@
+#include "game/shooter/shooter_sound.h"
+
+#include "game/ui/sound.h"
+
+namespace game {
+
+void ShooterSound::Awake() {
+  Ins = this;
+  source = GetComponent<engine::AudioSource>();
+  if (!source) source = gameObject()->AddComponent<engine::AudioSource>();
+  for (const char* name : {"Shot", "Hit", "Explode", "PowerUp"}) clips_[name] = Sound::LoadClip(name);
+}
+
+void ShooterSound::OnDestroy() {
+  if (Ins == this) Ins = nullptr;
+}
+
+void ShooterSound::Play(const std::string& name, float volume) {
+  if (!Ins || !Ins->source || !Sound::IsEnabled()) return;
+  auto it = Ins->clips_.find(name);
+  if (it == Ins->clips_.end() || !it->second) return;
+  Ins->source->PlayOneShot(it->second, volume);
+}
+
+}  // namespace game
