@@ -1,3 +1,4 @@
+#include "game/economy/pricing.h"
 #include "game/economy/game_data.h"
 
 #include "engine/app.h"
@@ -41,6 +42,7 @@ void GameData::Awake() {
     return;
   }
   loaded_ = true;
+  Utils::SetPlaneCount(PlaneCount());
   _config = catalogue_.config;
   OtherVer = catalogue_.otherVer;
 
@@ -48,7 +50,7 @@ void GameData::Awake() {
   PlaneInfos.clear();
   PlaneInfos.reserve(static_cast<size_t>(levels));
   for (int32_t i = 0; i < levels; ++i) {
-    float s = Utils::GetSpeed(i);
+    float s = Pricing::GetSpeed(i);
     PlaneInfos.emplace_back(i, i < unlocked - 1, (7 - s) / 6);
   }
   StartScale = catalogue_.startScale;

@@ -1,3 +1,4 @@
+#include "game/economy/coin_format.h"
 #include "game/economy/level_up_bonus.h"
 
 #include <cmath>
@@ -65,7 +66,7 @@ void LevelUpBonus::OnUIShowArgs(int32_t newLevel) {
   if (_addRuby) {
     if (rubyTxt) rubyTxt->SetText(std::to_string(r.rubies));
   } else if (r.writeCoinText) {
-    Utils::FormatCoin(coinTxt.get(), _value, 2, {}, false);
+    CoinFormat::FormatCoin(coinTxt.get(), _value, 2, {}, false);
   }
   if (rubyItem) rubyItem->SetActive(_addRuby);
   if (coinItem) coinItem->SetActive(!_addRuby);

@@ -1,3 +1,4 @@
+#include "game/economy/coin_format.h"
 #include "game/field/career_stats_info.h"
 
 #include "engine/ui/image.h"
@@ -45,10 +46,10 @@ void StatsInfo::UpdateInfo() {
   ShowEarningRate();
 }
 
-void StatsInfo::ShowCoins() { Utils::FormatCoin(totalEarningTxt.get(), CurrencyController::GetTotalCoin(), 2, {}, false); }
+void StatsInfo::ShowCoins() { CoinFormat::FormatCoin(totalEarningTxt.get(), CurrencyController::GetTotalCoin(), 2, {}, false); }
 
 void StatsInfo::ShowEarningRate() {
-  Utils::FormatCoin(earningPerSecondTxt.get(),
+  CoinFormat::FormatCoin(earningPerSecondTxt.get(),
                     ShownEarningRate(home_calls::EarningPerSec(), Utils::IsSpeedX2(), Utils::GetUnlockedAirlineLevel()),
                     2, {}, false);
 }

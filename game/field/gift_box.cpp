@@ -1,3 +1,4 @@
+#include "game/economy/pricing.h"
 #include "game/field/gift_box.h"
 
 #include "engine/animation/animator.h"
@@ -62,7 +63,7 @@ void GiftBox::Release() {
   if (place) home->SpawnAPlane(index, place, false);
   home->MarkFieldChanged();
   home->GetTip();
-  if (Utils::GetPlayerLevel() >= 4) Utils::ShowInter("openBox");
+  if (Utils::GetPlayerLevel() >= 4) Pricing::ShowInter("openBox");
 }
 
 }  // namespace game

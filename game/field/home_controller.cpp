@@ -1,3 +1,5 @@
+#include "game/economy/pricing.h"
+#include "game/economy/coin_format.h"
 #include "game/field/home_controller.h"
 
 #include <algorithm>
@@ -261,13 +263,13 @@ void HomeController::UpdatePrice() {
     buyImage->SetNativeSize();
   }
   if (hLayout) hLayout->SetEnabled(false);
-  Utils::FormatCoin(buyPrice, Utils::GetPrice(index), 2, {}, false);
+  CoinFormat::FormatCoin(buyPrice, Pricing::GetPrice(index), 2, {}, false);
   if (hLayout) hLayout->SetEnabled(true);
 }
 
 bool HomeController::canBuyPlane() const {
   if (!ParkingManager::Ins || !ParkingManager::Ins->GetEmptyPlace()) return false;
-  return CurrencyController::GetTotalCoin() >= Utils::GetPrice(Utils::GetCurrentPlaneIndex());
+  return CurrencyController::GetTotalCoin() >= Pricing::GetPrice(Utils::GetCurrentPlaneIndex());
 }
 
 void HomeController::OnBuyClick() {
@@ -293,7 +295,7 @@ void HomeController::CheckAndSpawnNewPlane(int32_t index, bool hasBox, bool useR
     return;
   }
   if (useRuby) {
-    int32_t price = Utils::GetPriceRuby(index);
+    int32_t price = Pricing::GetPriceRuby(index);
     if (CurrencyController::GetRuby() < price) {
       Tip(LocalizedUtil::t("NoEnoughDiamonds"));
       return;
@@ -304,7 +306,7 @@ void HomeController::CheckAndSpawnNewPlane(int32_t index, bool hasBox, bool useR
     StatEvent::Diamond.Trigger({{"消耗途径", "购买" + std::to_string(index + 1) + "级飞机"}});
     return;
   }
-  platform::Decimal price = Utils::GetPrice(index);
+  platform::Decimal price = Pricing::GetPrice(index);
   if (CurrencyController::GetTotalCoin() < price) {
     Tip(LocalizedUtil::t("NoEnoughCoin"));
     return;
@@ -318,7 +320,7 @@ void HomeController::CheckAndSpawnNewPlane(int32_t index, bool hasBox, bool useR
     plane = SpawnAPlane(index, place, false);
     StatEvent::QuickBuy.Trigger({{"解锁等级", std::to_string(Utils::GetUnlockedPlaneLevel())}});
   }
-  Utils::SetPrice(index);
+  Pricing::SetPrice(index);
   UpdatePrice();
   GetTip();
   if (Utils::GetRandom(5) && plane && Utils::IsGuideDone() && FieldFeatures::Ins().freeUpgradeShow)

@@ -1,3 +1,4 @@
+#include "game/economy/pricing.h"
 #include "game/field/plane.h"
 
 #include <cmath>
@@ -57,8 +58,8 @@ platform::Decimal Plane::LapCoins(const platform::Decimal& earnings, float airli
 
 void Plane::SetPlane(int32_t index) {
   level = index + 1;
-  earnings = Utils::GetEarning(index);
-  speed = Utils::GetSpeed(index);
+  earnings = Pricing::GetEarning(index);
+  speed = Pricing::GetSpeed(index);
   engine::SpritePtr side = PlaneSprite::Ins ? PlaneSprite::Ins->GetSpriteByIndex(index, PlaneType::Side) : nullptr;
   engine::SpritePtr shown = field_art::Rescale(side, field_art::kSidePlanePpu);
   for (engine::SpriteRenderer* r : sprites)
@@ -224,7 +225,7 @@ void Plane::Merge(Plane* b, ParkingPlace* near) {
       engine::Destroy(bRef->gameObject());
     }
     FieldChanged();
-    Utils::ShowInter("merge", nullptr, nullptr);
+    Pricing::ShowInter("merge", nullptr, nullptr);
   });
 
   if (Utils::GetUnlockedPlaneLevel() < n + 1) {
@@ -335,7 +336,7 @@ void Plane::OnCompleteReturn() {
 
 void Plane::DismantlePlane() {
   PlaySound(Sound::Others::Goal);
-  CurrencyController::AddCoin(Utils::GetPrice(level - 1) * platform::Decimal(0.5f));
+  CurrencyController::AddCoin(Pricing::GetPrice(level - 1) * platform::Decimal(0.5f));
   if (Home()) Home()->ShowCoinEffect(transform()->position(), true);
   engine::Destroy(gameObject());
   FieldChanged();

@@ -1,3 +1,4 @@
+#include "game/economy/coin_format.h"
 #include "game/field/run_slot_manager.h"
 
 #include "engine/animation/animator.h"
@@ -79,7 +80,7 @@ void RunSlotManager::UpdateStartGoal() {
 void RunSlotManager::UpdateEarningSpeedText() {
   HomeController* home = HomeController::Ins;
   if (!home || !home->earningPerSecTxt) return;
-  Utils::FormatCoin(home->earningPerSecTxt, ShownRate(earningPerSec, Utils::IsSpeedX2(), Utils::GetUnlockedAirlineLevel()),
+  CoinFormat::FormatCoin(home->earningPerSecTxt, ShownRate(earningPerSec, Utils::IsSpeedX2(), Utils::GetUnlockedAirlineLevel()),
                     2, "/s", true);
 }
 

@@ -1,3 +1,5 @@
+#include "game/economy/pricing.h"
+#include "game/economy/coin_format.h"
 #include "game/field/shop_plane_item.h"
 
 #include "engine/ui/image.h"
@@ -11,8 +13,8 @@
 namespace game {
 
 std::string ShopPriceText(int32_t index, bool useRuby) {
-  if (useRuby) return std::to_string(Utils::GetPriceRuby(index));
-  return Utils::FormatCoin(Utils::GetPrice(index), 2);
+  if (useRuby) return std::to_string(Pricing::GetPriceRuby(index));
+  return CoinFormat::FormatCoin(Pricing::GetPrice(index), 2);
 }
 
 namespace {

@@ -21,11 +21,13 @@ constexpr const char* kBuyedPlane = "buyed_plane";
 constexpr const char* kMergedPlane = "merged_plane";
 constexpr const char* kRunnedPlane = "runned_plane";
 constexpr const char* kReturnedPlane = "returned_plane";
+constexpr const char* kCurrentPlaneIndex = "curr_plane_index";
 
 struct Hooks {
   std::function<void(int32_t)> refreshPlaneInfo;
   std::function<void()> speedCheck;
   std::function<int32_t()> draw;
+  int32_t planeCount = 0;
 };
 
 Hooks& TheHooks() {
@@ -117,6 +119,19 @@ int32_t Utils::GetNumOfPlaces() {
   return fixed;
 }
 void Utils::SetNumOfPlaces(int32_t number) { SetInt(kNumOfPlaces, number); }
+int32_t Utils::GetCurrentPlaneIndex() {
+  int32_t index = GetInt(kCurrentPlaneIndex, 0);
+  int32_t count = TheHooks().planeCount;
+  if (index >= 0 && (count == 0 || index < count)) return index;
+  engine::Log::Error("stored value of \"" + std::string(kCurrentPlaneIndex) + "\" is out of range: " +
+                     std::to_string(index) + "; offering index 0");
+  Store(kCurrentPlaneIndex, 0);  // reported once; the next offer writes a valid index
+  return 0;
+}
+
+void Utils::SetCurrentPlaneIndex(int32_t index) { SetInt(kCurrentPlaneIndex, index); }
+void Utils::SetPlaneCount(int32_t count) { TheHooks().planeCount = count; }
+
 int32_t Utils::GetUnlockedPlaneLevel() { return GetInt(kUnlockedPlane, 1); }
 
 void Utils::SetUnlockedPlaneLevel(int32_t level) {

@@ -12,10 +12,6 @@
 
 #include "platform/decimal.h"
 
-namespace engine {
-class Text;
-}
-
 namespace game {
 
 class Utils {
@@ -44,9 +40,12 @@ class Utils {
   static int32_t GetNumOfPlaces();
   static void SetNumOfPlaces(int32_t number);
   // The catalogue index the buy button offers; a stored index outside the catalogue is logged and
-  // read as 0 (defined in game/economy/).
+  // read as 0.
   static int32_t GetCurrentPlaneIndex();
   static void SetCurrentPlaneIndex(int32_t index);
+  // The number of catalogue indexes, set by the catalogue when it loads (0 while unknown: no upper
+  // bound is checked).
+  static void SetPlaneCount(int32_t count);
   static int32_t GetUnlockedPlaneLevel();
   // Calls the plane-info refresh hook between the cache write and the store write.
   static void SetUnlockedPlaneLevel(int32_t level);
@@ -67,30 +66,6 @@ class Utils {
   static bool GetReturnedPlane();
   static bool IsGuideDone();
 
-  // The plane economy, per catalogue index (plane level - 1); defined in game/economy/.
-  // Seconds of one lap at normal speed: 6 - 0.125 x index.
-  static float GetSpeed(int32_t index);
-  // Coins per second of one flying plane at airline level 1 (the catalogue's value).
-  static platform::Decimal GetEarning(int32_t index);
-  // The current coin price: the catalogue's until the first purchase raised it, then the stored one
-  // (the catalogue's again, logged, when the stored one is unreadable or not above zero).
-  static platform::Decimal GetPrice(int32_t index);
-  // Raises the price after a coin purchase of that index.
-  static void SetPrice(int32_t index);
-  // 1.07 for levels 1 to 3, 1.17 above.
-  static float GetBuyRate(int32_t index);
-  static int32_t GetPriceRuby(int32_t index);
-  // Requests an interstitial under `placement`, unless the server's cap skips this request.
-  static void ShowInter(const std::string& placement, std::function<void()> start = nullptr,
-                        std::function<void()> finish = nullptr);
-  // A coin amount with its unit suffix ("1.50K", "12.00ab"), `fixNum` decimals from 1000 on, whole
-  // below; `connectStr` goes after (`forward`) or before the amount.
-  static std::string FormatCoin(const platform::Decimal& coin, int32_t fixNum = 2, std::string_view connectStr = {},
-                                bool forward = false);
-  // The same written into a text (nothing when the text is gone).
-  static void FormatCoin(engine::Text* text, const platform::Decimal& coin, int32_t fixNum,
-                         std::string_view connectStr, bool forward);
-
   // True with a chance of `value` percent: a uniform draw from 0..99 smaller than `value`.
   static bool GetRandom(int32_t value);
 
@@ -105,6 +80,7 @@ class Utils {
   static void ResetForTests();
 
  private:
+  friend class Pricing;  // caches a repaired price
   using CachedValue = std::variant<int32_t, int64_t, platform::Decimal>;
   struct KeyHash {
     using is_transparent = void;

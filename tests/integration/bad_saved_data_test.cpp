@@ -7,6 +7,8 @@
 #include "home_fixture.h"
 #include "engine/log.h"
 #include "engine/ui/text.h"
+#include "game/economy/pricing.h"
+#include "game/economy/coin_format.h"
 #include "game/field/home_controller.h"
 
 namespace {
@@ -34,7 +36,7 @@ TEST_F(BadSavedData, OfferedPlaneOutsideTheCatalogueFallsBackToTheFirst) {
     Open();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\"curr_plane_index\""));
     EXPECT_EQ(Utils::GetCurrentPlaneIndex(), 0);
-    EXPECT_EQ(HomeController::Ins->buyPrice->text, Utils::FormatCoin(Utils::GetPrice(0)));
+    EXPECT_EQ(HomeController::Ins->buyPrice->text, CoinFormat::FormatCoin(Pricing::GetPrice(0)));
     CurrencyController::AddCoin(platform::Decimal(1000));
     HomeController::Ins->OnBuyClick();
     Step();

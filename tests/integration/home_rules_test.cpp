@@ -9,6 +9,8 @@
 
 #include "home_fixture.h"
 #include "engine/ui/text.h"
+#include "game/economy/pricing.h"
+#include "game/economy/coin_format.h"
 #include "game/economy/const.h"
 #include "game/field/career_dialog.h"
 #include "game/field/career_stats_info.h"
@@ -220,8 +222,8 @@ TEST_F(HomeRules, SpeedBoostDoublesTheShownRateAndSwitchesTheMusicBothWays) {
   OpenWith("{\"listPlanes\":[{\"level\":3,\"flying\":true,\"parkingIndex\":0}],\"listBoxes\":[]}", 4);
   Seconds(1.0);
   ASSERT_EQ(RunSlotManager::Ins->numRun, 1);
-  const Decimal base = Utils::GetEarning(2);
-  auto shown = [](const Decimal& rate) { return Utils::FormatCoin(rate, 2, "/s", true); };
+  const Decimal base = Pricing::GetEarning(2);
+  auto shown = [](const Decimal& rate) { return CoinFormat::FormatCoin(rate, 2, "/s", true); };
   engine::Text* rateTxt = HomeController::Ins->earningPerSecTxt;
   EXPECT_EQ(rateTxt->text, shown(base));
   EXPECT_EQ(Music::instance->currentType, Music::Type::MainMusic);
@@ -246,7 +248,7 @@ TEST_F(HomeRules, CareerStatisticsShowTheRunwayRateWithItsMultipliers) {
            4);
   Seconds(1.0);
   ASSERT_EQ(RunSlotManager::Ins->numRun, 2);
-  const Decimal base = Utils::GetEarning(3) + Utils::GetEarning(5);
+  const Decimal base = Pricing::GetEarning(3) + Pricing::GetEarning(5);
   ASSERT_EQ(RunSlotManager::Ins->EarningPerSec(), base);
 
   HomeController::Ins->ShowCareerDialog();
@@ -256,13 +258,13 @@ TEST_F(HomeRules, CareerStatisticsShowTheRunwayRateWithItsMultipliers) {
   auto* stats = root->GetComponentInChildren<StatsInfo>();
   ASSERT_NE(stats, nullptr);
   const Decimal airline(Const::AirlineIncrease(2));
-  EXPECT_EQ(stats->earningPerSecondTxt->text, Utils::FormatCoin(base * airline, 2));
+  EXPECT_EQ(stats->earningPerSecondTxt->text, CoinFormat::FormatCoin(base * airline, 2));
 
   // A boost that starts while the panel is open is shown at the next fixed step.
   Utils::SetSpeedX2Time(TimeUtil::Timestamp() + 60);
   Seconds(0.05);
-  EXPECT_EQ(stats->earningPerSecondTxt->text, Utils::FormatCoin(base * Decimal(2.2f), 2));
-  EXPECT_EQ(HomeController::Ins->earningPerSecTxt->text, Utils::FormatCoin(base * Decimal(2.2f), 2, "/s", true));
+  EXPECT_EQ(stats->earningPerSecondTxt->text, CoinFormat::FormatCoin(base * Decimal(2.2f), 2));
+  EXPECT_EQ(HomeController::Ins->earningPerSecTxt->text, CoinFormat::FormatCoin(base * Decimal(2.2f), 2, "/s", true));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "home_fixture.h"
 #include "engine/time.h"
+#include "game/economy/pricing.h"
 #include "game/economy/const.h"
 #include "game/field/guide_manager.h"
 #include "game/field/home_controller.h"
@@ -34,7 +35,7 @@ TEST_F(HomeScreen, TutorialLapsLevelTwoAndRestart) {
   // Step 1: buy two planes.
   platform::Decimal coins = CurrencyController::GetTotalCoin();
   for (int i = 0; i < 2; ++i) {
-    platform::Decimal price = Utils::GetPrice(0);
+    platform::Decimal price = Pricing::GetPrice(0);
     Tap(PixelOfUI("BuyButton"));
     coins -= price;
     EXPECT_EQ(CurrencyController::GetTotalCoin(), coins);
@@ -67,10 +68,10 @@ TEST_F(HomeScreen, TutorialLapsLevelTwoAndRestart) {
   Drag(PixelOfWorld(SlotAt(0)), PixelOfWorld(RunSlotManager::Ins->transform()->position()));
   EXPECT_TRUE(PlaneAt(0)->flying);
   EXPECT_EQ(RunSlotManager::Ins->numRun, 1);
-  EXPECT_EQ(RunSlotManager::Ins->earningPerSec, Utils::GetEarning(1));
+  EXPECT_EQ(RunSlotManager::Ins->earningPerSec, Pricing::GetEarning(1));
 
   // Laps pay earnings x airline multiplier x lap seconds, truncated, at the finish line.
-  platform::Decimal lap = platform::Decimal::Truncate(Plane::LapCoins(Utils::GetEarning(1), Const::AirlineIncrease(1), Utils::GetSpeed(1)));
+  platform::Decimal lap = platform::Decimal::Truncate(Plane::LapCoins(Pricing::GetEarning(1), Const::AirlineIncrease(1), Pricing::GetSpeed(1)));
   std::vector<platform::Decimal> paid;
   platform::Decimal last = CurrencyController::GetTotalCoin();
   for (int f = 0; f < 60 * 14; ++f) {

@@ -3,13 +3,14 @@
 #include "economy_fixture.h"
 #include "engine/device.h"
 #include "engine/ui/text.h"
+#include "game/economy/coin_format.h"
 #include "game/economy/currency_display.h"
 #include "game/foundation/pref_store.h"
 
 namespace {
 
 using game::CurrencyController;
-using game::Utils;
+using game::CoinFormat;
 using platform::Decimal;
 
 class Currency : public econ_test::Economy {
@@ -91,17 +92,17 @@ TEST(CoinFormat, Examples) {
       {p("1e26"), "1.00ae"},
       {Decimal::MaxValue, "792.28ae"},
   };
-  for (const auto& [coin, want] : cases) EXPECT_EQ(Utils::FormatCoin(coin, 2), want) << coin;
-  EXPECT_EQ(Utils::FormatCoin(p("1500"), 2, "/s", true), "1.50K/s");
-  EXPECT_EQ(Utils::FormatCoin(p("1500"), 2, "+", false), "+1.50K");
+  for (const auto& [coin, want] : cases) EXPECT_EQ(CoinFormat::FormatCoin(coin, 2), want) << coin;
+  EXPECT_EQ(CoinFormat::FormatCoin(p("1500"), 2, "/s", true), "1.50K/s");
+  EXPECT_EQ(CoinFormat::FormatCoin(p("1500"), 2, "+", false), "+1.50K");
 }
 
 TEST(CoinFormat, SeparatorOfTheDeviceLanguage) {
   std::string old = engine::Device::Language();
   engine::Device::SetLanguage("fr");
-  EXPECT_EQ(Utils::FormatCoin(Decimal(1500000), 2), "1,50M");
+  EXPECT_EQ(CoinFormat::FormatCoin(Decimal(1500000), 2), "1,50M");
   engine::Device::SetLanguage("zh");
-  EXPECT_EQ(Utils::FormatCoin(Decimal(1500000), 2), "1.50M");
+  EXPECT_EQ(CoinFormat::FormatCoin(Decimal(1500000), 2), "1.50M");
   engine::Device::SetLanguage(old);
 }
 
