@@ -105,6 +105,9 @@ void GameData::RefreshPlaneInfo(int32_t unlockedLevel) {
 }
 
 int64_t GameData::FreeUpgradeAdTime() {
+  PrefStore::OnRollback("GameData", [] {
+    if (Ins) Ins->_upgradeAdTime = -1;
+  });
   if (_upgradeAdTime < 0) _upgradeAdTime = PrefStore::GetLong(kFreeUpgradeAdTime, 0);
   return _upgradeAdTime;
 }

@@ -1,6 +1,7 @@
 #include "game/economy/coin_format.h"
 #include "game/economy/level_up_bonus.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -43,7 +44,8 @@ LevelReward LevelUpBonus::RewardFor(int32_t level) {
 
 LevelReward LevelUpBonus::Grant(int32_t level) {
   LevelReward r = RewardFor(level);
-  if (r.addPark && Utils::GetNumOfPlaces() < kMaxPlaces) {
+  // The level's slot, unless the field already has every slot the level gives.
+  if (r.addPark && Utils::GetNumOfPlaces() < std::min(kMaxPlaces, Utils::SlotsFor(level))) {
     if (addSlots) addSlots();
     Utils::SetNumOfPlaces(Utils::GetNumOfPlaces() + 1);
   }

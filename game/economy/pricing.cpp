@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "game/client/client_services.h"
 #include "game/economy/game_data.h"
+#include "game/foundation/pref_store.h"
 #include "game/foundation/utils.h"
 #include "game/ui/sound.h"
 
@@ -24,16 +25,22 @@ platform::Decimal Pricing::GetEarning(int32_t index) {
 }
 
 platform::Decimal Pricing::GetPrice(int32_t index) {
-  platform::Decimal base = GameData::Ins ? GameData::Ins->GetPrice(index) : platform::Decimal::Zero;
-  if (Utils::GetInt(BuyNumKey(index), 0) <= 0) return base;
+  using platform::Decimal;
+  Decimal base = GameData::Ins ? GameData::Ins->GetPrice(index) : Decimal::Zero;
   std::string key = PriceKey(index);
-  platform::Decimal price = Utils::GetDecimal(key, base);
-  if (price > platform::Decimal::Zero || base <= platform::Decimal::Zero) return price;
-  // A price of zero would stay zero at every raise: the plane would be free for good.
-  engine::Log::Error("stored value of \"" + key + "\" is not above zero: " + price.ToString() +
-                     "; using the catalogue price " + base.ToString());
-  Utils::Store(key, base);
-  return base;
+  // The flag that a raised price is stored: 0 or 1; unreadable, it is 1 when a price is there.
+  int32_t bought = Utils::GetCheckedInt(
+      BuyNumKey(index), 0, [](int32_t v) { return v == 0 || v == 1; },
+      [&key](std::optional<int32_t> v) { return v ? (*v > 0 ? 1 : 0) : (PrefStore::HasKey(key) ? 1 : 0); },
+      "a purchase flag");
+  if (bought == 0) return base;
+  // A price of zero would stay zero at every raise: the plane would be free for good. A price with a
+  // fraction loses the fraction, as every amount does.
+  return Utils::GetCheckedDecimal(
+      key, base,
+      [&base](const Decimal& p) { return (p > Decimal::Zero || base <= Decimal::Zero) && p >= Decimal::Zero && Decimal::Truncate(p) == p; },
+      [&base](std::optional<Decimal> p) { return p && *p >= Decimal(1) ? Decimal::Truncate(*p) : base; },
+      "a coin price");
 }
 
 void Pricing::SetPrice(int32_t index) {

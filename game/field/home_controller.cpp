@@ -156,28 +156,47 @@ void HomeController::LoadGame() {
   ParkingManager* parking = ParkingManager::Ins;
   int32_t levels = PlaneSprite::Ins ? PlaneSprite::Ins->MaxPlaneCount : 0;
   float delay = 0;
-  for (const PlaneObject& p : record.listPlanes) {
-    ParkingPlace* place = parking ? parking->GetPlace(p.parkingIndex) : nullptr;
-    if (!place || !place->IsEmpty()) continue;
-    if (p.level < 1 || p.level > levels) {
-      engine::Log::Warning("Saved field: a plane of level " + std::to_string(p.level) + " on slot " +
-                           std::to_string(p.parkingIndex) + " is not a plane level; it is left out");
-      continue;
-    }
+  // A plane or box on a slot the field does not have (a slot count repaired from a damaged value) or
+  // sharing a slot waits for the first empty slot instead of dropping out of the save.
+  std::vector<const PlaneObject*> homelessPlanes;
+  std::vector<const BoxObject*> homelessBoxes;
+  auto placePlane = [&](const PlaneObject& p, ParkingPlace* place) {
     Plane* plane = SpawnAPlane(p.level - 1, place, false);
     if (plane && p.flying) {
       plane->StartFlyInSecond(delay);
       delay += 0.3f;
     }
-  }
-  for (const BoxObject& b : record.listBoxes) {
-    ParkingPlace* place = parking ? parking->GetPlace(b.parkingIndex) : nullptr;
-    if (!place || !place->IsEmpty()) continue;
-    if (b.planeLevel < 1 || b.planeLevel > levels) continue;
+  };
+  auto placeBox = [&](const BoxObject& b, ParkingPlace* place) {
     GiftBox* box = SpawnABox(place, b.planeLevel - 1, b.higherBox);
     if (box && !box->IsHigher) box->StartAutoOpen();
+  };
+  for (const PlaneObject& p : record.listPlanes) {
+    if (p.level < 1 || p.level > levels) {
+      engine::Log::Warning("Saved field: a plane of level " + std::to_string(p.level) + " on slot " +
+                           std::to_string(p.parkingIndex) + " is not a plane level; it is left out");
+      continue;
+    }
+    ParkingPlace* place = parking ? parking->GetPlace(p.parkingIndex) : nullptr;
+    if (!place || !place->IsEmpty()) homelessPlanes.push_back(&p);
+    else placePlane(p, place);
   }
-  _fieldDirty = false;  // what was just restored is what is stored
+  for (const BoxObject& b : record.listBoxes) {
+    if (b.planeLevel < 1 || b.planeLevel > levels) continue;
+    ParkingPlace* place = parking ? parking->GetPlace(b.parkingIndex) : nullptr;
+    if (!place || !place->IsEmpty()) homelessBoxes.push_back(&b);
+    else placeBox(b, place);
+  }
+  for (const PlaneObject* p : homelessPlanes) {
+    ParkingPlace* place = parking ? parking->GetEmptyPlace() : nullptr;
+    engine::Log::Warning("Saved field: a plane of level " + std::to_string(p->level) + " on slot " +
+                         std::to_string(p->parkingIndex) + " has no slot of its own; " +
+                         (place ? "it moves to slot " + std::to_string(place->GetPlaceIndex()) : "the field is full"));
+    if (place) placePlane(*p, place);
+  }
+  for (const BoxObject* b : homelessBoxes)
+    if (ParkingPlace* place = parking ? parking->GetEmptyPlace() : nullptr) placeBox(*b, place);
+  _fieldDirty = !homelessPlanes.empty() || !homelessBoxes.empty();  // what was just restored is what is stored
   if (CheckOffline) engine::Timer::Schedule(this, delay, [] {
       if (Ins) Ins->CheckAndShowOfflineEarning();
     });
