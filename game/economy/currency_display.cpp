@@ -1,7 +1,7 @@
-#include "game/economy/coin_format.h"
 #include "game/economy/currency_display.h"
 
 #include "engine/ui/text.h"
+#include "game/economy/coin_format.h"
 #include "game/economy/currency_controller.h"
 #include "game/foundation/utils.h"
 

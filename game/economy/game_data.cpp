@@ -1,10 +1,10 @@
-#include "game/economy/pricing.h"
 #include "game/economy/game_data.h"
 
 #include "engine/app.h"
 #include "engine/log.h"
 #include "game/client/client_services.h"
 #include "game/economy/plane_sprite.h"
+#include "game/economy/pricing.h"
 #include "game/foundation/jarray.h"  // JToken::Create
 #include "game/foundation/pref_store.h"
 #include "game/foundation/utils.h"

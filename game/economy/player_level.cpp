@@ -41,8 +41,8 @@ void PlayerLevel::UpdateProgress(int32_t point) {
 void PlayerLevel::LevelUp() {
   int32_t newLevel = Utils::GetPlayerLevel() + 1;
   if (PendingBonusLevel() <= 0) Utils::SetInt(kPendingBonusKey, newLevel);
-  RequestBonus(newLevel);
   Utils::SetPlayerLevel(newLevel);
+  RequestBonus(newLevel);
   if (levelTxt) levelTxt->SetText(std::to_string(newLevel));
   PrefStore::Save();
 }

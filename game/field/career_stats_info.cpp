@@ -1,8 +1,8 @@
-#include "game/economy/coin_format.h"
 #include "game/field/career_stats_info.h"
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/economy/coin_format.h"
 #include "game/economy/const.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/plane_sprite.h"

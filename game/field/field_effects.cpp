@@ -1,4 +1,3 @@
-#include "game/economy/coin_format.h"
 #include "game/field/field_effects.h"
 
 #include <cmath>
@@ -10,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/economy/coin_format.h"
 #include "game/foundation/utils.h"
 
 namespace game {

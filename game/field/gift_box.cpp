@@ -1,4 +1,3 @@
-#include "game/economy/pricing.h"
 #include "game/field/gift_box.h"
 
 #include "engine/animation/animator.h"
@@ -6,6 +5,7 @@
 #include "engine/timer.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween.h"
+#include "game/economy/pricing.h"
 #include "game/field/field_features.h"
 #include "game/field/home_controller.h"
 #include "game/field/parking_place.h"
@@ -61,7 +61,7 @@ void GiftBox::Release() {
   HomeController* home = HomeController::Ins;
   if (!home) return;
   if (place) home->SpawnAPlane(index, place, false);
-  home->MarkFieldChanged();
+  home->SaveGame();  // the box becomes its plane in the record at once
   home->GetTip();
   if (Utils::GetPlayerLevel() >= 4) Pricing::ShowInter("openBox");
 }

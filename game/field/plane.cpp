@@ -1,4 +1,3 @@
-#include "game/economy/pricing.h"
 #include "game/field/plane.h"
 
 #include <cmath>
@@ -15,6 +14,7 @@
 #include "game/economy/game_data.h"
 #include "game/economy/plane_sprite.h"
 #include "game/economy/player_level.h"
+#include "game/economy/pricing.h"
 #include "game/field/field_art.h"
 #include "game/field/field_features.h"
 #include "game/field/fly_plane.h"
@@ -23,6 +23,7 @@
 #include "game/field/parking_manager.h"
 #include "game/field/parking_place.h"
 #include "game/field/run_slot_manager.h"
+#include "game/field/store_action.h"
 #include "game/foundation/utils.h"
 #include "game/ui/sound.h"
 
@@ -183,13 +184,32 @@ void Plane::Release() {
 
 void Plane::Merge(Plane* b, ParkingPlace* near) {
   int32_t n = level;
+  bool guide = !Utils::IsGuideDone();
+  bool unlocks = Utils::GetUnlockedPlaneLevel() < n + 1;
+  // The tutorial's flag, the new unlocked level, the experience (with a level-up) and the field with
+  // the merged plane are one commit; a merge the store refuses does not happen.
+  ParkingPlace* own = parkingPlace.get();
+  bool stored = StoreAction("A merge into level " + std::to_string(n + 1), [&] {
+    if (guide) Utils::SetMergedPlane();
+    if (unlocks) Utils::SetUnlockedPlaneLevel(n + 1);
+    if (PlayerLevel::Ins) PlayerLevel::Ins->UpdateProgress(PlayerLevel::MergePoints(n));
+    if (!Home()) return;
+    SaveObject record = Home()->FieldRecord();
+    int32_t from = own ? own->GetPlaceIndex() : -1, to = near->GetPlaceIndex();
+    std::erase_if(record.listPlanes, [&](const PlaneObject& p) { return p.parkingIndex == from || p.parkingIndex == to; });
+    record.listPlanes.push_back({n + 1, false, to});
+    record.Store();
+  });
+  if (!stored) {
+    SnapBack();
+    return;
+  }
   _isMerging = true;
   b->_isMerging = true;
   HideTipOf(this);
   HideTipOf(b);
 
-  if (!Utils::IsGuideDone()) {
-    Utils::SetMergedPlane();
+  if (guide) {
     if (GuideManager::Ins) {
       GuideManager::Ins->HideGuides();
       GuideManager::Ins->UpdateAfter(1.f);
@@ -228,13 +248,11 @@ void Plane::Merge(Plane* b, ParkingPlace* near) {
     Pricing::ShowInter("merge", nullptr, nullptr);
   });
 
-  if (Utils::GetUnlockedPlaneLevel() < n + 1) {
-    Utils::SetUnlockedPlaneLevel(n + 1);
+  if (unlocks) {
     if (Home()) Home()->ShowMergeNewPlane(n - 1);
   } else {
     PlaySound(Sound::Others::Merge);
   }
-  if (PlayerLevel::Ins) PlayerLevel::Ins->UpdateProgress(PlayerLevel::MergePoints(n));
   RestartTip();
 }
 
@@ -335,8 +353,21 @@ void Plane::OnCompleteReturn() {
 }
 
 void Plane::DismantlePlane() {
+  // The coins of the sale and the field without the plane: one commit; a refused sale keeps the plane.
+  ParkingPlace* own = parkingPlace.get();
+  bool stored = StoreAction("The sale of a level " + std::to_string(level) + " plane", [&] {
+    CurrencyController::AddCoin(Pricing::GetPrice(level - 1) * platform::Decimal(0.5f));
+    if (!Home()) return;
+    SaveObject record = Home()->FieldRecord();
+    int32_t at = own ? own->GetPlaceIndex() : -1;
+    std::erase_if(record.listPlanes, [at](const PlaneObject& p) { return p.parkingIndex == at; });
+    record.Store();
+  });
+  if (!stored) {
+    SnapBack();
+    return;
+  }
   PlaySound(Sound::Others::Goal);
-  CurrencyController::AddCoin(Pricing::GetPrice(level - 1) * platform::Decimal(0.5f));
   if (Home()) Home()->ShowCoinEffect(transform()->position(), true);
   engine::Destroy(gameObject());
   FieldChanged();

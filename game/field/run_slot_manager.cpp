@@ -1,8 +1,8 @@
-#include "game/economy/coin_format.h"
 #include "game/field/run_slot_manager.h"
 
 #include "engine/animation/animator.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/economy/coin_format.h"
 #include "game/economy/const.h"
 #include "game/field/home_controller.h"
 #include "game/field/parking_manager.h"

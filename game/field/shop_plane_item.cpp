@@ -1,11 +1,11 @@
-#include "game/economy/pricing.h"
-#include "game/economy/coin_format.h"
 #include "game/field/shop_plane_item.h"
 
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/economy/coin_format.h"
 #include "game/economy/plane_sprite.h"
+#include "game/economy/pricing.h"
 #include "game/field/shop_home_calls.h"
 #include "game/field/shop_rules.h"
 #include "game/foundation/utils.h"

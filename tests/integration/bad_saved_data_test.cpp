@@ -7,8 +7,8 @@
 #include "home_fixture.h"
 #include "engine/log.h"
 #include "engine/ui/text.h"
-#include "game/economy/pricing.h"
 #include "game/economy/coin_format.h"
+#include "game/economy/pricing.h"
 #include "game/field/home_controller.h"
 
 namespace {

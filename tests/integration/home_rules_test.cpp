@@ -9,9 +9,9 @@
 
 #include "home_fixture.h"
 #include "engine/ui/text.h"
-#include "game/economy/pricing.h"
 #include "game/economy/coin_format.h"
 #include "game/economy/const.h"
+#include "game/economy/pricing.h"
 #include "game/field/career_dialog.h"
 #include "game/field/career_stats_info.h"
 #include "game/field/guide_manager.h"

@@ -8,8 +8,8 @@
 
 #include "home_fixture.h"
 #include "engine/time.h"
-#include "game/economy/pricing.h"
 #include "game/economy/const.h"
+#include "game/economy/pricing.h"
 #include "game/field/guide_manager.h"
 #include "game/field/home_controller.h"
 #include "game/field/run_slot_manager.h"
@@ -140,18 +140,22 @@ TEST_F(HomeScreen, MalformedSavedFieldIsKeptAsideAndTheFieldStartsEmpty) {
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(ParkingManager::Ins->GetPlace(i)->IsEmpty());
 }
 
-TEST_F(HomeScreen, FieldIsSavedAfterAPurchaseAndSkipsSlotsBeyondTheCount) {
+// A plane on a slot the field does not have moves to an empty slot instead of dropping out of the save.
+TEST_F(HomeScreen, FieldIsSavedAfterAPurchaseAndKeepsAPlaneFromASlotBeyondTheCount) {
   engine::PlayerPrefs::SetString("saved_list_planes",
                                  "{\"listPlanes\":[{\"level\":3,\"flying\":false,\"parkingIndex\":0},"
                                  "{\"level\":4,\"flying\":false,\"parkingIndex\":7}],\"listBoxes\":[]}");
   Utils::SetReturnedPlane();
   Open();
   EXPECT_EQ(PlaneAt(0)->level, 3);
-  HomeController::Ins->CheckAndSpawnNewPlane(0, false, false);
-  Step();
+  ASSERT_NE(PlaneAt(1), nullptr);
+  EXPECT_EQ(PlaneAt(1)->level, 4);
+  EXPECT_TRUE(HomeController::Ins->CheckAndSpawnNewPlane(0, false, false));
+  // Stored with the purchase, before the frame ends.
   EXPECT_EQ(engine::PlayerPrefs::GetString("saved_list_planes"),
             "{\"listPlanes\":[{\"level\":3,\"flying\":false,\"parkingIndex\":0},"
-            "{\"level\":1,\"flying\":false,\"parkingIndex\":1}],\"listBoxes\":[]}");
+            "{\"level\":4,\"flying\":false,\"parkingIndex\":1},"
+            "{\"level\":1,\"flying\":false,\"parkingIndex\":2}],\"listBoxes\":[]}");
 }
 
 }  // namespace

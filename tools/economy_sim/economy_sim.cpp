@@ -20,12 +20,12 @@
 #include <vector>
 
 #include "engine/resources.h"
-#include "game/economy/pricing.h"
 #include "game/economy/coin_format.h"
 #include "game/economy/const.h"
 #include "game/economy/level_up_bonus.h"
 #include "game/economy/plane_catalogue.h"
 #include "game/economy/player_level.h"
+#include "game/economy/pricing.h"
 #include "game/foundation/utils.h"
 
 namespace {

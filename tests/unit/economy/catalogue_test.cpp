@@ -7,8 +7,8 @@
 #include "engine/app.h"
 #include "engine/log.h"
 #include "engine/resources.h"
-#include "game/economy/pricing.h"
 #include "game/economy/plane_catalogue.h"
+#include "game/economy/pricing.h"
 
 namespace {
 
