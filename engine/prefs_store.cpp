@@ -292,6 +292,7 @@ struct PrefsDatabase::Impl {
   bool txFailed = false;
   Rows txSnapshot;
   bool damageSeen = false;
+  int txWrites = 0;  // writes since the outermost Begin (a transaction without any commits nothing)
 
   // Background checkpointer (file stores only).
   std::thread worker;
@@ -469,12 +470,16 @@ struct PrefsDatabase::Impl {
       return "not a preference store: it holds other tables";
     std::string columns;
     if (sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &st, nullptr) != SQLITE_OK) return {};
+    bool keyIsPrimary = false;
     while (sqlite3_step(st) == SQLITE_ROW) {
       const unsigned char* n = sqlite3_column_text(st, 1);
-      columns += std::string(columns.empty() ? "" : ", ") + (n ? reinterpret_cast<const char*>(n) : "");
+      std::string name = n ? reinterpret_cast<const char*>(n) : "";
+      if (name == "key") keyIsPrimary = sqlite3_column_int(st, 5) == 1;
+      columns += (columns.empty() ? "" : ", ") + name;
     }
     sqlite3_finalize(st);
     if (columns != "key, kind, value") return "the prefs table has the columns (" + columns + ")";
+    if (!keyIsPrimary) return "the prefs table's key is not its primary key";
     return {};
   }
 
@@ -504,6 +509,7 @@ struct PrefsDatabase::Impl {
   void RunWrite(const char* what, std::string_view key, Statement Impl::*stmt,
                 const std::function<void(Statement&)>& bind) {
     if (fault.Next()) Fail(what, key, "injected fault at write " + std::to_string(fault.count));
+    if (txDepth > 0) ++txWrites;
     for (bool retried = false;; retried = true) {
       Statement& st = this->*stmt;
       bind(st);
@@ -567,10 +573,12 @@ struct PrefsDatabase::Impl {
       ++txDepth;
       return;
     }
-    if (std::string err = Exec(db, "BEGIN IMMEDIATE"); !err.empty())
+    // Deferred: the write lock is taken by the first write (this process is the store's only writer).
+    if (std::string err = Exec(db, "BEGIN"); !err.empty())
       throw PrefsError("preference store " + path + ": cannot begin a transaction: " + err);
     txDepth = 1;
     txFailed = false;
+    txWrites = 0;
     txSnapshot = cache;
   }
 
@@ -595,7 +603,7 @@ struct PrefsDatabase::Impl {
       throw PrefsError("preference store " + path + ": a part of the transaction failed; nothing was written");
     }
     std::string err;
-    if (fault.Next()) err = "injected fault at write " + std::to_string(fault.count);
+    if (txWrites > 0 && fault.Next()) err = "injected fault at write " + std::to_string(fault.count);
     else err = Exec(db, "COMMIT");
     if (!err.empty()) {
       if (IsDamage(sqlite3_extended_errcode(db))) damageSeen = true;

@@ -21,6 +21,8 @@ void PlayerLevel::Start() {
 }
 
 void PlayerLevel::UpdateProgress(int32_t point) {
+  // The experience, a level-up and its threshold: one commit (inside a merge, part of the merge's).
+  auto tx = PrefStore::Transaction();
   int64_t xp = static_cast<int64_t>(Utils::GetXPPoint()) + point;
   int32_t pass = Utils::GetPassLevelPoint();
   if (xp >= pass) {
@@ -32,7 +34,7 @@ void PlayerLevel::UpdateProgress(int32_t point) {
     xp -= pass;
   }
   int32_t stored = static_cast<int32_t>(std::min<int64_t>(xp, std::numeric_limits<int32_t>::max()));
-  Utils::SetXPPoint(stored);
+  if (stored != Utils::GetXPPoint()) Utils::SetXPPoint(stored);  // showing the bar writes nothing
   if (levelProgress)
     levelProgress->SetSizeDelta({static_cast<float>(stored) / static_cast<float>(Utils::GetPassLevelPoint()) * kBarWidth,
                                  kBarHeight});

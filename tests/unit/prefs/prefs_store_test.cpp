@@ -310,6 +310,39 @@ TEST(PrefsStore, ADamagedPageIsSalvagedIntoAFreshStore) {
   EXPECT_EQ(OpenOrFail(path)->GetInt("player_level"), 3);
 }
 
+// Damage that shows only once the game runs (another writer, the disk): the write that meets it
+// salvages the store from what the game holds, keeps the damaged file aside and goes through.
+TEST(PrefsStore, DamageFoundByAWriteIsSalvagedAndTheWriteGoesThrough) {
+  TempDir dir;
+  const std::string path = dir / "prefs.db";
+  auto db = OpenOrFail(path);
+  for (int i = 0; i < 300; ++i) db->SetString("key" + std::to_string(i), std::string(100, 'b'));
+  ASSERT_TRUE(db->Save());
+  {
+    // A second writer: our connection must read the pages again at its next write.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "UPDATE prefs SET value = 'c' WHERE key = 'key0'; PRAGMA wal_checkpoint(TRUNCATE);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+  }
+  {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    for (int page = 1; page < 12; ++page) {
+      f.seekp(page * 4096 + 8);
+      f << std::string(4000, '\x5a');
+    }
+  }
+  engine::LogCapture log;
+  EXPECT_NO_THROW(db->SetString("key7", "after"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "kept as " + path + ".damaged1"));
+  EXPECT_EQ(db->GetString("key7"), "after");
+  db.reset();
+  EXPECT_EQ(Count(path), 300);  // every entry the game held
+  EXPECT_EQ(OpenOrFail(path)->GetString("key7"), "after");
+}
+
 // Files that are not our store: each is kept aside with its readable rows copied over.
 TEST(PrefsStore, EmptyForeignAndMisshapenFilesAreSetAside) {
   const struct {
