@@ -51,13 +51,16 @@ struct Exit {
   std::string err;      // what it wrote to stderr
 };
 
-// Runs the game with `args` (and `fault` as AERO_PREFS_FAULT when not empty); stderr goes to a file.
-Exit RunGame(const std::vector<std::string>& args, const std::string& fault = {}, const std::string& errFile = {}) {
+// Starts the game with `args` (and `fault` as AERO_PREFS_FAULT when not empty); stderr goes to
+// `errFile` (or nowhere). `fixedStep`: frames on a manual clock of 0.05 s, as fast as they run.
+pid_t StartGame(const std::vector<std::string>& args, const std::string& fault, const std::string& errFile,
+                bool fixedStep = true) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
     if (std::string_view(*e).rfind("AERO_PREFS_FAULT=", 0) != 0) env.emplace_back(*e);
   if (!fault.empty()) env.push_back("AERO_PREFS_FAULT=" + fault);
-  std::vector<std::string> argv = {AERO_GAME_BINARY, "--headless", "--dt", "0.05", "--size", "270x480", "--lang", "en"};
+  std::vector<std::string> argv = {AERO_GAME_BINARY, "--headless", "--size", "270x480", "--lang", "en"};
+  if (fixedStep) argv.insert(argv.end(), {"--dt", "0.05"});
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<char*> a, e;
   for (auto& s : argv) a.push_back(s.data());
@@ -70,10 +73,14 @@ Exit RunGame(const std::vector<std::string>& args, const std::string& fault = {}
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t pid = 0;
-  Exit out;
   int rc = posix_spawn(&pid, a[0], &actions, nullptr, a.data(), e.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return out;
+  return rc == 0 ? pid : -1;
+}
+
+Exit WaitGame(pid_t pid, const std::string& errFile = {}) {
+  Exit out;
+  if (pid <= 0) return out;
   int status = 0;
   waitpid(pid, &status, 0);
   out.killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
@@ -85,6 +92,10 @@ Exit RunGame(const std::vector<std::string>& args, const std::string& fault = {}
     out.err = text.str();
   }
   return out;
+}
+
+Exit RunGame(const std::vector<std::string>& args, const std::string& fault = {}, const std::string& errFile = {}) {
+  return WaitGame(StartGame(args, fault, errFile), errFile);
 }
 
 // A data directory whose tutorial is finished (the store written as the game writes it).
@@ -217,17 +228,17 @@ TEST(RefusedWrites, APurchaseOnAFullDiskChangesNothing) {
 TEST(OneGamePerDataDirectory, ASecondStartIsRefused) {
   TempDir dir;
   std::string errFile = dir / "second.txt";
-  // The first game runs on for a while; the second one starts while it does.
-  Exit first, second;
-  std::thread t([&] { first = RunGame({"--data-dir", dir.path(), "--seconds", "30"}); });
-  for (int i = 0; i < 200 && !fs::exists(dir / "prefs.db"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  second = RunGame({"--data-dir", dir.path(), "--frames", "1"}, {}, errFile);
-  t.join();
+  // The first game runs until it is stopped; the second one starts while it runs.
+  pid_t first = StartGame({"--data-dir", dir.path()}, {}, {}, false);
+  ASSERT_GT(first, 0);
+  for (int i = 0; i < 400 && !fs::exists(dir / "prefs.db"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  Exit second = RunGame({"--data-dir", dir.path(), "--frames", "1"}, {}, errFile);
   EXPECT_EQ(second.status, 1);
   EXPECT_NE(second.err.find("the game is already running with the data directory " + dir.path()), std::string::npos)
       << second.err;
-  EXPECT_EQ(first.status, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // past its start-up, signal handlers set
+  ::kill(first, SIGTERM);  // stops through the normal quit path
+  EXPECT_EQ(WaitGame(first).status, 0);
   // Once the first has ended, the directory is free again.
   EXPECT_EQ(RunGame({"--data-dir", dir.path(), "--frames", "1"}).status, 0);
 }

@@ -117,7 +117,7 @@ TEST(PrefsStore, SaveLeavesEverythingInTheDatabaseFile) {
   TempDir dir;
   const std::string path = dir / "prefs.db";
   auto db = OpenOrFail(path);
-  for (int i = 0; i < 200; ++i) db->SetInt("k" + std::to_string(i), i);
+  for (int i = 0; i < 200; ++i) db->SetInt(std::string("k").append(std::to_string(i)), i);
   EXPECT_GT(std::filesystem::file_size(path + "-wal"), 0u);
   ASSERT_TRUE(db->Save());
   EXPECT_EQ(std::filesystem::file_size(path + "-wal"), 0u);
