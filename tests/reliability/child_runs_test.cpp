@@ -153,13 +153,13 @@ std::string CheckStore(const std::string& dir, bool tutorial) {
   return bad.str();
 }
 
-// Kills the session before its 1st, 2nd, ... store write, six kill points at a time, until a run
+// Kills the session before its 1st, 2nd, ... store write, four kill points at a time, until a run
 // gets through; after each kill the game starts again on what was left and must keep it sound.
 void KillBeforeEachWrite(const char* script, bool tutorial) {
   const std::string scriptPath = std::string(AERO_SCRIPTS_DIR) + "/" + script;
   int points = 0;
   bool finished = false;
-  for (int first = 1; !finished && first < 400; first += 6) {
+  for (int first = 1; !finished && first < 400; first += 4) {
     struct Job {
       int n;
       TempDir dir;
@@ -167,7 +167,7 @@ void KillBeforeEachWrite(const char* script, bool tutorial) {
       std::string problems;
     };
     std::vector<std::unique_ptr<Job>> jobs;
-    for (int n = first; n < first + 6; ++n) {
+    for (int n = first; n < first + 4; ++n) {
       jobs.push_back(std::make_unique<Job>());
       jobs.back()->n = n;
     }
