@@ -17,7 +17,19 @@ void PlayerLevel::Start() {
   if (owed > 0)
     for (int32_t l = owed; l <= level; ++l) RequestBonus(l);
   if (levelTxt) levelTxt->SetText(std::to_string(level));
+  // A merge whose level-up the store refused: the label and the bar show the stored level again.
+  PrefStore::OnRollback("PlayerLevel", [] {
+    if (Ins) Ins->ShowStored();
+  });
   UpdateProgress(0);
+}
+
+void PlayerLevel::ShowStored() {
+  if (levelTxt) levelTxt->SetText(std::to_string(Utils::GetPlayerLevel()));
+  if (levelProgress)
+    levelProgress->SetSizeDelta(
+        {static_cast<float>(Utils::GetXPPoint()) / static_cast<float>(Utils::GetPassLevelPoint()) * kBarWidth,
+         kBarHeight});
 }
 
 void PlayerLevel::UpdateProgress(int32_t point) {

@@ -1,7 +1,8 @@
 #include "game/foundation/pref_store.h"
 
 #include <charconv>
-#include <map>
+#include <utility>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/prefs_store.h"
@@ -122,8 +123,10 @@ void PrefStore::ReportCorrupt(std::string_view key, std::string_view text, std::
 }
 
 namespace {
-std::map<std::string, std::function<void()>, std::less<>>& RollbackListeners() {
-  static std::map<std::string, std::function<void()>, std::less<>> listeners;
+// In the order they were first registered: the caches register at their first use, which comes
+// before any screen that shows what they hold.
+std::vector<std::pair<std::string, std::function<void()>>>& RollbackListeners() {
+  static std::vector<std::pair<std::string, std::function<void()>>> listeners;
   return listeners;
 }
 
@@ -139,7 +142,12 @@ void DropCaches() {
 }  // namespace
 
 void PrefStore::OnRollback(std::string_view owner, std::function<void()> dropCache) {
-  RollbackListeners()[std::string(owner)] = std::move(dropCache);
+  for (auto& [name, drop] : RollbackListeners())
+    if (name == owner) {
+      drop = std::move(dropCache);
+      return;
+    }
+  RollbackListeners().emplace_back(std::string(owner), std::move(dropCache));
 }
 
 PrefStore::Scope::Scope() : exceptions_(std::uncaught_exceptions()) { PlayerPrefs::Begin(); }

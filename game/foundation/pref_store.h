@@ -49,7 +49,9 @@ class PrefStore {
   };
   [[nodiscard]] static Scope Transaction() { return Scope(); }
   // Called after an outermost transaction was taken back: the owner of a cache of stored values drops
-  // it (and tells its listeners). One callback per `owner`; a later one replaces it.
+  // it (and tells its listeners), a view shows the stored values again. Callbacks run in the order
+  // their owners first registered (caches register at their first use, before any view); one per
+  // `owner`, a later one replaces it.
   static void OnRollback(std::string_view owner, std::function<void()> dropCache);
 
   static void SetInt(std::string_view key, int32_t value);
