@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +39,7 @@ struct DeviceState {
   SafeAreaInsets safeArea;
   std::string urlLauncher = "xdg-open";
   std::function<bool(const std::string&)> urlOpener;
+  int lockFd = -1;  // the data directory's lock, held while the device is initialised
 };
 
 DeviceState& State() {
@@ -164,15 +166,41 @@ std::string Device::DefaultDataDir() {
   return (home.empty() ? std::string(".") : home) + "/.local/share/aerodrome";
 }
 
+// Takes the data directory's lock (an exclusive flock on "aerodrome.lock", released when the process
+// ends, however it ends); returns the descriptor, or -1 with the reason in `err`.
+int LockDataDir(const std::string& dir, std::string& err) {
+  std::string path = (fs::path(dir) / "aerodrome.lock").string();
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    err = "cannot open the lock file " + path + ": " + std::strerror(errno);
+    return -1;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+  int e = errno;
+  ::close(fd);
+  err = e == EWOULDBLOCK ? "the game is already running with the data directory " + dir
+                         : "cannot lock " + path + ": " + std::strerror(e);
+  return -1;
+}
+
 bool Device::Init(const DeviceOptions& options, std::string* error) {
   ResetForTests();
   DeviceState& s = State();
   std::string dir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
   std::string err = PrepareDirectory(dir, "data directory");
+  // One game per data directory: a second one would overwrite the first one's progress.
+  if (err.empty() && options.lockDataDir) {
+    s.lockFd = LockDataDir(dir, err);
+    if (s.lockFd < 0) {
+      if (error) *error = err;
+      return false;
+    }
+  }
   if (err.empty() && options.openLog) err = PrepareDirectory(fs::path(dir) / "logs", "log directory");
   if (!err.empty()) {
     Log::Error(err);
     if (error) *error = err;
+    ResetForTests();
     return false;
   }
   s.dataDir = dir;
@@ -185,6 +213,7 @@ bool Device::Init(const DeviceOptions& options, std::string* error) {
     if (error) *error = err;
     if (options.openLog) Log::CloseFile();
     s.dataDir.clear();
+    ResetForTests();
     return false;
   }
   s.deviceId = LoadOrCreateDeviceId(dir);
@@ -209,6 +238,7 @@ void Device::ResetForTests() {
     PlayerPrefs::Close();
     Log::CloseFile();
   }
+  if (s.lockFd >= 0) ::close(s.lockFd);
   s = DeviceState();
 }
 

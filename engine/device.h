@@ -22,6 +22,10 @@ struct DeviceOptions {
   std::string language;  // empty: from LC_ALL / LC_MESSAGES / LANG; e.g. "en", "fr", "vi", "zh", "zh-Hant"
   bool openLog = true;    // log to <data dir>/logs/aerodrome.log
   bool openPrefs = true;  // open <data dir>/prefs.db as PlayerPrefs
+  // Hold an exclusive lock on the data directory (<data dir>/aerodrome.lock) until ResetForTests or
+  // the end of the process: a second Init on the same directory, in this process or another, fails
+  // with "the game is already running with the data directory DIR".
+  bool lockDataDir = true;
   std::optional<float> battery;                        // fixed level 0..1 (tests)
   std::string powerSupplyDir = "/sys/class/power_supply";
   SafeAreaInsets safeArea;

@@ -1,15 +1,19 @@
 #include "engine/prefs_store.h"
 
+#include <signal.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 #include "engine/log.h"
 
@@ -49,9 +53,14 @@ class Statement {
   Statement() = default;
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
-  ~Statement() { sqlite3_finalize(stmt_); }
+  ~Statement() { Finalize(); }
+  void Finalize() {
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+  }
 
   bool Prepare(sqlite3* db, const char* sql) {
+    Finalize();
     return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) == SQLITE_OK;
   }
   sqlite3_stmt* get() const { return stmt_; }
@@ -87,6 +96,178 @@ std::string KeepAside(const std::string& path) {
   return {};
 }
 
+
+bool IsDamage(int code) { return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB; }
+
+// One stored row as the cache holds it. A row whose kind says integer but whose value is not a 32-bit
+// integer (a hand edit, a foreign writer) is held as its text, so that the game's checked reads see
+// it as the damaged value it is instead of a silent 0.
+Value Decode(sqlite3_stmt* st, int kindCol, int valueCol) {
+  const unsigned char* k = kindCol >= 0 ? sqlite3_column_text(st, kindCol) : nullptr;
+  std::string_view kind = k ? reinterpret_cast<const char*>(k) : "";
+  int type = sqlite3_column_type(st, valueCol);
+  auto text = [&] {
+    const unsigned char* t = sqlite3_column_text(st, valueCol);
+    return std::string(t ? reinterpret_cast<const char*>(t) : "", sqlite3_column_bytes(st, valueCol));
+  };
+  if (kind == "int" || (kind != "float" && kind != "string" && type == SQLITE_INTEGER)) {
+    if (type != SQLITE_INTEGER) return text();
+    sqlite3_int64 v = sqlite3_column_int64(st, valueCol);
+    if (v < INT32_MIN || v > INT32_MAX) return text();
+    return static_cast<int32_t>(v);
+  }
+  if (kind == "float" || (kind != "string" && type == SQLITE_FLOAT))
+    return static_cast<float>(sqlite3_column_double(st, valueCol));
+  return text();
+}
+
+using Rows = std::unordered_map<std::string, Value, StringHash, std::equal_to<>>;
+
+// Reads what can still be read of a damaged store: the table in both directions, then every key the
+// key index still knows, one lookup each. Errors only end the pass they happen in.
+Rows ReadableRows(sqlite3* db) {
+  Rows rows;
+  if (!db) return rows;
+  // The columns that exist: a prefs table of another shape still gives up its keys and values.
+  bool hasKey = false, hasKind = false, hasValue = false;
+  if (sqlite3_stmt* st = nullptr; sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &st, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      const unsigned char* n = sqlite3_column_text(st, 1);
+      std::string_view name = n ? reinterpret_cast<const char*>(n) : "";
+      hasKey |= name == "key";
+      hasKind |= name == "kind";
+      hasValue |= name == "value";
+    }
+    sqlite3_finalize(st);
+  }
+  if (!hasKey || !hasValue) return rows;
+  const std::string kindCol = hasKind ? "kind" : "NULL";
+  auto scan = [&](const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) return;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      const unsigned char* kt = sqlite3_column_text(st, 0);
+      if (!kt) continue;
+      std::string key(reinterpret_cast<const char*>(kt), sqlite3_column_bytes(st, 0));
+      if (!rows.count(key)) rows.emplace(std::move(key), Decode(st, 1, 2));
+    }
+    sqlite3_finalize(st);
+  };
+  scan("SELECT key, " + kindCol + ", value FROM prefs");
+  scan("SELECT key, " + kindCol + ", value FROM prefs ORDER BY rowid DESC");
+  std::vector<std::string> keys;
+  if (sqlite3_stmt* st = nullptr;
+      sqlite3_prepare_v2(db, "SELECT key FROM prefs ORDER BY key", -1, &st, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(st) == SQLITE_ROW)
+      if (const unsigned char* kt = sqlite3_column_text(st, 0))
+        keys.emplace_back(reinterpret_cast<const char*>(kt), sqlite3_column_bytes(st, 0));
+    sqlite3_finalize(st);
+  }
+  sqlite3_stmt* one = nullptr;
+  std::string sql = "SELECT key, " + kindCol + ", value FROM prefs WHERE key = ?1";
+  if (sqlite3_prepare_v2(db, sql.c_str(), -1, &one, nullptr) == SQLITE_OK) {
+    for (const std::string& key : keys) {
+      if (rows.count(key)) continue;
+      sqlite3_bind_text(one, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+      if (sqlite3_step(one) == SQLITE_ROW) rows.emplace(key, Decode(one, 1, 2));
+      sqlite3_reset(one);
+    }
+    sqlite3_finalize(one);
+  }
+  return rows;
+}
+
+// Writes `rows` into a fresh store file at "<path>.salvage"; returns the error text, empty on success.
+std::string WriteFresh(const std::string& fresh, const Rows& rows) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(fresh + suffix, ec);
+  sqlite3* db = nullptr;
+  std::string err;
+  if (sqlite3_open_v2(fresh.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
+    err = Message(db);
+  if (err.empty()) err = Exec(db, "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)");
+  if (err.empty()) err = Exec(db, "BEGIN");
+  sqlite3_stmt* st = nullptr;
+  if (err.empty() && sqlite3_prepare_v2(db, "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", -1, &st,
+                                        nullptr) != SQLITE_OK)
+    err = Message(db);
+  for (auto it = rows.begin(); err.empty() && it != rows.end(); ++it) {
+    sqlite3_bind_text(st, 1, it->first.data(), static_cast<int>(it->first.size()), SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, PrefKindName(KindOfValue(it->second)), -1, SQLITE_STATIC);
+    if (auto* i = std::get_if<int32_t>(&it->second)) sqlite3_bind_int(st, 3, *i);
+    else if (auto* f = std::get_if<float>(&it->second)) sqlite3_bind_double(st, 3, static_cast<double>(*f));
+    else {
+      const std::string& t = std::get<std::string>(it->second);
+      sqlite3_bind_text(st, 3, t.data(), static_cast<int>(t.size()), SQLITE_STATIC);
+    }
+    if (sqlite3_step(st) != SQLITE_DONE) err = Message(db);
+    sqlite3_reset(st);
+  }
+  sqlite3_finalize(st);
+  if (err.empty()) err = Exec(db, "COMMIT");
+  sqlite3_close_v2(db);
+  if (!err.empty()) fs::remove(fresh, ec);
+  return err;
+}
+
+// Salvages a damaged store: `rows` go into a fresh file that takes the store's name, the damaged file
+// is kept aside. Returns false (with the reason in `error`) when either step fails; the damaged file
+// then stays where it is.
+bool Salvage(const std::string& path, const Rows& rows, const std::string& reason, std::string* error) {
+  namespace fs = std::filesystem;
+  const std::string fresh = path + ".salvage";
+  if (std::string err = WriteFresh(fresh, rows); !err.empty()) {
+    *error = "cannot write a fresh store " + fresh + ": " + err;
+    return false;
+  }
+  std::string aside = KeepAside(path);
+  std::error_code ec;
+  if (aside.empty()) {
+    fs::remove(fresh, ec);
+    *error = "cannot move the damaged file aside";
+    return false;
+  }
+  fs::rename(fresh, path, ec);
+  if (ec) {
+    *error = "cannot put the fresh store in place: " + ec.message();
+    return false;
+  }
+  Log::Error("preference store " + path + " is damaged (" + reason + "); " + std::to_string(rows.size()) +
+             " readable entries copied into a fresh store " + path + ", the damaged file is kept as " + aside);
+  return true;
+}
+
+// The fault a test asked for through AERO_PREFS_FAULT ("kill:N", "fail:N", "fail-from:N").
+struct Fault {
+  enum class Mode { None, Kill, Fail, FailFrom } mode = Mode::None;
+  long at = 0;
+  long count = 0;
+
+  static Fault FromEnvironment() {
+    Fault f;
+    const char* v = std::getenv("AERO_PREFS_FAULT");
+    if (!v || !*v) return f;
+    std::string_view t(v);
+    size_t colon = t.find(':');
+    if (colon == std::string_view::npos) return f;
+    std::string_view mode = t.substr(0, colon);
+    f.at = std::atol(std::string(t.substr(colon + 1)).c_str());
+    if (f.at <= 0) return f;
+    if (mode == "kill") f.mode = Mode::Kill;
+    else if (mode == "fail") f.mode = Mode::Fail;
+    else if (mode == "fail-from") f.mode = Mode::FailFrom;
+    return f;
+  }
+  // Before each write: true when this one is to fail.
+  bool Next() {
+    if (mode == Mode::None) return false;
+    ++count;
+    if (mode == Mode::Kill && count == at) ::raise(SIGKILL);
+    return (mode == Mode::Fail && count == at) || (mode == Mode::FailFrom && count >= at);
+  }
+};
+
 }  // namespace
 
 const char* PrefKindName(PrefKind kind) {
@@ -102,7 +283,16 @@ struct PrefsDatabase::Impl {
   std::string path;
   sqlite3* db = nullptr;
   Statement upsert, remove, removeAll;
-  std::unordered_map<std::string, Value, StringHash, std::equal_to<>> cache;
+  Rows cache;
+  Fault fault;
+  // Transaction state: depth of nested Begin calls, the cache as it was at the outermost Begin, an
+  // inner level that rolled back (the outermost then rolls back too), and damage noticed inside a
+  // transaction (salvaged once it has been rolled back).
+  int txDepth = 0;
+  bool txFailed = false;
+  Rows txSnapshot;
+  bool damageSeen = false;
+  int txWrites = 0;  // writes since the outermost Begin (a transaction without any commits nothing)
 
   // Background checkpointer (file stores only).
   std::thread worker;
@@ -116,7 +306,17 @@ struct PrefsDatabase::Impl {
   // log which has not started over yet is not folded again and again.
   std::atomic<int> triggerPages{kBackgroundCheckpointPages};
 
-  ~Impl() {
+  ~Impl() { Disconnect(); }
+
+  void StartWorker() {
+    stop = false;
+    requested = false;
+    pending = false;
+    sqlite3_wal_hook(db, &Impl::OnCommit, this);
+    worker = std::thread([this] { RunCheckpointer(); });
+  }
+
+  void Disconnect() {
     if (worker.joinable()) {
       {
         std::lock_guard<std::mutex> lock(mutex);
@@ -125,8 +325,12 @@ struct PrefsDatabase::Impl {
       wake.notify_one();
       worker.join();
     }
+    upsert.Finalize();
+    remove.Finalize();
+    removeAll.Finalize();
     // Closing the last connection checkpoints the log and removes it.
     if (db) sqlite3_close_v2(db);
+    db = nullptr;
   }
 
   void Request() {
@@ -213,6 +417,12 @@ struct PrefsDatabase::Impl {
         if (!err.empty()) return err;
       }
     }
+    if (!inMemory) {
+      if (std::string shape = CheckShape(); !shape.empty()) {
+        wrongShape = true;
+        return shape;
+      }
+    }
     std::string err = Exec(db,
                            "CREATE TABLE IF NOT EXISTS prefs("
                            "key TEXT PRIMARY KEY, kind TEXT NOT NULL, value)");
@@ -223,7 +433,54 @@ struct PrefsDatabase::Impl {
         !remove.Prepare(db, "DELETE FROM prefs WHERE key = ?1") ||
         !removeAll.Prepare(db, "DELETE FROM prefs"))
       return Message(db);
-    return Load();
+    if (std::string err2 = Load(); !err2.empty()) return err2;
+    if (inMemory) return {};
+    // A damaged inner page behind a sound header would only show at some later write: look now.
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr) != SQLITE_OK) return Message(db);
+    int rc = sqlite3_step(st);
+    std::string verdict = rc == SQLITE_ROW && sqlite3_column_text(st, 0)
+                              ? reinterpret_cast<const char*>(sqlite3_column_text(st, 0))
+                              : Message(db);
+    sqlite3_finalize(st);
+    if (verdict != "ok") {
+      damaged = true;
+      return "integrity check: " + verdict;
+    }
+    return {};
+  }
+
+  // Set by Setup: the file holds another program's tables or a prefs table of another shape, or fails
+  // its integrity check.
+  bool wrongShape = false;
+  bool damaged = false;
+
+  // Empty when the file is a new store or holds exactly our table; otherwise what is wrong.
+  std::string CheckShape() {
+    sqlite3_stmt* st = nullptr;
+    std::vector<std::string> tables;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table'", -1, &st, nullptr) !=
+        SQLITE_OK)
+      return {};  // the caller's next statement reports the error
+    while (sqlite3_step(st) == SQLITE_ROW)
+      if (const unsigned char* n = sqlite3_column_text(st, 0)) tables.emplace_back(reinterpret_cast<const char*>(n));
+    sqlite3_finalize(st);
+    if (tables.empty()) return {};
+    if (std::find(tables.begin(), tables.end(), "prefs") == tables.end())
+      return "not a preference store: it holds other tables";
+    std::string columns;
+    if (sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &st, nullptr) != SQLITE_OK) return {};
+    bool keyIsPrimary = false;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      const unsigned char* n = sqlite3_column_text(st, 1);
+      std::string name = n ? reinterpret_cast<const char*>(n) : "";
+      if (name == "key") keyIsPrimary = sqlite3_column_int(st, 5) == 1;
+      columns += (columns.empty() ? "" : ", ") + name;
+    }
+    sqlite3_finalize(st);
+    if (columns != "key, kind, value") return "the prefs table has the columns (" + columns + ")";
+    if (!keyIsPrimary) return "the prefs table's key is not its primary key";
+    return {};
   }
 
   // Reads every entry into the cache; the store is small and reads then never touch the disk.
@@ -235,45 +492,140 @@ struct PrefsDatabase::Impl {
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
       const unsigned char* kt = sqlite3_column_text(st, 0);
       if (!kt) continue;
-      std::string key(reinterpret_cast<const char*>(kt), sqlite3_column_bytes(st, 0));
-      const unsigned char* k = sqlite3_column_text(st, 1);
-      std::string_view kind = k ? reinterpret_cast<const char*>(k) : "";
-      int type = sqlite3_column_type(st, 2);
-      if (kind == "int" || (kind != "float" && kind != "string" && type == SQLITE_INTEGER)) {
-        sqlite3_int64 v = sqlite3_column_int64(st, 2);
-        cache[key] = static_cast<int32_t>(v);
-      } else if (kind == "float" || (kind != "string" && type == SQLITE_FLOAT)) {
-        cache[key] = static_cast<float>(sqlite3_column_double(st, 2));
-      } else {
-        const unsigned char* t = sqlite3_column_text(st, 2);
-        cache[key] = std::string(t ? reinterpret_cast<const char*>(t) : "", sqlite3_column_bytes(st, 2));
-      }
+      cache[std::string(reinterpret_cast<const char*>(kt), sqlite3_column_bytes(st, 0))] = Decode(st, 1, 2);
     }
     sqlite3_finalize(st);
     return rc == SQLITE_DONE ? std::string() : Message(db);
   }
 
-  void Fail(const char* what, std::string_view key) {
-    throw PrefsError("preference store " + path + ": " + what + " \"" + std::string(key) +
-                     "\" failed: " + Message(db));
+  [[noreturn]] void Fail(const char* what, std::string_view key, const std::string& why) {
+    throw PrefsError("preference store " + path + ": " + what + " \"" + std::string(key) + "\" failed: " + why);
+  }
+
+  // Runs one write statement (bound by `bind`). A fault injected by a test fails it as a full disk
+  // would. Damage noticed outside a transaction is salvaged from the cache, which holds every entry,
+  // and the write is tried once more on the fresh store; inside one, it fails and the salvage follows
+  // the rollback.
+  void RunWrite(const char* what, std::string_view key, Statement Impl::*stmt,
+                const std::function<void(Statement&)>& bind) {
+    if (fault.Next()) Fail(what, key, "injected fault at write " + std::to_string(fault.count));
+    if (txDepth > 0) ++txWrites;
+    for (bool retried = false;; retried = true) {
+      Statement& st = this->*stmt;
+      bind(st);
+      int rc = st.Run();
+      if (rc == SQLITE_DONE) return;
+      std::string why = Message(db);
+      if (!IsDamage(sqlite3_extended_errcode(db)) && !IsDamage(rc)) Fail(what, key, why);
+      if (txDepth > 0) {
+        damageSeen = true;
+        Fail(what, key, why);
+      }
+      if (retried || !Recover(why)) Fail(what, key, why);
+    }
   }
 
   void Write(std::string_view key, Value value) {
-    upsert.BindText(1, key);
-    sqlite3_bind_text(upsert.get(), 2, PrefKindName(KindOfValue(value)), -1, SQLITE_STATIC);
-    if (auto* i = std::get_if<int32_t>(&value)) {
-      sqlite3_bind_int(upsert.get(), 3, *i);
-    } else if (auto* f = std::get_if<float>(&value)) {
-      sqlite3_bind_double(upsert.get(), 3, static_cast<double>(*f));
-    } else {
-      upsert.BindText(3, std::get<std::string>(value));
-    }
-    if (upsert.Run() != SQLITE_DONE) Fail("write of", key);
+    RunWrite("write of", key, &Impl::upsert, [&](Statement& st) {
+      st.BindText(1, key);
+      sqlite3_bind_text(st.get(), 2, PrefKindName(KindOfValue(value)), -1, SQLITE_STATIC);
+      if (auto* i = std::get_if<int32_t>(&value)) {
+        sqlite3_bind_int(st.get(), 3, *i);
+      } else if (auto* f = std::get_if<float>(&value)) {
+        sqlite3_bind_double(st.get(), 3, static_cast<double>(*f));
+      } else {
+        st.BindText(3, std::get<std::string>(value));
+      }
+    });
     auto it = cache.find(key);
     if (it != cache.end())
       it->second = std::move(value);
     else
       cache.emplace(std::string(key), std::move(value));
+  }
+
+  // Salvages the store from the cache onto a fresh file and reconnects; false when that failed (the
+  // old connection is then kept).
+  bool Recover(const std::string& why) {
+    if (path == ":memory:") return false;
+    Rows rows = cache;
+    Disconnect();
+    std::string err;
+    bool salvaged = Salvage(path, rows, why, &err);
+    if (!salvaged) Log::Error("preference store " + path + ": " + err);
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+      Log::Error("preference store " + path + ": cannot open again: " + Message(db));
+      return false;
+    }
+    cache.clear();
+    if (std::string e = Setup(false); !e.empty()) {
+      Log::Error("preference store " + path + ": cannot open again: " + e);
+      cache = std::move(rows);  // reads go on from memory
+      return false;
+    }
+    StartWorker();
+    return salvaged;
+  }
+
+  void Begin() {
+    if (txDepth > 0) {
+      ++txDepth;
+      return;
+    }
+    // Deferred: the write lock is taken by the first write (this process is the store's only writer).
+    if (std::string err = Exec(db, "BEGIN"); !err.empty())
+      throw PrefsError("preference store " + path + ": cannot begin a transaction: " + err);
+    txDepth = 1;
+    txFailed = false;
+    txWrites = 0;
+    txSnapshot = cache;
+  }
+
+  void RollbackNow() {
+    txDepth = 0;
+    txFailed = false;
+    saveAfterCommit = false;
+    if (sqlite3_get_autocommit(db) == 0) Exec(db, "ROLLBACK");
+    cache = std::move(txSnapshot);
+    txSnapshot.clear();
+    if (damageSeen) {
+      damageSeen = false;
+      Recover("noticed by a write");
+    }
+  }
+
+  void Commit() {
+    if (txDepth == 0) throw PrefsError("preference store " + path + ": commit without a transaction");
+    if (--txDepth > 0) return;
+    if (txFailed) {
+      RollbackNow();
+      throw PrefsError("preference store " + path + ": a part of the transaction failed; nothing was written");
+    }
+    std::string err;
+    if (txWrites > 0 && fault.Next()) err = "injected fault at write " + std::to_string(fault.count);
+    else err = Exec(db, "COMMIT");
+    if (!err.empty()) {
+      if (IsDamage(sqlite3_extended_errcode(db))) damageSeen = true;
+      RollbackNow();
+      throw PrefsError("preference store " + path + ": commit failed: " + err);
+    }
+    txSnapshot.clear();
+    if (saveAfterCommit) {
+      saveAfterCommit = false;
+      Save();
+    }
+  }
+  bool saveAfterCommit = false;
+  bool Save();
+
+  void Rollback() {
+    if (txDepth == 0) return;
+    if (--txDepth > 0) {
+      txFailed = true;
+      return;
+    }
+    RollbackNow();
   }
 
   const Value* Find(std::string_view key) const {
@@ -286,26 +638,38 @@ PrefsDatabase::PrefsDatabase(std::unique_ptr<Impl> impl) : impl_(std::move(impl)
 PrefsDatabase::~PrefsDatabase() = default;
 
 std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const std::string& path, std::string* error) {
+  namespace fs = std::filesystem;
   for (bool retried = false;; retried = true) {
+    // An empty file (with no log that could fill it) is a store that lost everything: say so.
+    std::error_code ec;
+    if (!retried && fs::is_regular_file(path, ec) && fs::file_size(path, ec) == 0 &&
+        !(fs::exists(path + "-wal", ec) && fs::file_size(path + "-wal", ec) > 0)) {
+      std::string err;
+      if (!Salvage(path, {}, "the file is empty", &err)) {
+        if (error) *error = "cannot open the preference store " + path + ": " + err;
+        return nullptr;
+      }
+    }
     auto impl = std::make_unique<Impl>();
     impl->path = path;
+    impl->fault = Fault::FromEnvironment();
     int rc = sqlite3_open_v2(path.c_str(), &impl->db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::string err = rc == SQLITE_OK ? impl->Setup(false) : Message(impl->db);
     if (err.empty()) {
-      sqlite3_wal_hook(impl->db, &Impl::OnCommit, impl.get());
-      impl->worker = std::thread([p = impl.get()] { p->RunCheckpointer(); });
+      impl->StartWorker();
       return std::unique_ptr<PrefsDatabase>(new PrefsDatabase(std::move(impl)));
     }
-    int code = impl->db ? sqlite3_errcode(impl->db) & 0xff : rc;
-    impl.reset();  // closes the file
-    // A damaged file would stop every start: keep it where a person can recover it, start afresh.
-    if (!retried && (code == SQLITE_NOTADB || code == SQLITE_CORRUPT)) {
-      if (std::string aside = KeepAside(path); !aside.empty()) {
-        Log::Error("preference store " + path + " is damaged (" + err + "); kept as " + aside +
-                   ", starting with an empty store");
-        continue;
-      }
+    int code = impl->db ? sqlite3_extended_errcode(impl->db) : rc;
+    bool damaged = IsDamage(code) || IsDamage(rc) || impl->damaged || impl->wrongShape;
+    // A damaged file would stop every start: copy out what can be read, keep the file where a person
+    // can recover it, go on with the fresh store.
+    if (!retried && damaged) {
+      Rows rows = ReadableRows(impl->db);
+      impl.reset();  // closes the file
+      std::string why;
+      if (Salvage(path, rows, err, &why)) continue;
+      err += "; " + why;
     }
     if (error) *error = "cannot open the preference store " + path + ": " + err;
     return nullptr;
@@ -355,23 +719,35 @@ std::optional<PrefKind> PrefsDatabase::KindOf(std::string_view key) const {
 }
 
 void PrefsDatabase::DeleteKey(std::string_view key) {
-  impl_->remove.BindText(1, key);
-  if (impl_->remove.Run() != SQLITE_DONE) impl_->Fail("delete of", key);
+  impl_->RunWrite("delete of", key, &Impl::remove, [&](Statement& st) { st.BindText(1, key); });
   auto it = impl_->cache.find(key);
   if (it != impl_->cache.end()) impl_->cache.erase(it);
 }
 
 void PrefsDatabase::DeleteAll() {
-  if (impl_->removeAll.Run() != SQLITE_DONE) impl_->Fail("delete of all keys", "*");
+  impl_->RunWrite("delete of all keys", "*", &Impl::removeAll, [](Statement&) {});
   impl_->cache.clear();
 }
 
+void PrefsDatabase::Begin() { impl_->Begin(); }
+void PrefsDatabase::Commit() { impl_->Commit(); }
+void PrefsDatabase::Rollback() { impl_->Rollback(); }
+bool PrefsDatabase::InTransaction() const { return impl_->txDepth > 0; }
+
 bool PrefsDatabase::Save() {
   if (!impl_->worker.joinable()) return true;  // in memory: nothing to flush
-  std::lock_guard<std::mutex> lock(impl_->checkpointMutex);
-  int rc = sqlite3_wal_checkpoint_v2(impl_->db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (impl_->txDepth > 0) {
+    impl_->saveAfterCommit = true;  // the flush waits for the transaction's commit
+    return true;
+  }
+  return impl_->Save();
+}
+
+bool PrefsDatabase::Impl::Save() {
+  std::lock_guard<std::mutex> lock(checkpointMutex);
+  int rc = sqlite3_wal_checkpoint_v2(db, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
   if (rc == SQLITE_OK) return true;
-  Log::Error("preference store " + impl_->path + ": save failed: " + Message(impl_->db));
+  Log::Error("preference store " + path + ": save failed: " + Message(db));
   return false;
 }
 

@@ -6,8 +6,21 @@
 // killed (even with SIGKILL). Power loss can take back the writes made since the last checkpoint, never
 // leaving a torn database. `Save()` is the durable point: a full checkpoint that syncs the log and the
 // database file. The automatic checkpoint is off so that play never stalls on an fsync; large logs are
-// folded back by a background checkpointer on its own connection, and `Checkpoint()` asks for one at
-// quiet moments.
+// folded back by a background checkpointer on its own connection, and `Checkpoint()` asks for one
+// without waiting.
+//
+// Transactions: `Begin()` ... `Commit()` makes several writes one commit (all or none); nested pairs
+// join the outermost. `Rollback()` takes back every write since the outermost `Begin()`, in the file and
+// in what reads return. A write that fails inside a transaction throws; the caller rolls back.
+//
+// Damage: a file that is not a database, is damaged (checked when it opens, and noticed by any later
+// write), is empty, or holds a prefs table of another shape is salvaged: every row that can still be
+// read is copied into a fresh store under the same name, the damaged file is kept as
+// "<path>.damaged<n>", and both names are logged.
+//
+// Fault injection for tests: the environment variable AERO_PREFS_FAULT = "kill:N" kills the process
+// (SIGKILL) just before the N-th write of a file store (every insert, delete and commit counts),
+// "fail:N" makes the N-th write fail as a full disk would, "fail-from:N" every write from the N-th on.
 #pragma once
 
 #include <cstdint>
@@ -58,6 +71,13 @@ class PrefsDatabase {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
+  // See the transactions note at the top. Begin throws PrefsError when the store cannot start one;
+  // Commit throws (after rolling back) when the commit is refused or an inner level rolled back.
+  void Begin();
+  void Commit();
+  void Rollback();
+  bool InTransaction() const;
+
   // Durable flush: checkpoints the log into the database file and syncs both. Returns false (and logs
   // an error) when the checkpoint could not complete; the data stays safe in the log.
   bool Save();
@@ -97,6 +117,11 @@ class PlayerPrefs {
   static bool HasKey(std::string_view key) { return Database().HasKey(key); }
   static void DeleteKey(std::string_view key) { Database().DeleteKey(key); }
   static void DeleteAll() { Database().DeleteAll(); }
+  static void Begin() { Database().Begin(); }
+  static void Commit() { Database().Commit(); }
+  static void Rollback() {
+    if (IsOpen()) Database().Rollback();
+  }
   static bool Save() { return Database().Save(); }
   static void Checkpoint() {
     if (IsOpen()) Database().Checkpoint();

@@ -1,38 +1,55 @@
 #include "engine/input/input_script.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "engine/app.h"
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/render/renderer.h"
+#include "platform/json/json_exception.h"
+#include "platform/json/json_reader.h"
 
 namespace engine {
 namespace {
 
-// A small reader for one flat JSON object of numbers, strings, booleans and number arrays.
+// A script is a few thousand lines at most; anything far larger is not a script.
+constexpr uintmax_t kMaxScriptBytes = 16u << 20;
+
+// One line of a script: a flat JSON object of numbers, strings, booleans and [x, y] pairs, read with
+// the shared JSON token reader in its strict form (no comments, no single quotes).
 class LineReader {
  public:
-  explicit LineReader(const std::string& s) : s_(s) {}
+  explicit LineReader(std::string_view line) : r_(line) {
+    r_.SetAllowComments(false);
+    r_.SetAllowSingleQuotedStrings(false);
+  }
 
   bool Parse(ScriptEvent& e, std::string& error) {
-    Skip();
-    if (!Eat('{')) return Fail(error, "expected '{' at the start of the line");
+    try {
+      return ParseObject(e, error);
+    } catch (const platform::JsonException& x) {
+      return Fail(error, std::string("not JSON: ") + x.what());
+    }
+  }
+
+ private:
+  bool ParseObject(ScriptEvent& e, std::string& error) {
+    using platform::JsonToken;
+    if (!r_.Read() || r_.Token() != JsonToken::ObjectStart) return Fail(error, "expected '{' at the start of the line");
     bool haveT = false, haveAction = false;
-    Skip();
-    if (Peek() == '}') return Fail(error, "empty object");
+    bool empty = true;
     for (;;) {
-      std::string key;
-      Skip();
-      if (!String(key)) return Fail(error, "expected a quoted key");
-      Skip();
-      if (!Eat(':')) return Fail(error, "expected ':' after \"" + key + "\"");
-      Skip();
+      if (!r_.Read()) return Fail(error, "expected ',' or '}'");
+      if (r_.Token() == JsonToken::ObjectEnd) break;
+      if (r_.Token() != JsonToken::PropertyName) return Fail(error, "expected a quoted key");
+      empty = false;
+      std::string key(r_.StringValue());
+      if (!r_.Read()) return Fail(error, "expected a value after \"" + key + "\"");
       if (key == "t") {
         double v;
         if (!Number(v)) return Fail(error, "\"t\" must be a number");
@@ -48,8 +65,8 @@ class LineReader {
         haveAction = true;
       } else if (key == "key" || key == "screenshot") {
         if (haveAction) return Fail(error, "more than one event on a line");
-        std::string v;
-        if (!String(v)) return Fail(error, "\"" + key + "\" must be a string");
+        if (r_.Token() != JsonToken::String) return Fail(error, "\"" + key + "\" must be a string");
+        std::string v(r_.StringValue());
         if (key == "key") {
           if (KeyFromName(v) == KeyCode::None) return Fail(error, "unknown key \"" + v + "\"");
           e.kind = ScriptEvent::Kind::Key;
@@ -61,8 +78,8 @@ class LineReader {
         haveAction = true;
       } else if (key == "pause" || key == "resume" || key == "quit") {
         if (haveAction) return Fail(error, "more than one event on a line");
-        bool v;
-        if (!Bool(v)) return Fail(error, "\"" + key + "\" must be true or false");
+        if (r_.Token() != JsonToken::Boolean) return Fail(error, "\"" + key + "\" must be true or false");
+        bool v = r_.BoolValue();
         if (key == "quit") {
           if (!v) return Fail(error, "\"quit\" must be true");
           e.kind = ScriptEvent::Kind::Quit;
@@ -74,124 +91,115 @@ class LineReader {
       } else {
         return Fail(error, "unknown key \"" + key + "\"");
       }
-      Skip();
-      if (Eat(',')) continue;
-      if (Eat('}')) break;
-      return Fail(error, "expected ',' or '}'");
     }
-    Skip();
-    if (i_ != s_.size()) return Fail(error, "text after the closing '}'");
+    if (empty) return Fail(error, "empty object");
+    if (r_.Read()) return Fail(error, "text after the closing '}'");
     if (!haveT) return Fail(error, "missing \"t\"");
     if (!haveAction) return Fail(error, "no event (down, move, up, key, pause, resume, screenshot or quit)");
     return true;
   }
 
- private:
   bool Fail(std::string& error, const std::string& why) {
     error = why;
     return false;
   }
-  char Peek() const { return i_ < s_.size() ? s_[i_] : '\0'; }
-  void Skip() {
-    while (i_ < s_.size() && (s_[i_] == ' ' || s_[i_] == '\t' || s_[i_] == '\r')) ++i_;
-  }
-  bool Eat(char c) {
-    if (Peek() != c) return false;
-    ++i_;
-    return true;
-  }
-  bool String(std::string& out) {
-    if (!Eat('"')) return false;
-    out.clear();
-    while (i_ < s_.size()) {
-      char c = s_[i_++];
-      if (c == '"') return true;
-      if (c == '\\') {
-        if (i_ >= s_.size()) return false;
-        char n = s_[i_++];
-        switch (n) {
-          case '"': case '\\': case '/': out += n; break;
-          case 'n': out += '\n'; break;
-          case 't': out += '\t'; break;
-          default: return false;  // other escapes have no use in a script
-        }
-      } else {
-        out += c;
+  // The current token as a number.
+  bool Number(double& v) const {
+    using platform::JsonToken;
+    switch (r_.Token()) {
+      case JsonToken::Int: v = r_.IntValue(); return true;
+      case JsonToken::Long: v = static_cast<double>(r_.LongValue()); return true;
+      case JsonToken::Float:
+      case JsonToken::Double: {
+        // The literal itself, not the single-precision value of a short literal.
+        std::string text(r_.NumberText());
+        char* end = nullptr;
+        v = std::strtod(text.c_str(), &end);
+        return end && *end == '\0';
       }
+      default: return false;
     }
-    return false;
-  }
-  bool Number(double& v) {
-    size_t start = i_;
-    if (Peek() == '-' || Peek() == '+') ++i_;
-    while (i_ < s_.size() && (std::isdigit(static_cast<unsigned char>(s_[i_])) || s_[i_] == '.' || s_[i_] == 'e' ||
-                              s_[i_] == 'E' || ((s_[i_] == '-' || s_[i_] == '+') && (s_[i_ - 1] == 'e' || s_[i_ - 1] == 'E'))))
-      ++i_;
-    if (i_ == start) return false;
-    std::string text = s_.substr(start, i_ - start);
-    char* end = nullptr;
-    v = std::strtod(text.c_str(), &end);
-    return end && *end == '\0';
-  }
-  bool Bool(bool& v) {
-    if (s_.compare(i_, 4, "true") == 0) { i_ += 4; v = true; return true; }
-    if (s_.compare(i_, 5, "false") == 0) { i_ += 5; v = false; return true; }
-    return false;
   }
   bool Point(Vec2& p) {
+    using platform::JsonToken;
     double x, y;
-    if (!Eat('[')) return false;
-    Skip();
-    if (!Number(x)) return false;
-    Skip();
-    if (!Eat(',')) return false;
-    Skip();
-    if (!Number(y)) return false;
-    Skip();
-    if (!Eat(']')) return false;
+    if (r_.Token() != JsonToken::ArrayStart) return false;
+    if (!r_.Read() || !Number(x)) return false;
+    if (!r_.Read() || !Number(y)) return false;
+    if (!r_.Read() || r_.Token() != JsonToken::ArrayEnd) return false;
     if (!std::isfinite(x) || !std::isfinite(y)) return false;
     p = {static_cast<float>(x), static_cast<float>(y)};
     return true;
   }
 
-  const std::string& s_;
-  size_t i_ = 0;
+  platform::JsonReader r_;
 };
 
 }  // namespace
 
 ScriptParse ParseInputScript(const std::string& text, const std::string& file) {
   ScriptParse out;
-  std::istringstream in(text);
-  std::string line;
+  auto fail = [&](int line, const std::string& why) {
+    out.events.clear();
+    out.error = file + ":" + std::to_string(line) + ": " + why;
+    return out;
+  };
+  size_t start = 0;
   int number = 0;
-  while (std::getline(in, line)) {
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + start, end - start);
+    start = end + 1;
     ++number;
-    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    if (line.find('\0') != std::string_view::npos) return fail(number, "not text (a NUL byte)");
+    if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
     ScriptEvent e;
     e.line = number;
     std::string why;
-    if (!LineReader(line).Parse(e, why)) {
-      out.events.clear();
-      out.error = file + ":" + std::to_string(number) + ": " + why;
-      return out;
+    if (!LineReader(line).Parse(e, why)) return fail(number, why);
+    // Events fire in the order of the file: one that goes back in time is a mistake in the script.
+    if (!out.events.empty() && e.t < out.events.back().t) {
+      std::ostringstream msg;
+      msg << "\"t\" goes back in time (" << e.t << " after " << out.events.back().t << " on line "
+          << out.events.back().line << ")";
+      return fail(number, msg.str());
     }
     out.events.push_back(e);
   }
-  std::stable_sort(out.events.begin(), out.events.end(),
-                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.t < b.t; });
   return out;
 }
 
 ScriptParse LoadInputScript(const std::string& file) {
+  ScriptParse out;
+  // Only a regular file: a device (/dev/urandom) would never end, a directory reads as nothing.
+  std::error_code ec;
+  auto status = std::filesystem::status(file, ec);
+  if (ec || !std::filesystem::exists(status)) {
+    out.error = file + ": cannot read the script file: it does not exist";
+    return out;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    out.error = file + ": cannot read the script file: not a regular file";
+    return out;
+  }
+  auto size = std::filesystem::file_size(file, ec);
+  if (!ec && size > kMaxScriptBytes) {
+    out.error = file + ": the script file is too large (" + std::to_string(size) + " bytes; at most " +
+                std::to_string(kMaxScriptBytes) + ")";
+    return out;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
-    ScriptParse out;
     out.error = file + ": cannot read the script file";
     return out;
   }
   std::ostringstream text;
   text << in.rdbuf();
+  if (in.bad()) {
+    out.error = file + ": cannot read the script file";
+    return out;
+  }
   return ParseInputScript(text.str(), file);
 }
 

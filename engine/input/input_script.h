@@ -3,8 +3,11 @@
 //   {"t":1.5,"down":[540,1500]}  {"t":1.6,"move":[600,1200]}  {"t":1.7,"up":[600,1200]}
 //   {"t":2,"key":"Escape"}  {"t":3,"pause":true}  {"t":4,"resume":true}
 //   {"t":5,"screenshot":"a.png"}  {"t":6,"quit":true}
-// Blank lines are skipped. Events fire in time order (file order for equal times) at the first frame
-// whose unscaled time has reached them.
+// The design space is the canvas's: 1080 wide on screens taller than 1080 × 1920 (1080 × 2400 at
+// 1080x2400) and 1920 high on wider ones (1440 × 1920 at 1536x2048).
+// Blank lines are skipped. Events fire in file order at the first frame whose unscaled time has
+// reached them; a line whose time is earlier than the line before is refused. The file must be a
+// regular file of UTF-8 JSON lines; a refusal names the file, the line and the reason.
 #pragma once
 
 #include <optional>
@@ -31,7 +34,7 @@ struct ScriptParse {
 
 // Parses a script's text; `file` names it in error messages.
 ScriptParse ParseInputScript(const std::string& text, const std::string& file);
-// Reads and parses a script file (a missing or unreadable file is an error).
+// Reads and parses a script file (a missing, unreadable or not regular file is an error).
 ScriptParse LoadInputScript(const std::string& file);
 
 class ScriptPlayer {

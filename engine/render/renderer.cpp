@@ -197,7 +197,9 @@ void Renderer::OnRender() {
   }
   std::vector<std::string> requests;
   requests.swap(requests_);
-  for (const auto& path : requests) SaveScreenshot(path);
+  // A script's screenshot that cannot be written fails the run as --screenshot does.
+  for (const auto& path : requests)
+    if (!SaveScreenshot(path)) App::Fail(1, "");
   Present();
 }
 

@@ -1,9 +1,9 @@
-// Coin amounts as every screen shows them: two decimals and a unit suffix from 1000 on.
+#include "game/economy/coin_format.h"
+
 #include <array>
 
 #include "engine/device.h"
 #include "engine/ui/text.h"
-#include "game/foundation/utils.h"
 
 namespace game {
 namespace {
@@ -24,7 +24,7 @@ char Separator() {
 
 }  // namespace
 
-std::string Utils::FormatCoin(const platform::Decimal& coin, int32_t fixNum, std::string_view connectStr,
+std::string CoinFormat::FormatCoin(const platform::Decimal& coin, int32_t fixNum, std::string_view connectStr,
                               bool forward) {
   std::string result;
   for (const Unit& u : kUnits) {
@@ -43,7 +43,7 @@ std::string Utils::FormatCoin(const platform::Decimal& coin, int32_t fixNum, std
   return result;
 }
 
-void Utils::FormatCoin(engine::Text* text, const platform::Decimal& coin, int32_t fixNum, std::string_view connectStr,
+void CoinFormat::FormatCoin(engine::Text* text, const platform::Decimal& coin, int32_t fixNum, std::string_view connectStr,
                        bool forward) {
   if (text) text->SetText(FormatCoin(coin, fixNum, connectStr, forward));
 }

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "game/foundation/utils.h"
+
 namespace game {
 
 struct Const {
@@ -12,7 +14,7 @@ struct Const {
   // Ruby prices of airline levels 2 to 6.
   static constexpr std::array<int32_t, 5> AIRLINE_LEVEL_PRICES = {150, 400, 800, 1500, 3000};
   // Player levels that add one parking slot and one runway slot.
-  static constexpr std::array<int32_t, 8> AddParkLevel = {2, 3, 4, 6, 8, 12, 15, 18};
+  static constexpr std::array<int32_t, 8> AddParkLevel = Utils::kSlotLevels;
 
   static bool IsAddParkLevel(int32_t level) {
     for (int32_t l : AddParkLevel)

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/log.h"
+#include "engine/prefs_store.h"
+
 #include "game/client/stat_event.h"
 #include "game/foundation/pref_store.h"
 
@@ -25,21 +28,52 @@ void Action::Invoke() const {
     if (std::any_of(listeners_.begin(), listeners_.end(), [id](const auto& e) { return e.first == id; })) fn();
 }
 
+void CurrencyController::Watch() {
+  static const bool watched = (PrefStore::OnRollback("CurrencyController", [] {
+                                 bool coins = _totalCoin.has_value(), rubies = _totalRuby >= 0;
+                                 _totalCoin.reset();
+                                 _totalRuby = -1;
+                                 // The balances on screen show what is stored again.
+                                 if (coins && CoinChanged.HasListeners()) CoinChanged.Invoke();
+                                 if (rubies && RubyChanged.HasListeners()) RubyChanged.Invoke();
+                               }),
+                               true);
+  (void)watched;
+}
+
+// Writes a repaired balance back; a refused write keeps the repair for this run.
+static void StoreRepair(const std::function<void()>& write) {
+  try {
+    write();
+  } catch (const engine::PrefsError& e) {
+    engine::Log::Error(e.what());
+  }
+}
+
 Decimal CurrencyController::GetTotalCoin() {
+  Watch();
   if (!_totalCoin) {
     std::string text = PrefStore::GetString(TotalCoin, "10000");
     Decimal value;
     if (!Decimal::TryParse(text, value)) {
       // A hand-edited balance: keep it aside for a person to recover and start from the default.
-      PrefStore::ReportCorrupt(TotalCoin, text, "a coin amount");
-      text = "10000";
+      PrefStore::ReportCorrupt(TotalCoin, text, "a coin amount", "10000");
+      value = Decimal(10000);
+      StoreRepair([&] { PrefStore::SetString(TotalCoin, value.ToString()); });
+    } else if (value < Decimal::Zero || Decimal::Truncate(value) != value) {
+      // A negative balance would make every later sum fail; a fraction is never paid.
+      Decimal fixed = value < Decimal::Zero ? Decimal::Zero : Decimal::Truncate(value);
+      PrefStore::ReportCorrupt(TotalCoin, text, "a whole coin amount of at least 0", fixed.ToString());
+      value = fixed;
+      StoreRepair([&] { PrefStore::SetString(TotalCoin, value.ToString()); });
     }
-    _totalCoin = text;
+    _totalCoin = value.ToString();
   }
   return Decimal::Parse(*_totalCoin);
 }
 
 void CurrencyController::SetTotalCoin(const Decimal& value) {
+  Watch();
   _totalCoin = value.ToString();
   PrefStore::SetString(TotalCoin, *_totalCoin);
   if (CoinChanged.HasListeners()) CoinChanged.Invoke();
@@ -62,11 +96,21 @@ bool CurrencyController::DecreaseCoin(const Decimal& value) {
 }
 
 int32_t CurrencyController::GetRuby() {
-  if (_totalRuby < 0) _totalRuby = PrefStore::GetInt(TotalRuby, 0);
+  Watch();
+  if (_totalRuby < 0) {
+    std::string bad;
+    std::optional<int32_t> stored = PrefStore::ReadInt(TotalRuby, &bad);
+    _totalRuby = std::max(0, stored.value_or(0));
+    if ((stored && *stored < 0) || !bad.empty()) {
+      PrefStore::ReportCorrupt(TotalRuby, stored ? std::to_string(*stored) : bad, "a ruby count of at least 0", "0");
+      StoreRepair([] { PrefStore::SetInt(TotalRuby, 0); });
+    }
+  }
   return _totalRuby;
 }
 
 void CurrencyController::SetRuby(int32_t value) {
+  Watch();
   _totalRuby = value;
   PrefStore::SetInt(TotalRuby, value);
   if (RubyChanged.HasListeners()) RubyChanged.Invoke();

@@ -49,6 +49,8 @@ class CurrencyController {
   static void ResetForTests();
 
  private:
+  // Drops the caches when a store transaction is taken back.
+  static void Watch();
   static inline std::optional<std::string> _totalCoin;
   static inline int32_t _totalRuby = -1;
 };

@@ -1,6 +1,7 @@
 #include "game/economy/currency_display.h"
 
 #include "engine/ui/text.h"
+#include "game/economy/coin_format.h"
 #include "game/economy/currency_controller.h"
 #include "game/foundation/utils.h"
 
@@ -20,7 +21,7 @@ void CurrencyCoin::OnDestroy() {
   listener_ = 0;
 }
 
-void CurrencyCoin::UpdateBalance() { Utils::FormatCoin(_text.get(), CurrencyController::GetTotalCoin(), 2, {}, false); }
+void CurrencyCoin::UpdateBalance() { CoinFormat::FormatCoin(_text.get(), CurrencyController::GetTotalCoin(), 2, {}, false); }
 
 void CurrencyRuby::Start() {
   _text = GetComponent<engine::Text>();

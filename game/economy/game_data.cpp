@@ -4,6 +4,7 @@
 #include "engine/log.h"
 #include "game/client/client_services.h"
 #include "game/economy/plane_sprite.h"
+#include "game/economy/pricing.h"
 #include "game/foundation/jarray.h"  // JToken::Create
 #include "game/foundation/pref_store.h"
 #include "game/foundation/utils.h"
@@ -41,6 +42,7 @@ void GameData::Awake() {
     return;
   }
   loaded_ = true;
+  Utils::SetPlaneCount(PlaneCount());
   _config = catalogue_.config;
   OtherVer = catalogue_.otherVer;
 
@@ -48,7 +50,7 @@ void GameData::Awake() {
   PlaneInfos.clear();
   PlaneInfos.reserve(static_cast<size_t>(levels));
   for (int32_t i = 0; i < levels; ++i) {
-    float s = Utils::GetSpeed(i);
+    float s = Pricing::GetSpeed(i);
     PlaneInfos.emplace_back(i, i < unlocked - 1, (7 - s) / 6);
   }
   StartScale = catalogue_.startScale;
@@ -103,6 +105,9 @@ void GameData::RefreshPlaneInfo(int32_t unlockedLevel) {
 }
 
 int64_t GameData::FreeUpgradeAdTime() {
+  PrefStore::OnRollback("GameData", [] {
+    if (Ins) Ins->_upgradeAdTime = -1;
+  });
   if (_upgradeAdTime < 0) _upgradeAdTime = PrefStore::GetLong(kFreeUpgradeAdTime, 0);
   return _upgradeAdTime;
 }

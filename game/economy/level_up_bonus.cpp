@@ -1,14 +1,21 @@
 #include "game/economy/level_up_bonus.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/log.h"
+#include "engine/prefs_store.h"
 #include "engine/ui/text.h"
 #include "game/client/stat_event.h"
+#include "game/economy/coin_format.h"
 #include "game/economy/const.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/player_level.h"
+#include "game/foundation/pref_store.h"
 #include "game/foundation/utils.h"
+#include "game/localization/localized_util.h"
+#include "game/ui/common_tip.h"
 #include "game/ui/mod_menu.h"
 #include "game/ui/sound.h"
 
@@ -42,14 +49,19 @@ LevelReward LevelUpBonus::RewardFor(int32_t level) {
 
 LevelReward LevelUpBonus::Grant(int32_t level) {
   LevelReward r = RewardFor(level);
-  if (r.addPark && Utils::GetNumOfPlaces() < kMaxPlaces) {
-    if (addSlots) addSlots();
-    Utils::SetNumOfPlaces(Utils::GetNumOfPlaces() + 1);
+  // The level's slot, unless the field already has every slot the level gives.
+  bool addSlot = r.addPark && Utils::GetNumOfPlaces() < std::min(kMaxPlaces, Utils::SlotsFor(level));
+  {
+    // The slot, the reward and the paid mark: one commit (a refusal throws and pays nothing; the
+    // bonus stays owed and opens again at the next start).
+    auto tx = PrefStore::Transaction();
+    if (addSlot) Utils::SetNumOfPlaces(Utils::GetNumOfPlaces() + 1);
+    if (r.rubies > 0) CurrencyController::ChangeRuby(r.rubies);
+    else CurrencyController::AddCoin(r.coins);
+    PlayerLevel::BonusPaid(level);
   }
-  if (r.rubies > 0) CurrencyController::ChangeRuby(r.rubies);
-  else CurrencyController::AddCoin(r.coins);
+  if (addSlot && addSlots) addSlots();
   StatEvent::PlayerLevel.Trigger({{"等级", std::to_string(level)}});
-  PlayerLevel::BonusPaid(level);
   return r;
 }
 
@@ -65,11 +77,16 @@ void LevelUpBonus::OnUIShowArgs(int32_t newLevel) {
   if (_addRuby) {
     if (rubyTxt) rubyTxt->SetText(std::to_string(r.rubies));
   } else if (r.writeCoinText) {
-    Utils::FormatCoin(coinTxt.get(), _value, 2, {}, false);
+    CoinFormat::FormatCoin(coinTxt.get(), _value, 2, {}, false);
   }
   if (rubyItem) rubyItem->SetActive(_addRuby);
   if (coinItem) coinItem->SetActive(!_addRuby);
-  Grant(newLevel);
+  try {
+    Grant(newLevel);
+  } catch (const engine::PrefsError& e) {
+    engine::Log::Error("The bonus of level " + std::to_string(newLevel) + " is not saved and stays owed: " + e.what());
+    CommonTip::Show(LocalizedUtil::t("SaveFailed"));
+  }
 }
 
 void LevelUpBonus::ClaimClick() {

@@ -6,6 +6,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/economy/coin_format.h"
 #include "game/economy/level_up_bonus.h"
 #include "game/foundation/utils.h"
 #include "game/localization/localized_util.h"
@@ -50,7 +51,7 @@ engine::GameObject* BuildLevelUpBonus(engine::Transform* parent) {
   engine::Text* ruby = nullptr;
   engine::Text* park = nullptr;
   engine::Text* runway = nullptr;
-  dialog->coinItem = Item("CoinItem", panel, "Coin", Utils::FormatCoin(platform::Decimal(1000)), {0, -60}, &coin);
+  dialog->coinItem = Item("CoinItem", panel, "Coin", CoinFormat::FormatCoin(platform::Decimal(1000)), {0, -60}, &coin);
   dialog->rubyItem = Item("RubyItem", panel, "Ruby", "50", {0, -60}, &ruby);
   dialog->coinTxt = coin;
   dialog->rubyTxt = ruby;

@@ -17,10 +17,24 @@ void PlayerLevel::Start() {
   if (owed > 0)
     for (int32_t l = owed; l <= level; ++l) RequestBonus(l);
   if (levelTxt) levelTxt->SetText(std::to_string(level));
+  // A merge whose level-up the store refused: the label and the bar show the stored level again.
+  PrefStore::OnRollback("PlayerLevel", [] {
+    if (Ins) Ins->ShowStored();
+  });
   UpdateProgress(0);
 }
 
+void PlayerLevel::ShowStored() {
+  if (levelTxt) levelTxt->SetText(std::to_string(Utils::GetPlayerLevel()));
+  if (levelProgress)
+    levelProgress->SetSizeDelta(
+        {static_cast<float>(Utils::GetXPPoint()) / static_cast<float>(Utils::GetPassLevelPoint()) * kBarWidth,
+         kBarHeight});
+}
+
 void PlayerLevel::UpdateProgress(int32_t point) {
+  // The experience, a level-up and its threshold: one commit (inside a merge, part of the merge's).
+  auto tx = PrefStore::Transaction();
   int64_t xp = static_cast<int64_t>(Utils::GetXPPoint()) + point;
   int32_t pass = Utils::GetPassLevelPoint();
   if (xp >= pass) {
@@ -32,7 +46,7 @@ void PlayerLevel::UpdateProgress(int32_t point) {
     xp -= pass;
   }
   int32_t stored = static_cast<int32_t>(std::min<int64_t>(xp, std::numeric_limits<int32_t>::max()));
-  Utils::SetXPPoint(stored);
+  if (stored != Utils::GetXPPoint()) Utils::SetXPPoint(stored);  // showing the bar writes nothing
   if (levelProgress)
     levelProgress->SetSizeDelta({static_cast<float>(stored) / static_cast<float>(Utils::GetPassLevelPoint()) * kBarWidth,
                                  kBarHeight});
@@ -41,8 +55,8 @@ void PlayerLevel::UpdateProgress(int32_t point) {
 void PlayerLevel::LevelUp() {
   int32_t newLevel = Utils::GetPlayerLevel() + 1;
   if (PendingBonusLevel() <= 0) Utils::SetInt(kPendingBonusKey, newLevel);
-  RequestBonus(newLevel);
   Utils::SetPlayerLevel(newLevel);
+  RequestBonus(newLevel);
   if (levelTxt) levelTxt->SetText(std::to_string(newLevel));
   PrefStore::Save();
 }

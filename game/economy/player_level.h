@@ -33,6 +33,8 @@ class PlayerLevel : public Singleton<PlayerLevel> {
   // Adds experience; at most one level is gained per call.
   void UpdateProgress(int32_t point);
   void LevelUp();
+  // The label and the bar from the stored level and experience.
+  void ShowStored();
 
   // The first level whose bonus dialog has not opened yet (0: none owed).
   static int32_t PendingBonusLevel();

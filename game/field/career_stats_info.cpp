@@ -2,6 +2,7 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/economy/coin_format.h"
 #include "game/economy/const.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/plane_sprite.h"
@@ -45,10 +46,10 @@ void StatsInfo::UpdateInfo() {
   ShowEarningRate();
 }
 
-void StatsInfo::ShowCoins() { Utils::FormatCoin(totalEarningTxt.get(), CurrencyController::GetTotalCoin(), 2, {}, false); }
+void StatsInfo::ShowCoins() { CoinFormat::FormatCoin(totalEarningTxt.get(), CurrencyController::GetTotalCoin(), 2, {}, false); }
 
 void StatsInfo::ShowEarningRate() {
-  Utils::FormatCoin(earningPerSecondTxt.get(),
+  CoinFormat::FormatCoin(earningPerSecondTxt.get(),
                     ShownEarningRate(home_calls::EarningPerSec(), Utils::IsSpeedX2(), Utils::GetUnlockedAirlineLevel()),
                     2, {}, false);
 }

@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/economy/coin_format.h"
 #include "game/foundation/utils.h"
 
 namespace game {
@@ -58,7 +59,7 @@ void ExperienceLabel::Refresh() {
   if (!label || (xp == shownXp_ && pass == shownPass_)) return;
   shownXp_ = xp;
   shownPass_ = pass;
-  label->SetText(Utils::FormatCoin(platform::Decimal(xp), 1) + "/" + Utils::FormatCoin(platform::Decimal(pass), 1));
+  label->SetText(CoinFormat::FormatCoin(platform::Decimal(xp), 1) + "/" + CoinFormat::FormatCoin(platform::Decimal(pass), 1));
 }
 
 }  // namespace game

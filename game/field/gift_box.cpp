@@ -5,6 +5,7 @@
 #include "engine/timer.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween.h"
+#include "game/economy/pricing.h"
 #include "game/field/field_features.h"
 #include "game/field/home_controller.h"
 #include "game/field/parking_place.h"
@@ -60,9 +61,9 @@ void GiftBox::Release() {
   HomeController* home = HomeController::Ins;
   if (!home) return;
   if (place) home->SpawnAPlane(index, place, false);
-  home->MarkFieldChanged();
+  home->SaveGame();  // the box becomes its plane in the record at once
   home->GetTip();
-  if (Utils::GetPlayerLevel() >= 4) Utils::ShowInter("openBox");
+  if (Utils::GetPlayerLevel() >= 4) Pricing::ShowInter("openBox");
 }
 
 }  // namespace game

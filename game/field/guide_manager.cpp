@@ -1,11 +1,16 @@
 #include "game/field/guide_manager.h"
 
+#include <algorithm>
+
+#include "engine/log.h"
+#include "engine/prefs_store.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/field/guide_pointer.h"
 #include "game/field/shop_home_calls.h"
+#include "game/foundation/pref_store.h"
 #include "game/foundation/utils.h"
 #include "game/localization/localized_util.h"
 #include "game/ui/dialog_skin.h"
@@ -18,6 +23,32 @@ int32_t ChooseGuideStep(int32_t buyedPlane, bool mergedPlane, bool runnedPlane, 
   if (!runnedPlane) return 3;
   if (!returnedPlane) return 4;
   return 0;
+}
+
+GuideProgress RecoverGuideProgress(GuideProgress p, GuideField f) {
+  if (f.boxes > 0) return p;
+  int32_t planes = f.parked + f.flying;
+  switch (ChooseGuideStep(p.buyedPlane, p.mergedPlane, p.runnedPlane, p.returnedPlane)) {
+    case 1:
+      // Counted purchases cannot exceed the planes: one more to buy for each missing.
+      if (planes < p.buyedPlane) p.buyedPlane = planes;
+      break;
+    case 2:
+      if (!f.pair) p.buyedPlane = std::min(f.parked, 1);
+      break;
+    case 3:
+      if (f.parked == 0 && f.flying > 0) p.runnedPlane = true;  // already off: call it back
+      else if (planes == 0) p.buyedPlane = 0;
+      break;
+    case 4:
+      if (f.flying > 0) break;
+      p.runnedPlane = false;
+      if (f.parked == 0) p.buyedPlane = 0;
+      break;
+    default:
+      break;
+  }
+  return p;
 }
 
 namespace {
@@ -93,8 +124,33 @@ engine::Routine GuideManager::EvaluateAfter(float time) {
 }
 
 void GuideManager::Evaluate() {
-  switch (ChooseGuideStep(Utils::GetBuyedPlane(), Utils::GetMergedPlane(), Utils::GetRunnedPlane(),
-                          Utils::GetReturnedPlane())) {
+  GuideProgress stored{Utils::GetBuyedPlane(), Utils::GetMergedPlane(), Utils::GetRunnedPlane(),
+                       Utils::GetReturnedPlane()};
+  if (stored.returnedPlane) {
+    HideGuides();
+    return;
+  }
+  // A field that cannot satisfy the stored step (the game ended between a step's writes, a damaged
+  // store) goes back to a step it can.
+  if (auto field = home_calls::CountFieldPlanes()) {
+    GuideProgress p = RecoverGuideProgress(stored, *field);
+    if (!(p == stored)) {
+      engine::Log::Warning("Tutorial: step " +
+                           std::to_string(ChooseGuideStep(stored.buyedPlane, stored.mergedPlane, stored.runnedPlane,
+                                                          stored.returnedPlane)) +
+                           " cannot go on with this field; going on at step " +
+                           std::to_string(ChooseGuideStep(p.buyedPlane, p.mergedPlane, p.runnedPlane, p.returnedPlane)));
+      try {
+        auto tx = PrefStore::Transaction();
+        Utils::SetBuyedPlane(p.buyedPlane);
+        Utils::SetInt("runned_plane", p.runnedPlane ? 1 : 0);
+      } catch (const engine::PrefsError& e) {
+        engine::Log::Error(e.what());  // the step is chosen again at the next look
+      }
+      stored = p;
+    }
+  }
+  switch (ChooseGuideStep(stored.buyedPlane, stored.mergedPlane, stored.runnedPlane, stored.returnedPlane)) {
     case 1:
       ShowGuide = 1;
       ShowBuyGuide();

@@ -24,6 +24,24 @@ namespace game {
 // Step 4 is only shown while the plane on the first occupied slot is flying.
 int32_t ChooseGuideStep(int32_t buyedPlane, bool mergedPlane, bool runnedPlane, bool returnedPlane);
 
+// The stored tutorial flags, and what stands on the field.
+struct GuideProgress {
+  int32_t buyedPlane = 0;
+  bool mergedPlane = false, runnedPlane = false, returnedPlane = false;
+  bool operator==(const GuideProgress&) const = default;
+};
+struct GuideField {
+  int32_t parked = 0;   // planes standing on their slots
+  int32_t flying = 0;   // planes in the air or taking off
+  int32_t boxes = 0;    // unopened boxes (planes still to come)
+  bool pair = false;    // two parked planes of one level
+};
+// The flags the tutorial can go on with on this field: the stored ones, or those of an earlier step
+// when the field cannot satisfy the step they point at (a merge step with no two planes of one level
+// goes back to buying, a call-back step with nothing in the air goes back to sending a plane off, a
+// field with no plane at all goes back to buying). Boxes still to open leave the flags as they are.
+GuideProgress RecoverGuideProgress(GuideProgress stored, GuideField field);
+
 class GuideManager : public Singleton<GuideManager> {
  public:
   // Pointer objects, set where the guide is placed (BuildGuideLayer makes them).

@@ -12,11 +12,13 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
 #include "game/client/stat_event.h"
+#include "game/economy/coin_format.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/game_data.h"
 #include "game/economy/level_up_bonus.h"
 #include "game/economy/plane_sprite.h"
 #include "game/economy/player_level.h"
+#include "game/economy/pricing.h"
 #include "game/field/career_dialog.h"
 #include "game/field/field_features.h"
 #include "game/field/gift_box.h"
@@ -28,6 +30,7 @@
 #include "game/field/run_slot_manager.h"
 #include "game/field/save_object.h"
 #include "game/field/shop_dialog.h"
+#include "game/field/store_action.h"
 #include "game/foundation/c_utils.h"
 #include "game/foundation/pref_store.h"
 #include "game/foundation/utils.h"
@@ -154,44 +157,68 @@ void HomeController::LoadGame() {
   ParkingManager* parking = ParkingManager::Ins;
   int32_t levels = PlaneSprite::Ins ? PlaneSprite::Ins->MaxPlaneCount : 0;
   float delay = 0;
-  for (const PlaneObject& p : record.listPlanes) {
-    ParkingPlace* place = parking ? parking->GetPlace(p.parkingIndex) : nullptr;
-    if (!place || !place->IsEmpty()) continue;
-    if (p.level < 1 || p.level > levels) {
-      engine::Log::Warning("Saved field: a plane of level " + std::to_string(p.level) + " on slot " +
-                           std::to_string(p.parkingIndex) + " is not a plane level; it is left out");
-      continue;
-    }
+  // A plane or box on a slot the field does not have (a slot count repaired from a damaged value) or
+  // sharing a slot waits for the first empty slot instead of dropping out of the save.
+  std::vector<const PlaneObject*> homelessPlanes;
+  std::vector<const BoxObject*> homelessBoxes;
+  auto placePlane = [&](const PlaneObject& p, ParkingPlace* place) {
     Plane* plane = SpawnAPlane(p.level - 1, place, false);
     if (plane && p.flying) {
       plane->StartFlyInSecond(delay);
       delay += 0.3f;
     }
-  }
-  for (const BoxObject& b : record.listBoxes) {
-    ParkingPlace* place = parking ? parking->GetPlace(b.parkingIndex) : nullptr;
-    if (!place || !place->IsEmpty()) continue;
-    if (b.planeLevel < 1 || b.planeLevel > levels) continue;
+  };
+  auto placeBox = [&](const BoxObject& b, ParkingPlace* place) {
     GiftBox* box = SpawnABox(place, b.planeLevel - 1, b.higherBox);
     if (box && !box->IsHigher) box->StartAutoOpen();
+  };
+  for (const PlaneObject& p : record.listPlanes) {
+    if (p.level < 1 || p.level > levels) {
+      engine::Log::Warning("Saved field: a plane of level " + std::to_string(p.level) + " on slot " +
+                           std::to_string(p.parkingIndex) + " is not a plane level; it is left out");
+      continue;
+    }
+    ParkingPlace* place = parking ? parking->GetPlace(p.parkingIndex) : nullptr;
+    if (!place || !place->IsEmpty()) homelessPlanes.push_back(&p);
+    else placePlane(p, place);
   }
-  _fieldDirty = false;  // what was just restored is what is stored
+  for (const BoxObject& b : record.listBoxes) {
+    if (b.planeLevel < 1 || b.planeLevel > levels) continue;
+    ParkingPlace* place = parking ? parking->GetPlace(b.parkingIndex) : nullptr;
+    if (!place || !place->IsEmpty()) homelessBoxes.push_back(&b);
+    else placeBox(b, place);
+  }
+  for (const PlaneObject* p : homelessPlanes) {
+    ParkingPlace* place = parking ? parking->GetEmptyPlace() : nullptr;
+    engine::Log::Warning("Saved field: a plane of level " + std::to_string(p->level) + " on slot " +
+                         std::to_string(p->parkingIndex) + " has no slot of its own; " +
+                         (place ? "it moves to slot " + std::to_string(place->GetPlaceIndex()) : "the field is full"));
+    if (place) placePlane(*p, place);
+  }
+  for (const BoxObject* b : homelessBoxes)
+    if (ParkingPlace* place = parking ? parking->GetEmptyPlace() : nullptr) placeBox(*b, place);
+  _fieldDirty = !homelessPlanes.empty() || !homelessBoxes.empty();  // what was just restored is what is stored
   if (CheckOffline) engine::Timer::Schedule(this, delay, [] {
       if (Ins) Ins->CheckAndShowOfflineEarning();
     });
 }
 
-void HomeController::SaveGame() {
-  ParkingManager* parking = ParkingManager::Ins;
-  if (!parking) return;
+SaveObject HomeController::FieldRecord() const {
   SaveObject record;
+  ParkingManager* parking = ParkingManager::Ins;
+  if (!parking) return record;
   for (ParkingPlace* place : parking->places) {
     if (Plane* plane = place->GetPlane())
       record.listPlanes.push_back({plane->level, plane->flying || plane->takingOff(), place->GetPlaceIndex()});
     else if (GiftBox* box = place->GetBox())
       record.listBoxes.push_back({box->planeIndex + 1, place->GetPlaceIndex(), box->IsHigher});
   }
-  record.Store();
+  return record;
+}
+
+void HomeController::SaveGame() {
+  if (!ParkingManager::Ins) return;
+  FieldRecord().Store();
 }
 
 Plane* HomeController::SpawnAPlane(int32_t planeIndex, ParkingPlace* parkPlace, bool scaleUp) {
@@ -261,56 +288,74 @@ void HomeController::UpdatePrice() {
     buyImage->SetNativeSize();
   }
   if (hLayout) hLayout->SetEnabled(false);
-  Utils::FormatCoin(buyPrice, Utils::GetPrice(index), 2, {}, false);
+  CoinFormat::FormatCoin(buyPrice, Pricing::GetPrice(index), 2, {}, false);
   if (hLayout) hLayout->SetEnabled(true);
 }
 
 bool HomeController::canBuyPlane() const {
   if (!ParkingManager::Ins || !ParkingManager::Ins->GetEmptyPlace()) return false;
-  return CurrencyController::GetTotalCoin() >= Utils::GetPrice(Utils::GetCurrentPlaneIndex());
+  return CurrencyController::GetTotalCoin() >= Pricing::GetPrice(Utils::GetCurrentPlaneIndex());
 }
 
 void HomeController::OnBuyClick() {
   if (GuideManager::CurrentStep() > 1) return;
   if (Sound::instance) Sound::instance->Play(Sound::Others::Buy, 1);
-  CheckAndSpawnNewPlane(Utils::GetCurrentPlaneIndex(), false, false);
-  if (!Utils::IsGuideDone()) {
-    Utils::SetBuyedPlane(Utils::GetBuyedPlane() + 1);
-    if (GuideManager::Ins) {
-      if (Utils::GetBuyedPlane() == 2) GuideManager::Ins->HideGuides();
-      GuideManager::Ins->UpdateAfter(1.f);
-    }
+  bool guide = !Utils::IsGuideDone();
+  // Only a plane that was bought counts for the tutorial, in the same commit as the purchase.
+  bool bought = Purchase(Utils::GetCurrentPlaneIndex(), false, false, guide);
+  if (guide && GuideManager::Ins) {
+    if (bought && Utils::GetBuyedPlane() == 2) GuideManager::Ins->HideGuides();
+    GuideManager::Ins->UpdateAfter(1.f);
   }
 }
 
 void HomeController::Tip(const std::string& text) { CommonTip::Show(text); }
 
-void HomeController::CheckAndSpawnNewPlane(int32_t index, bool hasBox, bool useRuby) {
+bool HomeController::CheckAndSpawnNewPlane(int32_t index, bool hasBox, bool useRuby) {
+  return Purchase(index, hasBox, useRuby, false);
+}
+
+bool HomeController::Purchase(int32_t index, bool hasBox, bool useRuby, bool countForGuide) {
   HideBuyTip();
   ParkingPlace* place = ParkingManager::Ins ? ParkingManager::Ins->GetEmptyPlace() : nullptr;
   if (!place) {
     Tip(LocalizedUtil::t("NoParkingPlace" + GameData::OtherVer));
-    return;
+    return false;
   }
+  int32_t rubies = useRuby ? Pricing::GetPriceRuby(index) : 0;
+  platform::Decimal price = useRuby ? platform::Decimal::Zero : Pricing::GetPrice(index);
+  if (useRuby && CurrencyController::GetRuby() < rubies) {
+    Tip(LocalizedUtil::t("NoEnoughDiamonds"));
+    return false;
+  }
+  if (!useRuby && CurrencyController::GetTotalCoin() < price) {
+    Tip(LocalizedUtil::t("NoEnoughCoin"));
+    return false;
+  }
+  bool box = useRuby || hasBox;
+  // Payment, raised price, tutorial count and the field with the new plane: one commit. The plane
+  // appears only once it is stored.
+  bool stored = StoreAction("The purchase of a level " + std::to_string(index + 1) + " plane", [&] {
+    if (useRuby) CurrencyController::ChangeRuby(-rubies);
+    else CurrencyController::DecreaseCoin(price);
+    if (!useRuby) Pricing::SetPrice(index);
+    if (countForGuide) Utils::SetBuyedPlane(Utils::GetBuyedPlane() + 1);
+    SaveObject record = FieldRecord();
+    if (box) record.listBoxes.push_back({index + 1, place->GetPlaceIndex(), false});
+    else record.listPlanes.push_back({index + 1, false, place->GetPlaceIndex()});
+    record.Store();
+  }, "Purchase_Fail");
+  if (!stored) {
+    UpdatePrice();
+    return false;
+  }
+  Plane* plane = nullptr;
   if (useRuby) {
-    int32_t price = Utils::GetPriceRuby(index);
-    if (CurrencyController::GetRuby() < price) {
-      Tip(LocalizedUtil::t("NoEnoughDiamonds"));
-      return;
-    }
-    CurrencyController::ChangeRuby(-price);
     SpawnABox(place, index, false);
     Tip(LocalizedUtil::t("SuccessfulPurchase"));
     StatEvent::Diamond.Trigger({{"消耗途径", "购买" + std::to_string(index + 1) + "级飞机"}});
-    return;
+    return true;
   }
-  platform::Decimal price = Utils::GetPrice(index);
-  if (CurrencyController::GetTotalCoin() < price) {
-    Tip(LocalizedUtil::t("NoEnoughCoin"));
-    return;
-  }
-  CurrencyController::DecreaseCoin(price);
-  Plane* plane = nullptr;
   if (hasBox) {
     SpawnABox(place, index, false);
     Tip(LocalizedUtil::t("SuccessfulPurchase"));
@@ -318,11 +363,11 @@ void HomeController::CheckAndSpawnNewPlane(int32_t index, bool hasBox, bool useR
     plane = SpawnAPlane(index, place, false);
     StatEvent::QuickBuy.Trigger({{"解锁等级", std::to_string(Utils::GetUnlockedPlaneLevel())}});
   }
-  Utils::SetPrice(index);
   UpdatePrice();
   GetTip();
   if (Utils::GetRandom(5) && plane && Utils::IsGuideDone() && FieldFeatures::Ins().freeUpgradeShow)
     FieldFeatures::Ins().freeUpgradeShow(this, index, plane, false, 1);
+  return true;
 }
 
 // ---------------------------------------------------------------- offline check and dialogs
@@ -365,7 +410,10 @@ void HomeController::ShowMergeNewPlane(int32_t fromIndex) {
 void HomeController::ShowLevelBonus(int32_t newLevel) { StartRoutine(IeShowBonus(newLevel)); }
 
 engine::Routine HomeController::IeShowBonus(int32_t newLevel) {
+  // From the next frame on: the action that leveled up first commits and opens its own dialogs.
+  co_await engine::NextFrame();
   for (;;) {
+    if (Utils::GetPlayerLevel() < newLevel) co_return;  // the level-up was taken back (not stored)
     if (!IsDialogShowed() && !PlaneIsPress) {
       LevelUpBonus::Show(newLevel);
       co_return;

@@ -17,6 +17,7 @@
 #include "engine/resources.h"
 #include "engine/routine.h"
 #include "engine/tween/tween.h"
+#include "game/field/save_object.h"
 #include "game/foundation/base_controller.h"
 
 namespace engine {
@@ -57,9 +58,14 @@ class HomeController : public BaseController<HomeController> {
   void InitGame();
   void LoadGame();
   void SaveGame();
+  // The field as the save record holds it: planes and boxes by slot.
+  SaveObject FieldRecord() const;
   void UpdatePrice();
   void OnBuyClick();
-  void CheckAndSpawnNewPlane(int32_t index, bool hasBox, bool useRuby);
+  // Buys a plane (or a box) of `index` for coins or rubies onto the first empty slot: the payment, the
+  // raised price, the tutorial's purchase count and the field record are committed together, and
+  // only then does the plane appear. False when nothing was bought (no slot, not enough, refused).
+  bool CheckAndSpawnNewPlane(int32_t index, bool hasBox, bool useRuby);
   bool canBuyPlane() const;
   Plane* SpawnAPlane(int32_t planeIndex, ParkingPlace* parkPlace, bool scaleUp);
   GiftBox* SpawnABox(ParkingPlace* parkPlace, int32_t planeIndex, bool higherBox);
@@ -105,6 +111,7 @@ class HomeController : public BaseController<HomeController> {
   // No tutorial step is showing and the dialog stack exists.
   bool CanOpenDialog() const;
   void Tip(const std::string& text);
+  bool Purchase(int32_t index, bool hasBox, bool useRuby, bool countForGuide);
 
   engine::Prefab _planeTemplate;
   engine::Prefab _coinEffect;

@@ -14,6 +14,7 @@
 #include "game/economy/game_data.h"
 #include "game/economy/plane_sprite.h"
 #include "game/economy/player_level.h"
+#include "game/economy/pricing.h"
 #include "game/field/field_art.h"
 #include "game/field/field_features.h"
 #include "game/field/fly_plane.h"
@@ -22,6 +23,7 @@
 #include "game/field/parking_manager.h"
 #include "game/field/parking_place.h"
 #include "game/field/run_slot_manager.h"
+#include "game/field/store_action.h"
 #include "game/foundation/utils.h"
 #include "game/ui/sound.h"
 
@@ -57,8 +59,8 @@ platform::Decimal Plane::LapCoins(const platform::Decimal& earnings, float airli
 
 void Plane::SetPlane(int32_t index) {
   level = index + 1;
-  earnings = Utils::GetEarning(index);
-  speed = Utils::GetSpeed(index);
+  earnings = Pricing::GetEarning(index);
+  speed = Pricing::GetSpeed(index);
   engine::SpritePtr side = PlaneSprite::Ins ? PlaneSprite::Ins->GetSpriteByIndex(index, PlaneType::Side) : nullptr;
   engine::SpritePtr shown = field_art::Rescale(side, field_art::kSidePlanePpu);
   for (engine::SpriteRenderer* r : sprites)
@@ -182,13 +184,32 @@ void Plane::Release() {
 
 void Plane::Merge(Plane* b, ParkingPlace* near) {
   int32_t n = level;
+  bool guide = !Utils::IsGuideDone();
+  bool unlocks = Utils::GetUnlockedPlaneLevel() < n + 1;
+  // The tutorial's flag, the new unlocked level, the experience (with a level-up) and the field with
+  // the merged plane are one commit; a merge the store refuses does not happen.
+  ParkingPlace* own = parkingPlace.get();
+  bool stored = StoreAction("A merge into level " + std::to_string(n + 1), [&] {
+    if (guide) Utils::SetMergedPlane();
+    if (unlocks) Utils::SetUnlockedPlaneLevel(n + 1);
+    if (PlayerLevel::Ins) PlayerLevel::Ins->UpdateProgress(PlayerLevel::MergePoints(n));
+    if (!Home()) return;
+    SaveObject record = Home()->FieldRecord();
+    int32_t from = own ? own->GetPlaceIndex() : -1, to = near->GetPlaceIndex();
+    std::erase_if(record.listPlanes, [&](const PlaneObject& p) { return p.parkingIndex == from || p.parkingIndex == to; });
+    record.listPlanes.push_back({n + 1, false, to});
+    record.Store();
+  });
+  if (!stored) {
+    SnapBack();
+    return;
+  }
   _isMerging = true;
   b->_isMerging = true;
   HideTipOf(this);
   HideTipOf(b);
 
-  if (!Utils::IsGuideDone()) {
-    Utils::SetMergedPlane();
+  if (guide) {
     if (GuideManager::Ins) {
       GuideManager::Ins->HideGuides();
       GuideManager::Ins->UpdateAfter(1.f);
@@ -224,16 +245,14 @@ void Plane::Merge(Plane* b, ParkingPlace* near) {
       engine::Destroy(bRef->gameObject());
     }
     FieldChanged();
-    Utils::ShowInter("merge", nullptr, nullptr);
+    Pricing::ShowInter("merge", nullptr, nullptr);
   });
 
-  if (Utils::GetUnlockedPlaneLevel() < n + 1) {
-    Utils::SetUnlockedPlaneLevel(n + 1);
+  if (unlocks) {
     if (Home()) Home()->ShowMergeNewPlane(n - 1);
   } else {
     PlaySound(Sound::Others::Merge);
   }
-  if (PlayerLevel::Ins) PlayerLevel::Ins->UpdateProgress(PlayerLevel::MergePoints(n));
   RestartTip();
 }
 
@@ -334,8 +353,21 @@ void Plane::OnCompleteReturn() {
 }
 
 void Plane::DismantlePlane() {
+  // The coins of the sale and the field without the plane: one commit; a refused sale keeps the plane.
+  ParkingPlace* own = parkingPlace.get();
+  bool stored = StoreAction("The sale of a level " + std::to_string(level) + " plane", [&] {
+    CurrencyController::AddCoin(Pricing::GetPrice(level - 1) * platform::Decimal(0.5f));
+    if (!Home()) return;
+    SaveObject record = Home()->FieldRecord();
+    int32_t at = own ? own->GetPlaceIndex() : -1;
+    std::erase_if(record.listPlanes, [at](const PlaneObject& p) { return p.parkingIndex == at; });
+    record.Store();
+  });
+  if (!stored) {
+    SnapBack();
+    return;
+  }
   PlaySound(Sound::Others::Goal);
-  CurrencyController::AddCoin(Utils::GetPrice(level - 1) * platform::Decimal(0.5f));
   if (Home()) Home()->ShowCoinEffect(transform()->position(), true);
   engine::Destroy(gameObject());
   FieldChanged();

@@ -2,6 +2,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/render/sprite_renderer.h"
+#include "game/economy/coin_format.h"
 #include "game/economy/const.h"
 #include "game/field/home_controller.h"
 #include "game/field/parking_manager.h"
@@ -79,7 +80,7 @@ void RunSlotManager::UpdateStartGoal() {
 void RunSlotManager::UpdateEarningSpeedText() {
   HomeController* home = HomeController::Ins;
   if (!home || !home->earningPerSecTxt) return;
-  Utils::FormatCoin(home->earningPerSecTxt, ShownRate(earningPerSec, Utils::IsSpeedX2(), Utils::GetUnlockedAirlineLevel()),
+  CoinFormat::FormatCoin(home->earningPerSecTxt, ShownRate(earningPerSec, Utils::IsSpeedX2(), Utils::GetUnlockedAirlineLevel()),
                     2, "/s", true);
 }
 

@@ -14,6 +14,7 @@
 #include "game/field/shop_airline_item.h"
 #include "game/field/shop_plane_item.h"
 #include "game/field/shop_rules.h"
+#include "game/field/store_action.h"
 #include "game/field/tab_behaviour.h"
 #include "game/foundation/utils.h"
 #include "game/localization/localized_util.h"
@@ -83,8 +84,12 @@ void ShopDialog::BuyAirline(int32_t level) {
     CommonTip::Show(LocalizedUtil::t("NoEnoughDiamonds"));
     return;
   }
-  CurrencyController::ChangeRuby(-price);
-  Utils::SetUnlockedAirlineLevel(level);
+  // The rubies and the airline level: one commit.
+  if (!StoreAction("The purchase of airline level " + std::to_string(level), [&] {
+        CurrencyController::ChangeRuby(-price);
+        Utils::SetUnlockedAirlineLevel(level);
+      }, "Purchase_Fail"))
+    return;
   UpdateAirlineItems();
   home_calls::RedrawRunwayForAirline();
   StatEvent::Diamond.Trigger({{"消耗途径", std::string("购买加速道具") + std::to_string(level)}});

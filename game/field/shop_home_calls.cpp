@@ -1,5 +1,8 @@
 #include "game/field/shop_home_calls.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "game/economy/game_data.h"
 #include "game/ui/mod_menu.h"
 
@@ -144,6 +147,31 @@ engine::Transform* ParkingSlot(int32_t index) {
 #endif
   (void)index;
   return nullptr;
+}
+
+std::optional<GuideField> CountFieldPlanes() {
+#ifdef AERO_PARKING
+  if (!ParkingManager::Ins || ParkingManager::Ins->places.empty()) return std::nullopt;
+  GuideField f;
+  std::vector<int32_t> levels;
+  for (ParkingPlace* place : ParkingManager::Ins->places) {
+    if (!place) continue;
+    if (place->GetBox()) ++f.boxes;
+    Plane* plane = place->GetPlane();
+    if (!plane) continue;
+    if (plane->isMerging()) return std::nullopt;  // the field is changing: look again later
+    if (plane->flying || plane->takingOff()) {
+      ++f.flying;
+    } else {
+      f.pair = f.pair || std::find(levels.begin(), levels.end(), plane->level) != levels.end();
+      levels.push_back(plane->level);
+      ++f.parked;
+    }
+  }
+  return f;
+#else
+  return std::nullopt;
+#endif
 }
 
 engine::Transform* PlaneSlot(int32_t n) {

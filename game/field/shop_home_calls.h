@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "engine/math.h"
 #include "engine/object.h"
+#include "game/field/guide_manager.h"
 #include "platform/decimal.h"
 
 namespace game::home_calls {
@@ -40,6 +42,8 @@ engine::Transform* FirstPlaneSlot();
 engine::Transform* FirstSlotPlane();
 bool FirstSlotPlaneFlying();
 engine::Transform* FirstRunwaySlot();
+// What stands on the parking slots (nothing without parking slots, or while two planes merge).
+std::optional<GuideField> CountFieldPlanes();
 // Parking slot `index`, or null.
 engine::Transform* ParkingSlot(int32_t index);
 // The slot of the `n`-th plane in slot order (0: the first slot holding a plane), or null.

@@ -3,7 +3,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/economy/coin_format.h"
 #include "game/economy/plane_sprite.h"
+#include "game/economy/pricing.h"
 #include "game/field/shop_home_calls.h"
 #include "game/field/shop_rules.h"
 #include "game/foundation/utils.h"
@@ -11,8 +13,8 @@
 namespace game {
 
 std::string ShopPriceText(int32_t index, bool useRuby) {
-  if (useRuby) return std::to_string(Utils::GetPriceRuby(index));
-  return Utils::FormatCoin(Utils::GetPrice(index), 2);
+  if (useRuby) return std::to_string(Pricing::GetPriceRuby(index));
+  return CoinFormat::FormatCoin(Pricing::GetPrice(index), 2);
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #include "game/foundation/pref_store.h"
 
 #include <charconv>
+#include <utility>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/prefs_store.h"
@@ -61,6 +63,17 @@ double PrefStore::GetDouble(std::string_view key, double def) {
   return def;
 }
 
+std::optional<int32_t> PrefStore::ReadInt(std::string_view key, std::string* bad) {
+  if (!PlayerPrefs::HasKey(key)) return std::nullopt;
+  auto& db = PlayerPrefs::Database();
+  if (db.KindOf(key) == engine::PrefKind::Int) return db.GetInt(key);
+  // Text or a float where an integer belongs: whole numbers written as text still read.
+  std::string text = db.KindOf(key) == engine::PrefKind::Float ? DoubleText(db.GetFloat(key)) : db.GetString(key);
+  if (auto v = ParseLong(text); v && *v >= INT32_MIN && *v <= INT32_MAX) return static_cast<int32_t>(*v);
+  if (bad) *bad = text;
+  return std::nullopt;
+}
+
 bool PrefStore::HasKey(std::string_view key) { return PlayerPrefs::HasKey(key); }
 void PrefStore::DeleteKey(std::string_view key) { PlayerPrefs::DeleteKey(key); }
 void PrefStore::DeleteAll() { PlayerPrefs::DeleteAll(); }
@@ -93,15 +106,77 @@ std::optional<double> PrefStore::ParseDouble(std::string_view text) {
 }
 
 void PrefStore::ReportCorrupt(std::string_view key, std::string_view text, std::string_view what) {
+  ReportCorrupt(key, text, what, "the default");
+}
+
+void PrefStore::ReportCorrupt(std::string_view key, std::string_view text, std::string_view what,
+                              std::string_view used) {
   std::string k(key);
   engine::Log::Error("stored value of \"" + k + "\" is not " + std::string(what) + ": \"" +
-                     std::string(text.substr(0, 200)) + "\"; using the default, the text is kept under \"" +
-                     k + "_corrupt\"");
+                     std::string(text.substr(0, 200)) + "\"; using " + std::string(used) +
+                     ", the text is kept under \"" + k + "_corrupt\"");
   try {
     PlayerPrefs::SetString(k + "_corrupt", text);
   } catch (const engine::PrefsError& e) {
     engine::Log::Error(e.what());  // a read never fails; the bad text stays under its own key
   }
+}
+
+namespace {
+// In the order they were first registered: the caches register at their first use, which comes
+// before any screen that shows what they hold.
+std::vector<std::pair<std::string, std::function<void()>>>& RollbackListeners() {
+  static std::vector<std::pair<std::string, std::function<void()>>> listeners;
+  return listeners;
+}
+
+void DropCaches() {
+  for (auto& [owner, drop] : RollbackListeners()) {
+    try {
+      drop();
+    } catch (const std::exception& e) {
+      engine::Log::Error("after a rollback, " + owner + " failed to reload: " + e.what());
+    }
+  }
+}
+}  // namespace
+
+void PrefStore::OnRollback(std::string_view owner, std::function<void()> dropCache) {
+  for (auto& [name, drop] : RollbackListeners())
+    if (name == owner) {
+      drop = std::move(dropCache);
+      return;
+    }
+  RollbackListeners().emplace_back(std::string(owner), std::move(dropCache));
+}
+
+PrefStore::Scope::Scope() : exceptions_(std::uncaught_exceptions()) { PlayerPrefs::Begin(); }
+
+PrefStore::Scope::~Scope() noexcept(false) {
+  if (done_) return;
+  if (std::uncaught_exceptions() > exceptions_) {
+    Rollback();
+    return;
+  }
+  Commit();
+}
+
+void PrefStore::Scope::Commit() {
+  if (done_) return;
+  done_ = true;
+  try {
+    PlayerPrefs::Commit();
+  } catch (...) {
+    if (!PlayerPrefs::IsOpen() || !PlayerPrefs::Database().InTransaction()) DropCaches();
+    throw;
+  }
+}
+
+void PrefStore::Scope::Rollback() {
+  if (done_) return;
+  done_ = true;
+  PlayerPrefs::Rollback();
+  if (!PlayerPrefs::IsOpen() || !PlayerPrefs::Database().InTransaction()) DropCaches();
 }
 
 }  // namespace game

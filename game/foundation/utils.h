@@ -3,18 +3,16 @@
 // (without flushing to disk).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <variant>
 
 #include "platform/decimal.h"
-
-namespace engine {
-class Text;
-}
 
 namespace game {
 
@@ -26,10 +24,32 @@ class Utils {
   // Stored as the decimal's text. A key absent from the store yields `def`.
   static platform::Decimal GetDecimal(std::string_view key, int32_t def);
   static platform::Decimal GetDecimal(std::string_view key, const platform::Decimal& def);
+  // Checked cached reads: the first read of a key also checks the stored value against what play can
+  // produce (`valid`). An unreadable or impossible value is logged with its key, kept under
+  // "<key>_corrupt", and replaced in the cache and the store by `fallback(stored number, if any)`, the
+  // value that loses the player the least. A missing key reads as `def` (checked the same way: a
+  // missing key whose default does not fit the other keys takes the fallback, logged).
+  static int32_t GetCheckedInt(std::string_view key, int32_t def, const std::function<bool(int32_t)>& valid,
+                               const std::function<int32_t(std::optional<int32_t>)>& fallback,
+                               std::string_view what);
+  static platform::Decimal GetCheckedDecimal(
+      std::string_view key, const platform::Decimal& def, const std::function<bool(const platform::Decimal&)>& valid,
+      const std::function<platform::Decimal(std::optional<platform::Decimal>)>& fallback, std::string_view what);
   // Generic cached writes.
   static void SetInt(std::string_view key, int32_t value);
   static void SetLong(std::string_view key, int64_t value);
   static void SetDecimal(std::string_view key, const platform::Decimal& value);
+
+  // Every accessor below reads through the checked path: levels and counts stay within the
+  // catalogue, amounts and points are not negative, the experience threshold is the one the level
+  // implies (10 x 2^(level - 1), at most the largest integer), the slot count the one it implies.
+  static constexpr int32_t kMaxPlayerLevel = 9999;
+  static constexpr int32_t kMaxAirlineLevel = 6;
+  // Player levels that add one parking slot and one runway slot.
+  static constexpr std::array<int32_t, 8> kSlotLevels = {2, 3, 4, 6, 8, 12, 15, 18};
+  // The experience threshold of a level, and the slot count a level gives.
+  static int32_t PassPointFor(int32_t level);
+  static int32_t SlotsFor(int32_t level);
 
   static int32_t GetPlayerLevel();
   static void SetPlayerLevel(int32_t level);
@@ -37,16 +57,18 @@ class Utils {
   static void SetXPPoint(int32_t point);
   static int32_t GetPassLevelPoint();
   static void SetPassLevelPoint(int32_t point);
-  // The number of parking (and runway) slots; a stored count outside kMinPlaces..kMaxPlaces is
-  // logged and read as the nearest bound.
+  // The number of parking (and runway) slots: the count the player level gives (one level less while
+  // that level's bonus has not been paid yet).
   static constexpr int32_t kMinPlaces = 4;
   static constexpr int32_t kMaxPlaces = 12;
   static int32_t GetNumOfPlaces();
   static void SetNumOfPlaces(int32_t number);
-  // The catalogue index the buy button offers; a stored index outside the catalogue is logged and
-  // read as 0 (defined in game/economy/).
+  // The catalogue index the buy button offers; a stored index outside the catalogue reads as 0.
   static int32_t GetCurrentPlaneIndex();
   static void SetCurrentPlaneIndex(int32_t index);
+  // The number of catalogue indexes, set by the catalogue when it loads (0 while unknown: no upper
+  // bound is checked).
+  static void SetPlaneCount(int32_t count);
   static int32_t GetUnlockedPlaneLevel();
   // Calls the plane-info refresh hook between the cache write and the store write.
   static void SetUnlockedPlaneLevel(int32_t level);
@@ -66,30 +88,6 @@ class Utils {
   static void SetReturnedPlane();
   static bool GetReturnedPlane();
   static bool IsGuideDone();
-
-  // The plane economy, per catalogue index (plane level - 1); defined in game/economy/.
-  // Seconds of one lap at normal speed: 6 - 0.125 x index.
-  static float GetSpeed(int32_t index);
-  // Coins per second of one flying plane at airline level 1 (the catalogue's value).
-  static platform::Decimal GetEarning(int32_t index);
-  // The current coin price: the catalogue's until the first purchase raised it, then the stored one
-  // (the catalogue's again, logged, when the stored one is unreadable or not above zero).
-  static platform::Decimal GetPrice(int32_t index);
-  // Raises the price after a coin purchase of that index.
-  static void SetPrice(int32_t index);
-  // 1.07 for levels 1 to 3, 1.17 above.
-  static float GetBuyRate(int32_t index);
-  static int32_t GetPriceRuby(int32_t index);
-  // Requests an interstitial under `placement`, unless the server's cap skips this request.
-  static void ShowInter(const std::string& placement, std::function<void()> start = nullptr,
-                        std::function<void()> finish = nullptr);
-  // A coin amount with its unit suffix ("1.50K", "12.00ab"), `fixNum` decimals from 1000 on, whole
-  // below; `connectStr` goes after (`forward`) or before the amount.
-  static std::string FormatCoin(const platform::Decimal& coin, int32_t fixNum = 2, std::string_view connectStr = {},
-                                bool forward = false);
-  // The same written into a text (nothing when the text is gone).
-  static void FormatCoin(engine::Text* text, const platform::Decimal& coin, int32_t fixNum,
-                         std::string_view connectStr, bool forward);
 
   // True with a chance of `value` percent: a uniform draw from 0..99 smaller than `value`.
   static bool GetRandom(int32_t value);

@@ -7,6 +7,8 @@
 #include "home_fixture.h"
 #include "engine/log.h"
 #include "engine/ui/text.h"
+#include "game/economy/coin_format.h"
+#include "game/economy/pricing.h"
 #include "game/field/home_controller.h"
 
 namespace {
@@ -34,7 +36,7 @@ TEST_F(BadSavedData, OfferedPlaneOutsideTheCatalogueFallsBackToTheFirst) {
     Open();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\"curr_plane_index\""));
     EXPECT_EQ(Utils::GetCurrentPlaneIndex(), 0);
-    EXPECT_EQ(HomeController::Ins->buyPrice->text, Utils::FormatCoin(Utils::GetPrice(0)));
+    EXPECT_EQ(HomeController::Ins->buyPrice->text, CoinFormat::FormatCoin(Pricing::GetPrice(0)));
     CurrencyController::AddCoin(platform::Decimal(1000));
     HomeController::Ins->OnBuyClick();
     Step();
@@ -44,31 +46,36 @@ TEST_F(BadSavedData, OfferedPlaneOutsideTheCatalogueFallsBackToTheFirst) {
 }
 
 // A count below 4 once left no slots (and the next save erased the planes); above 12 made slots off
-// the screen.
-TEST_F(BadSavedData, SlotCountOutsideFourToTwelveIsClampedAndKeepsThePlanes) {
+// the screen; any count the player level does not give is the level's count, and a plane standing on
+// a slot the field no longer has moves to an empty slot instead of dropping out of the save.
+TEST_F(BadSavedData, SlotCountIsTheOneThePlayerLevelGivesAndKeepsThePlanes) {
   const struct {
-    int32_t stored;
-    int32_t slots;
-  } cases[] = {{-3, 4}, {0, 4}, {999, 12}, {13, 12}};
+    int32_t level, pass, stored, slots;
+  } cases[] = {{1, 10, -3, 4}, {1, 10, 0, 4}, {1, 10, 999, 4}, {1, 10, 5, 4}, {6, 320, 13, 8}, {6, 320, 4, 8}};
   const std::string field =
       "{\"listPlanes\":[{\"level\":3,\"flying\":false,\"parkingIndex\":0},"
-      "{\"level\":2,\"flying\":false,\"parkingIndex\":3}],\"listBoxes\":[]}";
+      "{\"level\":2,\"flying\":false,\"parkingIndex\":6}],\"listBoxes\":[]}";
   for (const auto& c : cases) {
-    SCOPED_TRACE("num_of_places " + std::to_string(c.stored));
+    SCOPED_TRACE("level " + std::to_string(c.level) + ", num_of_places " + std::to_string(c.stored));
     engine::World::Get().Reset();
     ResetGame();
     FinishTutorial();
+    engine::PlayerPrefs::SetInt("player_level", c.level);
+    engine::PlayerPrefs::SetInt("pass_level_point", c.pass);
     engine::PlayerPrefs::SetInt("num_of_places", c.stored);
     engine::PlayerPrefs::SetString("saved_list_planes", field);
     engine::LogCapture log;
     Open();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\"num_of_places\""));
+    EXPECT_EQ(engine::PlayerPrefs::GetString("num_of_places_corrupt"), std::to_string(c.stored));
     EXPECT_EQ(ParkingManager::Ins->PlaceCount(), c.slots);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("num_of_places"), c.slots);
     ASSERT_NE(PlaneAt(0), nullptr);
     EXPECT_EQ(PlaneAt(0)->level, 3);
-    HomeController::Ins->CheckAndSpawnNewPlane(0, false, false);  // buying saves the field
     Step();
-    EXPECT_NE(engine::PlayerPrefs::GetString("saved_list_planes").find("\"level\":3"), std::string::npos);
+    std::string saved = engine::PlayerPrefs::GetString("saved_list_planes");
+    EXPECT_NE(saved.find("\"level\":3"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("\"level\":2"), std::string::npos) << saved;
   }
 }
 

@@ -7,9 +7,15 @@
 #include <string>
 #include <vector>
 
+#include <sqlite3.h>
+
 #include "home_fixture.h"
+#include "engine/log.h"
 #include "engine/ui/text.h"
+#include "game/economy/coin_format.h"
 #include "game/economy/const.h"
+#include "game/economy/player_level.h"
+#include "game/economy/pricing.h"
 #include "game/field/career_dialog.h"
 #include "game/field/career_stats_info.h"
 #include "game/field/guide_manager.h"
@@ -18,6 +24,7 @@
 #include "game/field/run_slot_manager.h"
 #include "game/foundation/time_util.h"
 #include "game/localization/localized_util.h"
+#include "game/ui/common_tip.h"
 #include "game/ui/music.h"
 
 namespace {
@@ -220,8 +227,8 @@ TEST_F(HomeRules, SpeedBoostDoublesTheShownRateAndSwitchesTheMusicBothWays) {
   OpenWith("{\"listPlanes\":[{\"level\":3,\"flying\":true,\"parkingIndex\":0}],\"listBoxes\":[]}", 4);
   Seconds(1.0);
   ASSERT_EQ(RunSlotManager::Ins->numRun, 1);
-  const Decimal base = Utils::GetEarning(2);
-  auto shown = [](const Decimal& rate) { return Utils::FormatCoin(rate, 2, "/s", true); };
+  const Decimal base = Pricing::GetEarning(2);
+  auto shown = [](const Decimal& rate) { return CoinFormat::FormatCoin(rate, 2, "/s", true); };
   engine::Text* rateTxt = HomeController::Ins->earningPerSecTxt;
   EXPECT_EQ(rateTxt->text, shown(base));
   EXPECT_EQ(Music::instance->currentType, Music::Type::MainMusic);
@@ -246,7 +253,7 @@ TEST_F(HomeRules, CareerStatisticsShowTheRunwayRateWithItsMultipliers) {
            4);
   Seconds(1.0);
   ASSERT_EQ(RunSlotManager::Ins->numRun, 2);
-  const Decimal base = Utils::GetEarning(3) + Utils::GetEarning(5);
+  const Decimal base = Pricing::GetEarning(3) + Pricing::GetEarning(5);
   ASSERT_EQ(RunSlotManager::Ins->EarningPerSec(), base);
 
   HomeController::Ins->ShowCareerDialog();
@@ -256,13 +263,83 @@ TEST_F(HomeRules, CareerStatisticsShowTheRunwayRateWithItsMultipliers) {
   auto* stats = root->GetComponentInChildren<StatsInfo>();
   ASSERT_NE(stats, nullptr);
   const Decimal airline(Const::AirlineIncrease(2));
-  EXPECT_EQ(stats->earningPerSecondTxt->text, Utils::FormatCoin(base * airline, 2));
+  EXPECT_EQ(stats->earningPerSecondTxt->text, CoinFormat::FormatCoin(base * airline, 2));
 
   // A boost that starts while the panel is open is shown at the next fixed step.
   Utils::SetSpeedX2Time(TimeUtil::Timestamp() + 60);
   Seconds(0.05);
-  EXPECT_EQ(stats->earningPerSecondTxt->text, Utils::FormatCoin(base * Decimal(2.2f), 2));
-  EXPECT_EQ(HomeController::Ins->earningPerSecTxt->text, Utils::FormatCoin(base * Decimal(2.2f), 2, "/s", true));
+  EXPECT_EQ(stats->earningPerSecondTxt->text, CoinFormat::FormatCoin(base * Decimal(2.2f), 2));
+  EXPECT_EQ(HomeController::Ins->earningPerSecTxt->text, CoinFormat::FormatCoin(base * Decimal(2.2f), 2, "/s", true));
+}
+
+// A full disk: the store refuses every write. A sale and a purchase change nothing, on the field, in
+// the balance or in the store, and say so; once the disk has room again play goes on.
+TEST_F(HomeRules, ASaleAndAPurchaseTheStoreRefusesChangeNothing) {
+  OpenWith(kSixSlots, 6);
+  Decimal coins = CurrencyController::GetTotalCoin();
+  std::string field = engine::PlayerPrefs::GetString("saved_list_planes");
+  auto fullDisk = [this](bool full) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &raw), SQLITE_OK);
+    const char* sql = full ? "CREATE TRIGGER full_u BEFORE UPDATE ON prefs BEGIN SELECT RAISE(ABORT, 'disk full'); END;"
+                             "CREATE TRIGGER full_i BEFORE INSERT ON prefs BEGIN SELECT RAISE(ABORT, 'disk full'); END;"
+                           : "DROP TRIGGER full_u; DROP TRIGGER full_i;";
+    ASSERT_EQ(sqlite3_exec(raw, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+  };
+  fullDisk(true);
+  engine::LogCapture log;
+  Drag(PixelOfWorld(SlotAt(2)), Target(kBin));
+  Step(2);
+  EXPECT_EQ(Levels(), (std::array<int, 6>{1, 1, 1, 2, 0, 0}));
+  EXPECT_EQ(CurrencyController::GetTotalCoin(), coins);
+  ASSERT_TRUE(CommonTip::Ins && CommonTip::Ins->Content);
+  EXPECT_EQ(CommonTip::Ins->Content->text, LocalizedUtil::t("SaveFailed"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "The sale of a level 1 plane is not saved and did not happen"));
+
+  EXPECT_FALSE(HomeController::Ins->CheckAndSpawnNewPlane(0, false, false));
+  Step(2);
+  EXPECT_EQ(Levels(), (std::array<int, 6>{1, 1, 1, 2, 0, 0}));
+  EXPECT_EQ(CurrencyController::GetTotalCoin(), coins);
+  EXPECT_EQ(CommonTip::Ins->Content->text, LocalizedUtil::t("Purchase_Fail"));
+  EXPECT_EQ(engine::PlayerPrefs::GetString("TotalCoin", "10000"), coins.ToString());
+  EXPECT_EQ(engine::PlayerPrefs::GetString("saved_list_planes"), field);
+
+  fullDisk(false);
+  EXPECT_TRUE(HomeController::Ins->CheckAndSpawnNewPlane(0, false, false));
+  EXPECT_EQ(Levels(), (std::array<int, 6>{1, 1, 1, 2, 1, 0}));
+  EXPECT_EQ(engine::PlayerPrefs::GetString("TotalCoin"), (coins - Decimal(100)).ToString());
+}
+
+// A merge that levels up, refused at each of its writes in turn (the commit included): the planes,
+// the level, its label and bar, and the store stay as they were, and no bonus opens; the first run
+// that gets through merges.
+TEST_F(HomeRules, AMergeTheStoreRefusesAtAnyOfItsWritesChangesNothing) {
+  OpenWith(kSixSlots, 6);
+  Utils::SetXPPoint(Utils::GetPassLevelPoint() - 1);  // the merge levels up
+  const std::string path = (dir / "prefs.db").string();
+  int refused = 0;
+  for (int n = 1; n < 20; ++n) {
+    SCOPED_TRACE("write " + std::to_string(n) + " refused");
+    setenv("AERO_PREFS_FAULT", ("fail:" + std::to_string(n)).c_str(), 1);
+    ASSERT_TRUE(engine::PlayerPrefs::Open(path));
+    unsetenv("AERO_PREFS_FAULT");
+    Drag(PixelOfWorld(SlotAt(1)), PixelOfWorld(SlotAt(0)));
+    Seconds(1.5);
+    if (Levels()[0] == 2) break;
+    ++refused;
+    EXPECT_EQ(Levels(), (std::array<int, 6>{1, 1, 1, 2, 0, 0}));
+    EXPECT_EQ(Utils::GetPlayerLevel(), 1);
+    EXPECT_EQ(Utils::GetXPPoint(), 9);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("player_level", 1), 1);
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("e_point"), 9);
+    EXPECT_EQ(PlayerLevel::Ins->levelTxt->text, "1");
+    EXPECT_EQ(engine::GameObject::Find("LevelUpBonus"), nullptr);
+    EXPECT_EQ(CommonTip::Ins->Content->text, LocalizedUtil::t("SaveFailed"));
+  }
+  EXPECT_GE(refused, 5);  // the level, its threshold, the experience, the field and the commit
+  EXPECT_EQ(Utils::GetPlayerLevel(), 2);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("player_level"), 2);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "home_fixture.h"
 #include "engine/time.h"
 #include "game/economy/const.h"
+#include "game/economy/pricing.h"
 #include "game/field/guide_manager.h"
 #include "game/field/home_controller.h"
 #include "game/field/run_slot_manager.h"
@@ -34,7 +35,7 @@ TEST_F(HomeScreen, TutorialLapsLevelTwoAndRestart) {
   // Step 1: buy two planes.
   platform::Decimal coins = CurrencyController::GetTotalCoin();
   for (int i = 0; i < 2; ++i) {
-    platform::Decimal price = Utils::GetPrice(0);
+    platform::Decimal price = Pricing::GetPrice(0);
     Tap(PixelOfUI("BuyButton"));
     coins -= price;
     EXPECT_EQ(CurrencyController::GetTotalCoin(), coins);
@@ -67,10 +68,10 @@ TEST_F(HomeScreen, TutorialLapsLevelTwoAndRestart) {
   Drag(PixelOfWorld(SlotAt(0)), PixelOfWorld(RunSlotManager::Ins->transform()->position()));
   EXPECT_TRUE(PlaneAt(0)->flying);
   EXPECT_EQ(RunSlotManager::Ins->numRun, 1);
-  EXPECT_EQ(RunSlotManager::Ins->earningPerSec, Utils::GetEarning(1));
+  EXPECT_EQ(RunSlotManager::Ins->earningPerSec, Pricing::GetEarning(1));
 
   // Laps pay earnings x airline multiplier x lap seconds, truncated, at the finish line.
-  platform::Decimal lap = platform::Decimal::Truncate(Plane::LapCoins(Utils::GetEarning(1), Const::AirlineIncrease(1), Utils::GetSpeed(1)));
+  platform::Decimal lap = platform::Decimal::Truncate(Plane::LapCoins(Pricing::GetEarning(1), Const::AirlineIncrease(1), Pricing::GetSpeed(1)));
   std::vector<platform::Decimal> paid;
   platform::Decimal last = CurrencyController::GetTotalCoin();
   for (int f = 0; f < 60 * 14; ++f) {
@@ -139,18 +140,22 @@ TEST_F(HomeScreen, MalformedSavedFieldIsKeptAsideAndTheFieldStartsEmpty) {
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(ParkingManager::Ins->GetPlace(i)->IsEmpty());
 }
 
-TEST_F(HomeScreen, FieldIsSavedAfterAPurchaseAndSkipsSlotsBeyondTheCount) {
+// A plane on a slot the field does not have moves to an empty slot instead of dropping out of the save.
+TEST_F(HomeScreen, FieldIsSavedAfterAPurchaseAndKeepsAPlaneFromASlotBeyondTheCount) {
   engine::PlayerPrefs::SetString("saved_list_planes",
                                  "{\"listPlanes\":[{\"level\":3,\"flying\":false,\"parkingIndex\":0},"
                                  "{\"level\":4,\"flying\":false,\"parkingIndex\":7}],\"listBoxes\":[]}");
   Utils::SetReturnedPlane();
   Open();
   EXPECT_EQ(PlaneAt(0)->level, 3);
-  HomeController::Ins->CheckAndSpawnNewPlane(0, false, false);
-  Step();
+  ASSERT_NE(PlaneAt(1), nullptr);
+  EXPECT_EQ(PlaneAt(1)->level, 4);
+  EXPECT_TRUE(HomeController::Ins->CheckAndSpawnNewPlane(0, false, false));
+  // Stored with the purchase, before the frame ends.
   EXPECT_EQ(engine::PlayerPrefs::GetString("saved_list_planes"),
             "{\"listPlanes\":[{\"level\":3,\"flying\":false,\"parkingIndex\":0},"
-            "{\"level\":1,\"flying\":false,\"parkingIndex\":1}],\"listBoxes\":[]}");
+            "{\"level\":4,\"flying\":false,\"parkingIndex\":1},"
+            "{\"level\":1,\"flying\":false,\"parkingIndex\":2}],\"listBoxes\":[]}");
 }
 
 }  // namespace

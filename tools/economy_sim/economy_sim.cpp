@@ -20,10 +20,12 @@
 #include <vector>
 
 #include "engine/resources.h"
+#include "game/economy/coin_format.h"
 #include "game/economy/const.h"
 #include "game/economy/level_up_bonus.h"
 #include "game/economy/plane_catalogue.h"
 #include "game/economy/player_level.h"
+#include "game/economy/pricing.h"
 #include "game/foundation/utils.h"
 
 namespace {
@@ -131,7 +133,7 @@ int main(int argc, char** argv) {
     coins -= price[static_cast<size_t>(index)];
     planes.push_back(index + 1);
     reach(index + 1);
-    price[static_cast<size_t>(index)] = std::floor(price[static_cast<size_t>(index)] * game::Utils::GetBuyRate(index));
+    price[static_cast<size_t>(index)] = std::floor(price[static_cast<size_t>(index)] * game::Pricing::GetBuyRate(index));
     if (maxLevel >= 5) offer = std::uniform_int_distribution<int>(std::max(maxLevel - 8, 1), maxLevel - 3)(rng) - 1;
   }
 
@@ -142,8 +144,8 @@ int main(int argc, char** argv) {
   for (auto& [level, at] : playerAt) std::printf(" %d@%s", level, Duration(at).c_str());
   std::printf("\nbalance reached:");
   for (auto& [e, at] : balanceAt)
-    std::printf(" %s@%s", game::Utils::FormatCoin(platform::Decimal::Pow10(e)).c_str(), Duration(at).c_str());
+    std::printf(" %s@%s", game::CoinFormat::FormatCoin(platform::Decimal::Pow10(e)).c_str(), Duration(at).c_str());
   std::printf("\nafter %s: coins %s, airline level %d, %d slots\n", Duration(t).c_str(),
-              game::Utils::FormatCoin(platform::Decimal(std::min(coins, 7.9e28))).c_str(), airline, slots);
+              game::CoinFormat::FormatCoin(platform::Decimal(std::min(coins, 7.9e28))).c_str(), airline, slots);
   return 0;
 }

@@ -8,12 +8,14 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "game/economy/plane_catalogue.h"
+#include "game/economy/pricing.h"
 
 namespace {
 
 using game::CatalogueError;
 using game::GameData;
 using game::PlaneCatalogue;
+using game::Pricing;
 using game::Utils;
 using platform::Decimal;
 
@@ -158,7 +160,7 @@ TEST_F(GameDataTest, InterstitialCap) {
   std::string pattern;
   for (int i = 0; i < 4; ++i) {
     size_t before = shown.size();
-    Utils::ShowInter("merge", [&] { ++started; }, [&] { ++finished; });
+    Pricing::ShowInter("merge", [&] { ++started; }, [&] { ++finished; });
     pattern += shown.size() > before ? 'S' : '-';
   }
   EXPECT_EQ(pattern, "-S-S");
@@ -177,8 +179,8 @@ TEST_F(GameDataTest, InterstitialCap) {
   GameData::OnConfigChange();
   EXPECT_FALSE(GameData::IsChannelAd);
   shown.clear();
-  Utils::ShowInter("merge");
-  Utils::ShowInter("merge");
+  Pricing::ShowInter("merge");
+  Pricing::ShowInter("merge");
   EXPECT_EQ(shown.size(), 2u);
 }
 

@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "economy_fixture.h"
 #include "engine/device.h"
+#include "engine/log.h"
 #include "engine/ui/text.h"
+#include "game/economy/coin_format.h"
 #include "game/economy/currency_display.h"
 #include "game/foundation/pref_store.h"
 
 namespace {
 
 using game::CurrencyController;
-using game::Utils;
+using game::CoinFormat;
 using platform::Decimal;
 
 class Currency : public econ_test::Economy {
@@ -62,10 +67,62 @@ TEST_F(Currency, RubiesNeverGoBelowZeroAndAreReported) {
   }
 }
 
-TEST_F(Currency, UnreadableStoredBalanceIsKeptAside) {
-  game::PrefStore::SetString("TotalCoin", "12,5x");
-  EXPECT_EQ(CurrencyController::GetTotalCoin(), Decimal(10000));
-  EXPECT_EQ(game::PrefStore::GetString("TotalCoin_corrupt"), "12,5x");
+// A balance that does not read, is negative or has a fraction: logged, kept aside, and the least
+// loss taken (a negative balance once made every later sum throw for good).
+TEST_F(Currency, ImpossibleStoredBalancesAreKeptAsideAndRepaired) {
+  const struct {
+    const char* stored;
+    const char* coins;
+  } coins[] = {{"12,5x", "10000"}, {"-5", "0"}, {"1234.75", "1234"}};
+  for (const auto& c : coins) {
+    SCOPED_TRACE(c.stored);
+    Reset();
+    game::PrefStore::SetString("TotalCoin", c.stored);
+    engine::LogCapture log;
+    EXPECT_EQ(CurrencyController::GetTotalCoin().ToString(), c.coins);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\"TotalCoin\""));
+    EXPECT_EQ(game::PrefStore::GetString("TotalCoin_corrupt"), c.stored);
+    EXPECT_EQ(game::PrefStore::GetString("TotalCoin"), c.coins);
+    CurrencyController::AddCoin(Decimal(5));  // play goes on
+  }
+  for (const char* stored : {"-3", "many"}) {
+    SCOPED_TRACE(stored);
+    Reset();
+    if (std::string(stored) == "-3") game::PrefStore::SetInt("TotalRuby", -3);
+    else game::PrefStore::SetString("TotalRuby", stored);
+    engine::LogCapture log;
+    EXPECT_EQ(CurrencyController::GetRuby(), 0);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\"TotalRuby\""));
+    EXPECT_EQ(game::PrefStore::GetString("TotalRuby_corrupt"), stored);
+  }
+}
+
+// A transaction taken back restores the stored balances and what every read and label shows.
+TEST_F(Currency, ATransactionTakenBackRestoresBalancesAndLabels) {
+  CurrencyController::SetTotalCoin(Decimal(500));
+  CurrencyController::SetRuby(20);
+  game::Utils::SetInt("plane_buy_num_0", 0);
+  int coinEvents = 0;
+  CurrencyController::CoinChanged.Add([&] { ++coinEvents; });
+  EXPECT_THROW(
+      {
+        auto tx = game::PrefStore::Transaction();
+        CurrencyController::DecreaseCoin(Decimal(300));
+        CurrencyController::ChangeRuby(-10);
+        game::Utils::SetInt("plane_buy_num_0", 1);
+        throw std::runtime_error("the action failed half way");
+      },
+      std::runtime_error);
+  EXPECT_EQ(CurrencyController::GetTotalCoin(), Decimal(500));
+  EXPECT_EQ(CurrencyController::GetRuby(), 20);
+  EXPECT_EQ(game::Utils::GetInt("plane_buy_num_0", -1), 0);
+  EXPECT_EQ(game::PrefStore::GetString("TotalCoin"), "500");
+  EXPECT_EQ(coinEvents, 2);  // the spend, then the restored balance
+  {
+    auto tx = game::PrefStore::Transaction();
+    CurrencyController::DecreaseCoin(Decimal(300));
+  }
+  EXPECT_EQ(game::PrefStore::GetString("TotalCoin"), "200");
 }
 
 TEST(CoinFormat, Examples) {
@@ -91,17 +148,17 @@ TEST(CoinFormat, Examples) {
       {p("1e26"), "1.00ae"},
       {Decimal::MaxValue, "792.28ae"},
   };
-  for (const auto& [coin, want] : cases) EXPECT_EQ(Utils::FormatCoin(coin, 2), want) << coin;
-  EXPECT_EQ(Utils::FormatCoin(p("1500"), 2, "/s", true), "1.50K/s");
-  EXPECT_EQ(Utils::FormatCoin(p("1500"), 2, "+", false), "+1.50K");
+  for (const auto& [coin, want] : cases) EXPECT_EQ(CoinFormat::FormatCoin(coin, 2), want) << coin;
+  EXPECT_EQ(CoinFormat::FormatCoin(p("1500"), 2, "/s", true), "1.50K/s");
+  EXPECT_EQ(CoinFormat::FormatCoin(p("1500"), 2, "+", false), "+1.50K");
 }
 
 TEST(CoinFormat, SeparatorOfTheDeviceLanguage) {
   std::string old = engine::Device::Language();
   engine::Device::SetLanguage("fr");
-  EXPECT_EQ(Utils::FormatCoin(Decimal(1500000), 2), "1,50M");
+  EXPECT_EQ(CoinFormat::FormatCoin(Decimal(1500000), 2), "1,50M");
   engine::Device::SetLanguage("zh");
-  EXPECT_EQ(Utils::FormatCoin(Decimal(1500000), 2), "1.50M");
+  EXPECT_EQ(CoinFormat::FormatCoin(Decimal(1500000), 2), "1.50M");
   engine::Device::SetLanguage(old);
 }
 

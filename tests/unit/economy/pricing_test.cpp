@@ -2,6 +2,7 @@
 
 #include "economy_fixture.h"
 #include "engine/log.h"
+#include "game/economy/pricing.h"
 #include "game/foundation/pref_store.h"
 
 namespace {
@@ -9,11 +10,11 @@ namespace {
 using game::Utils;
 using platform::Decimal;
 
-class Pricing : public econ_test::Economy {};
+class PricingTest : public econ_test::Economy {};
 
 // Prices after successive purchases, from a chosen base price: the catalogue's price is replaced by a
 // stored one once raised.
-TEST_F(Pricing, PriceRisesWithEachPurchase) {
+TEST_F(PricingTest, PriceRisesWithEachPurchase) {
   const struct {
     int index;
     const char* base;
@@ -28,28 +29,28 @@ TEST_F(Pricing, PriceRisesWithEachPurchase) {
     Utils::SetDecimal("plane_price_" + std::to_string(c.index), Decimal::Parse(c.base));
     Utils::SetInt("plane_buy_num_" + std::to_string(c.index), 1);
     for (const char* want : c.after) {
-      Utils::SetPrice(c.index);
-      EXPECT_EQ(Utils::GetPrice(c.index).ToString(), want) << "index " << c.index;
+      game::Pricing::SetPrice(c.index);
+      EXPECT_EQ(game::Pricing::GetPrice(c.index).ToString(), want) << "index " << c.index;
     }
     EXPECT_EQ(game::PrefStore::GetString("plane_price_" + std::to_string(c.index)), c.after.back());
   }
 }
 
-TEST_F(Pricing, CatalogueUntilTheFirstPurchase) {
+TEST_F(PricingTest, CatalogueUntilTheFirstPurchase) {
   BuildCatalogue();
   Decimal base = game::GameData::Ins->GetPrice(4);
   // A stale stored price is ignored while the flag is 0.
   Utils::SetDecimal("plane_price_4", Decimal(7));
-  EXPECT_EQ(Utils::GetPrice(4), base);
-  Utils::SetPrice(4);
+  EXPECT_EQ(game::Pricing::GetPrice(4), base);
+  game::Pricing::SetPrice(4);
   EXPECT_EQ(Utils::GetInt("plane_buy_num_4", 0), 1);
-  EXPECT_EQ(Utils::GetPrice(4), Decimal::Truncate(base * Decimal::FromScaled(117, 2)));
-  EXPECT_EQ(Utils::GetEarning(4), game::GameData::Ins->GetEarnings(4));
+  EXPECT_EQ(game::Pricing::GetPrice(4), Decimal::Truncate(base * Decimal::FromScaled(117, 2)));
+  EXPECT_EQ(game::Pricing::GetEarning(4), game::GameData::Ins->GetEarnings(4));
 }
 
 // A bought plane whose stored price is unreadable or not above zero costs the catalogue's price again
 // (a price of 0 would never rise: the plane would stay free), and the next purchase raises from there.
-TEST_F(Pricing, UnsoundStoredPriceFallsBackToTheCataloguePrice) {
+TEST_F(PricingTest, UnsoundStoredPriceFallsBackToTheCataloguePrice) {
   BuildCatalogue();
   const char* stored[] = {"xyz", "", "0", "-40", "12abc"};
   for (const char* text : stored) {
@@ -59,29 +60,29 @@ TEST_F(Pricing, UnsoundStoredPriceFallsBackToTheCataloguePrice) {
     engine::PlayerPrefs::SetInt("plane_buy_num_2", 1);
     Decimal base = game::GameData::Ins->GetPrice(2);
     engine::LogCapture log;
-    EXPECT_EQ(Utils::GetPrice(2), base);
+    EXPECT_EQ(game::Pricing::GetPrice(2), base);
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\"plane_price_2\""));
-    Utils::SetPrice(2);
-    EXPECT_EQ(Utils::GetPrice(2), Decimal::Truncate(base * Decimal::FromScaled(107, 2)));
+    game::Pricing::SetPrice(2);
+    EXPECT_EQ(game::Pricing::GetPrice(2), Decimal::Truncate(base * Decimal::FromScaled(107, 2)));
   }
 }
 
-TEST_F(Pricing, RaisedPriceStopsAtTheLargestAmount) {
+TEST_F(PricingTest, RaisedPriceStopsAtTheLargestAmount) {
   Utils::SetDecimal("plane_price_9", Decimal::MaxValue - 1000);
   Utils::SetInt("plane_buy_num_9", 1);
-  Utils::SetPrice(9);
-  EXPECT_EQ(Utils::GetPrice(9), Decimal::MaxValue);
-  Utils::SetPrice(9);
-  EXPECT_EQ(Utils::GetPrice(9), Decimal::MaxValue);
+  game::Pricing::SetPrice(9);
+  EXPECT_EQ(game::Pricing::GetPrice(9), Decimal::MaxValue);
+  game::Pricing::SetPrice(9);
+  EXPECT_EQ(game::Pricing::GetPrice(9), Decimal::MaxValue);
 }
 
-TEST_F(Pricing, RubyPricesRatesAndLapSeconds) {
+TEST_F(PricingTest, RubyPricesRatesAndLapSeconds) {
   const std::pair<int, int> ruby[] = {{0, 10}, {5, 10}, {6, 12}, {7, 14}, {8, 17}, {10, 24}, {15, 61}};
-  for (auto [index, price] : ruby) EXPECT_EQ(Utils::GetPriceRuby(index), price) << "index " << index;
+  for (auto [index, price] : ruby) EXPECT_EQ(game::Pricing::GetPriceRuby(index), price) << "index " << index;
   const std::pair<int, float> rate[] = {{0, 1.07f}, {2, 1.07f}, {3, 1.17f}, {39, 1.17f}};
-  for (auto [index, r] : rate) EXPECT_EQ(Utils::GetBuyRate(index), r) << "index " << index;
+  for (auto [index, r] : rate) EXPECT_EQ(game::Pricing::GetBuyRate(index), r) << "index " << index;
   const std::pair<int, float> lap[] = {{0, 6.0f}, {16, 4.0f}, {39, 1.125f}, {40, 1.0f}, {48, 0.0f}};
-  for (auto [index, s] : lap) EXPECT_EQ(Utils::GetSpeed(index), s) << "index " << index;
+  for (auto [index, s] : lap) EXPECT_EQ(game::Pricing::GetSpeed(index), s) << "index " << index;
 }
 
 }  // namespace

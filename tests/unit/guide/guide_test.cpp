@@ -34,6 +34,36 @@ TEST(GuideStep, FlagsPickTheFirstUnfinishedStep) {
         << c.buyed << c.merged << c.runned << c.returned;
 }
 
+// A field that cannot satisfy the stored step goes back to one it can (the game ended between a
+// step's writes): every case ends on a step the field allows.
+TEST(GuideStep, FieldThatCannotSatisfyTheStepGoesBackToOneItCan) {
+  using game::GuideField;
+  using game::GuideProgress;
+  struct Case {
+    const char* what;
+    GuideProgress stored;
+    GuideField field;
+    GuideProgress want;
+  } cases[] = {
+      {"two counted, one plane", {2, false, false, false}, {1, 0, 0, false}, {1, false, false, false}},
+      {"two counted, none", {2, false, false, false}, {0, 0, 0, false}, {0, false, false, false}},
+      {"one counted, none", {1, false, false, false}, {0, 0, 0, false}, {0, false, false, false}},
+      {"two of different levels", {2, false, false, false}, {2, 0, 0, false}, {1, false, false, false}},
+      {"a pair: merge", {2, false, false, false}, {2, 0, 0, true}, {2, false, false, false}},
+      {"a box still opening", {2, false, false, false}, {1, 0, 1, false}, {2, false, false, false}},
+      {"run step, plane already off", {2, true, false, false}, {0, 1, 0, false}, {2, true, true, false}},
+      {"run step, no plane", {2, true, false, false}, {0, 0, 0, false}, {0, true, false, false}},
+      {"call-back step, plane parked", {2, true, true, false}, {1, 0, 0, false}, {2, true, false, false}},
+      {"call-back step, no plane", {2, true, true, false}, {0, 0, 0, false}, {0, true, false, false}},
+      {"call-back step, plane flying", {2, true, true, false}, {0, 1, 0, false}, {2, true, true, false}},
+      {"done", {2, true, true, true}, {0, 0, 0, false}, {2, true, true, true}},
+  };
+  for (const Case& c : cases) {
+    GuideProgress got = game::RecoverGuideProgress(c.stored, c.field);
+    EXPECT_EQ(got, c.want) << c.what;
+  }
+}
+
 // The guide on its own under the dialog root: no parking slots or runway, so steps 2 and 3 show
 // their pointers without a finger path and step 4 finds no flying plane.
 class GuideTest : public ::testing::Test {

@@ -117,7 +117,7 @@ TEST(PrefsStore, SaveLeavesEverythingInTheDatabaseFile) {
   TempDir dir;
   const std::string path = dir / "prefs.db";
   auto db = OpenOrFail(path);
-  for (int i = 0; i < 200; ++i) db->SetInt("k" + std::to_string(i), i);
+  for (int i = 0; i < 200; ++i) db->SetInt(std::string("k").append(std::to_string(i)), i);
   EXPECT_GT(std::filesystem::file_size(path + "-wal"), 0u);
   ASSERT_TRUE(db->Save());
   EXPECT_EQ(std::filesystem::file_size(path + "-wal"), 0u);
@@ -207,6 +207,183 @@ TEST(PrefsStore, RefusedWriteThrowsAndKeepsTheOldValue) {
   sqlite3_close(raw);
   EXPECT_THROW(db->SetInt("coins", 2), engine::PrefsError);
   EXPECT_EQ(db->GetInt("coins"), 1);
+}
+
+}  // namespace
+
+namespace {
+
+int Count(const std::string& path) {
+  auto db = OpenOrFail(path);
+  int n = 0;
+  for (int i = 0; i < 300; ++i) n += db->HasKey("key" + std::to_string(i));
+  return n;
+}
+
+TEST(PrefsStore, TransactionCommitsAllOrNothing) {
+  TempDir dir;
+  const std::string path = dir / "prefs.db";
+  auto db = OpenOrFail(path);
+  db->SetInt("coins", 100);
+  // Taken back: the file and the reads hold the old values.
+  db->Begin();
+  db->SetInt("coins", 50);
+  db->SetString("field", "one plane");
+  EXPECT_EQ(db->GetInt("coins"), 50);
+  db->Rollback();
+  EXPECT_EQ(db->GetInt("coins"), 100);
+  EXPECT_FALSE(db->HasKey("field"));
+  EXPECT_EQ(RawRow(path, "coins"), "int|integer|100");
+  EXPECT_FALSE(db->InTransaction());
+
+  // Nested levels join the outermost, which alone commits.
+  db->Begin();
+  db->SetInt("coins", 50);
+  db->Begin();
+  db->SetString("field", "one plane");
+  db->Commit();
+  EXPECT_EQ(RawRow(path, "field"), "<none>");  // not yet committed
+  db->Commit();
+  EXPECT_EQ(RawRow(path, "field"), "string|text|one plane");
+
+  // An inner level that rolled back makes the outermost commit fail and take everything back.
+  db->Begin();
+  db->SetInt("coins", 7);
+  db->Begin();
+  db->DeleteKey("field");
+  db->Rollback();
+  EXPECT_THROW(db->Commit(), engine::PrefsError);
+  EXPECT_EQ(db->GetInt("coins"), 50);
+  EXPECT_EQ(db->GetString("field"), "one plane");
+  db.reset();
+  auto again = OpenOrFail(path);
+  EXPECT_EQ(again->GetInt("coins"), 50);
+  EXPECT_EQ(again->GetString("field"), "one plane");
+}
+
+// The test-only fault: the second write of a transaction fails as a full disk would.
+TEST(PrefsStore, InjectedFaultFailsTheWriteItNames) {
+  TempDir dir;
+  const std::string path = dir / "prefs.db";
+  setenv("AERO_PREFS_FAULT", "fail:2", 1);
+  auto db = OpenOrFail(path);
+  unsetenv("AERO_PREFS_FAULT");
+  db->SetInt("coins", 100);  // write 1
+  db->Begin();
+  EXPECT_THROW(db->SetInt("plane", 1), engine::PrefsError);  // write 2
+  db->Rollback();
+  db->SetInt("coins", 90);  // write 3 goes through
+  db.reset();
+  auto again = OpenOrFail(path);
+  EXPECT_EQ(again->GetInt("coins"), 90);
+  EXPECT_FALSE(again->HasKey("plane"));
+}
+
+// An inner page damaged behind a sound header: found when the store opens, every row that still
+// reads goes into a fresh store, the damaged file is kept aside, and writes work again.
+TEST(PrefsStore, ADamagedPageIsSalvagedIntoAFreshStore) {
+  TempDir dir;
+  const std::string path = dir / "prefs.db";
+  {
+    auto db = OpenOrFail(path);
+    for (int i = 0; i < 300; ++i) db->SetString("key" + std::to_string(i), std::string(100, 'a' + i % 26));
+    ASSERT_TRUE(db->Save());
+  }
+  ASSERT_GT(std::filesystem::file_size(path), 8u * 4096);
+  {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(5 * 4096 + 100);
+    f << std::string(2000, '\x5a');
+  }
+  engine::LogCapture log;
+  {
+    auto db = OpenOrFail(path);
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "is damaged"));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "kept as " + path + ".damaged1"));
+    EXPECT_NO_THROW(db->SetInt("player_level", 3));
+  }
+  EXPECT_TRUE(std::filesystem::exists(path + ".damaged1"));
+  int kept = Count(path);
+  EXPECT_GT(kept, 250);  // one leaf page of about 35 rows at most is lost
+  EXPECT_LT(kept, 300);
+  EXPECT_EQ(OpenOrFail(path)->GetInt("player_level"), 3);
+}
+
+// Damage that shows only once the game runs (another writer, the disk): the write that meets it
+// salvages the store from what the game holds, keeps the damaged file aside and goes through.
+TEST(PrefsStore, DamageFoundByAWriteIsSalvagedAndTheWriteGoesThrough) {
+  TempDir dir;
+  const std::string path = dir / "prefs.db";
+  auto db = OpenOrFail(path);
+  for (int i = 0; i < 300; ++i) db->SetString("key" + std::to_string(i), std::string(100, 'b'));
+  ASSERT_TRUE(db->Save());
+  {
+    // A second writer: our connection must read the pages again at its next write.
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "UPDATE prefs SET value = 'c' WHERE key = 'key0'; PRAGMA wal_checkpoint(TRUNCATE);",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(raw);
+  }
+  {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    for (int page = 1; page < 12; ++page) {
+      f.seekp(page * 4096 + 8);
+      f << std::string(4000, '\x5a');
+    }
+  }
+  engine::LogCapture log;
+  EXPECT_NO_THROW(db->SetString("key7", "after"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "kept as " + path + ".damaged1"));
+  EXPECT_EQ(db->GetString("key7"), "after");
+  db.reset();
+  EXPECT_EQ(Count(path), 300);  // every entry the game held
+  EXPECT_EQ(OpenOrFail(path)->GetString("key7"), "after");
+}
+
+// Files that are not our store: each is kept aside with its readable rows copied over.
+TEST(PrefsStore, EmptyForeignAndMisshapenFilesAreSetAside) {
+  const struct {
+    const char* what;
+    const char* sql;  // null: a 0-byte file
+    const char* logged;
+    int rows;
+  } cases[] = {
+      {"empty", nullptr, "the file is empty", 0},
+      {"foreign", "CREATE TABLE songs(title TEXT); INSERT INTO songs VALUES('x');", "holds other tables", 0},
+      {"misshapen",
+       "CREATE TABLE prefs(key TEXT PRIMARY KEY, value, note TEXT);"
+       "INSERT INTO prefs VALUES('TotalCoin', '5000', 'n'); INSERT INTO prefs VALUES('player_level', 4, 'n');",
+       "the prefs table has the columns (key, value, note)", 2},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string path = dir / "prefs.db";
+    if (!c.sql) {
+      std::ofstream(path).close();
+    } else {
+      sqlite3* raw = nullptr;
+      ASSERT_EQ(sqlite3_open(path.c_str(), &raw), SQLITE_OK);
+      ASSERT_EQ(sqlite3_exec(raw, c.sql, nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(raw);
+    }
+    engine::LogCapture log;
+    auto db = OpenOrFail(path);
+    ASSERT_TRUE(db);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, c.logged));
+    EXPECT_TRUE(std::filesystem::exists(path + ".damaged1"));
+    if (c.rows == 2) {
+      EXPECT_EQ(db->GetString("TotalCoin"), "5000");
+      EXPECT_EQ(db->GetInt("player_level"), 4);
+    }
+    db->SetInt("x", 1);
+    db.reset();
+    EXPECT_EQ(OpenOrFail(path)->GetInt("x"), 1);
+    EXPECT_FALSE(std::filesystem::exists(path + ".damaged2"));
+  }
 }
 
 }  // namespace

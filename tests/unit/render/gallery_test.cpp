@@ -83,7 +83,7 @@ TEST_F(GalleryTest, ShowsEveryAtlasTheWidgetsAndTheSampleTexts) {
 // real window and writes what the window shows.
 TEST(GalleryWindow, Child) {
   const char* out = std::getenv("AERO_WINDOW_SHOT");
-  if (!out) GTEST_SKIP() << "runs under Xvfb only";
+  if (!out) GTEST_SKIP() << "the child half of GalleryTest.RealWindowUnderXvfbMatchesHeadless, which starts it under Xvfb";
   TestHarness h;
   Options o;
   o.width = 540;

@@ -6,7 +6,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/recycling_list.h"
 #include "engine/ui/rect_transform.h"
+#include "game/economy/coin_format.h"
 #include "game/economy/const.h"
+#include "game/economy/pricing.h"
 #include "game/field/shop_airline_item.h"
 #include "game/field/shop_dialog.h"
 #include "game/field/shop_plane_item.h"
@@ -83,7 +85,7 @@ TEST_F(ShopDialogTest, PlaneCellsShowPriceLockAndBars) {
   auto* first = dialog->scroller->CellForRow(0)->gameObject()->GetComponent<game::PlaneItem>();
   EXPECT_TRUE(first->visible);
   EXPECT_FALSE(first->useRuby);
-  EXPECT_EQ(first->price->text, game::Utils::FormatCoin(game::Utils::GetPrice(0), 2));
+  EXPECT_EQ(first->price->text, game::CoinFormat::FormatCoin(game::Pricing::GetPrice(0), 2));
   EXPECT_TRUE(first->plane->gameObject()->activeSelf());
   EXPECT_FALSE(first->locked->activeSelf());
   EXPECT_EQ(first->speedProgress->sizeDelta().x, game::GameData::Ins->PlaneInfos[0].Speed * 397);

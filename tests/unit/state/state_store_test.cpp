@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <string>
+#include <variant>
+#include <vector>
 
 #include "engine/clock.h"
 #include "engine/log.h"
@@ -178,6 +182,81 @@ TEST_F(StateStore, UnreadableNumbersFallBackAndAreKept) {
   Utils::SetDecimal("TotalCoin", Decimal(10500));
   Utils::ResetForTests();
   EXPECT_EQ(Utils::GetDecimal("TotalCoin", 10000), Decimal(10500));
+}
+
+// Every stored value read through the checked path: a value play cannot produce is logged with its
+// key, kept under "<key>_corrupt", and replaced by the value that loses the least (derived from the
+// other keys where they tell), in the cache and in the store.
+TEST_F(StateStore, ImpossibleStoredValuesAreLoggedKeptAndReplaced) {
+  using Raw = std::variant<int32_t, std::string>;
+  const struct {
+    const char* what;
+    std::vector<std::pair<const char*, Raw>> stored;  // the first entry is the bad one
+    std::function<int32_t()> read;
+    int32_t want;
+    const char* kept;  // null: the key was missing, nothing to keep
+  } cases[] = {
+      {"threshold empty", {{"pass_level_point", ""}, {"player_level", 2}}, Utils::GetPassLevelPoint, 20, ""},
+      {"threshold text", {{"pass_level_point", "lots"}}, Utils::GetPassLevelPoint, 10, "lots"},
+      {"threshold 0", {{"pass_level_point", 0}, {"player_level", 3}}, Utils::GetPassLevelPoint, 40, "0"},
+      {"threshold negative", {{"pass_level_point", -5}}, Utils::GetPassLevelPoint, 10, "-5"},
+      {"threshold of another level", {{"pass_level_point", 20}, {"player_level", 4}}, Utils::GetPassLevelPoint, 80, "20"},
+      {"threshold missing at level 5", {{"player_level", 5}}, Utils::GetPassLevelPoint, 160, nullptr},
+      {"experience negative", {{"e_point", -4}}, Utils::GetXPPoint, 0, "-4"},
+      {"experience text", {{"e_point", "x"}}, Utils::GetXPPoint, 0, "x"},
+      {"level from its threshold", {{"player_level", 0}, {"pass_level_point", 80}}, Utils::GetPlayerLevel, 4, "0"},
+      {"level from its slots", {{"player_level", "abc"}, {"num_of_places", 6}}, Utils::GetPlayerLevel, 3, "abc"},
+      {"level negative", {{"player_level", -1}}, Utils::GetPlayerLevel, 1, "-1"},
+      {"slots text at level 4", {{"num_of_places", "x"}, {"player_level", 4}, {"pass_level_point", 80}},
+       Utils::GetNumOfPlaces, 7, "x"},
+      {"slots above the level's", {{"num_of_places", 12}, {"player_level", 2}, {"pass_level_point", 20}},
+       Utils::GetNumOfPlaces, 5, "12"},
+      {"slots below the level's", {{"num_of_places", 4}, {"player_level", 8}, {"pass_level_point", 1280}},
+       Utils::GetNumOfPlaces, 9, "4"},
+      {"airline above 6", {{"unlocked_airline", 9}}, Utils::GetUnlockedAirlineLevel, 6, "9"},
+      {"airline text", {{"unlocked_airline", "x"}}, Utils::GetUnlockedAirlineLevel, 1, "x"},
+      {"unlocked text, level 4 bought", {{"unlocked_plane", "x"}, {"plane_buy_num_3", 1}},
+       Utils::GetUnlockedPlaneLevel, 4, "x"},
+      {"unlocked 0", {{"unlocked_plane", 0}}, Utils::GetUnlockedPlaneLevel, 1, "0"},
+      {"tutorial purchases 7", {{"buyed_plane", 7}}, Utils::GetBuyedPlane, 2, "7"},
+      {"tutorial purchases -1", {{"buyed_plane", -1}}, Utils::GetBuyedPlane, 0, "-1"},
+      {"tutorial done unreadable at level 3", {{"returned_plane", "x"}, {"player_level", 3}, {"pass_level_point", 40}},
+       [] { return Utils::GetReturnedPlane() ? 1 : 0; }, 1, "x"},
+      {"merge flag 2", {{"merged_plane", 2}}, [] { return Utils::GetMergedPlane() ? 1 : 0; }, 0, "2"},
+      {"offer negative", {{"curr_plane_index", -1}}, Utils::GetCurrentPlaneIndex, 0, "-1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    PlayerPrefs::DeleteAll();
+    Utils::ResetForTests();
+    for (const auto& [key, raw] : c.stored) {
+      if (auto* i = std::get_if<int32_t>(&raw)) PlayerPrefs::SetInt(key, *i);
+      else PlayerPrefs::SetString(key, std::get<std::string>(raw));
+    }
+    const std::string key = c.kept ? c.stored.front().first : "pass_level_point";
+    engine::LogCapture log;
+    EXPECT_EQ(c.read(), c.want);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\"" + key + "\"")) << key;
+    if (c.kept) EXPECT_EQ(PlayerPrefs::GetString(key + "_corrupt", "missing"), c.kept);
+    else EXPECT_FALSE(PlayerPrefs::HasKey(key + "_corrupt"));
+    // Repaired in the store: the next start reads it without a word.
+    EXPECT_EQ(PlayerPrefs::GetInt(key, -99), c.want);
+    Utils::ResetForTests();
+    engine::LogCapture again;
+    EXPECT_EQ(c.read(), c.want);
+    EXPECT_FALSE(again.Contains(engine::LogLevel::Error, "\"" + key + "\""));
+  }
+}
+
+// A slot the level gives but whose bonus has not been paid yet is not a damaged count.
+TEST_F(StateStore, SlotCountWaitsForAnOwedBonus) {
+  PlayerPrefs::SetInt("player_level", 3);
+  PlayerPrefs::SetInt("pass_level_point", 40);
+  PlayerPrefs::SetInt("pending_level_bonus", 3);
+  PlayerPrefs::SetInt("num_of_places", 5);
+  engine::LogCapture log;
+  EXPECT_EQ(Utils::GetNumOfPlaces(), 5);
+  EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "\"num_of_places\""));
 }
 
 TEST_F(StateStore, ActionTimesOnTheLocalClock) {
