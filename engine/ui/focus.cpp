@@ -127,9 +127,20 @@ bool IsCloseName(const std::string& n) {
 GameObject* DefaultOf(const std::vector<GameObject*>& list) {
   for (GameObject* g : list)
     if (auto* f = Enabled<Focusable>(g); f && f->isDefault) return g;
-  for (const std::string& name : S().mainNames)
-    for (GameObject* g : list)
-      if (g->name() == name) return g;
+  // Of several controls with the name (a list's buy buttons), the one highest up, then leftmost.
+  for (const std::string& name : S().mainNames) {
+    GameObject* best = nullptr;
+    Rect bestRect;
+    for (GameObject* g : list) {
+      if (g->name() != name) continue;
+      Rect r = FocusNavigator::PixelRect(g);
+      if (!best || r.y < bestRect.y - 0.5f || (std::abs(r.y - bestRect.y) <= 0.5f && r.x < bestRect.x)) {
+        best = g;
+        bestRect = r;
+      }
+    }
+    if (best) return best;
+  }
   for (GameObject* g : list)
     if (!IsCloseName(g->name())) return g;
   return list.empty() ? nullptr : list.front();
@@ -496,7 +507,9 @@ int FocusNavigator::Nearest(const Rect& from, const std::vector<Rect>& rects, Ve
       across = std::max(0.f, std::max(r.x, from.x) - std::min(r.xMax(), from.xMax()));
       offset = std::abs(d.x);
     }
-    float score = std::max(0.f, gap) + 2 * across + 0.1f * offset;
+    // Outside the beam only within 45 degrees of the direction; anything in the beam comes first.
+    if (across > 0 && offset > along) continue;
+    float score = std::max(0.f, gap) + 0.1f * offset + (across > 0 ? 1e6f + 2 * across : 0.f);
     if (score < bestScore) {
       bestScore = score;
       best = static_cast<int>(i);

@@ -101,7 +101,8 @@ class FocusNavigator {
   // The object's rectangle on the screen in pixels (origin top left, y down); empty when it has none.
   static Rect PixelRect(GameObject* object);
   // Navigation by geometry: the index of the rectangle nearest to `from` in direction `dir` (pixels, y
-  // down), or -1. Rectangles overlapping `from` across the direction are preferred, then the nearest.
+  // down), or -1. Rectangles overlapping `from` across the direction (in its beam) come first, the
+  // nearest of them; others count only within 45 degrees of the direction.
   static int Nearest(const Rect& from, const std::vector<Rect>& rects, Vec2 dir);
 };
 
