@@ -84,30 +84,41 @@ bool OnScreen(const Rect& r) {
 
 bool InScrollView(GameObject* g) { return g->GetComponentInParent<ScrollRect>() != nullptr; }
 
-void Walk(GameObject* g, GameObject* scope, int scopeIndex, int& nextScope, std::vector<Candidate>& out) {
+struct Walked {
+  std::vector<Candidate> candidates;
+  // The last FocusScope drawn: it holds the focus even before its controls show (a dialog fading in).
+  GameObject* lastScope = nullptr;
+  int lastScopeIndex = -1;
+};
+
+void Walk(GameObject* g, GameObject* scope, int scopeIndex, int& nextScope, Walked& w) {
   if (!g->activeInHierarchy() || g->IsDestroying()) return;
+  std::vector<Candidate>& out = w.candidates;
   if (Enabled<FocusScope>(g)) {
     scope = g;
     scopeIndex = nextScope++;
+    w.lastScope = g;
+    w.lastScopeIndex = scopeIndex;
   }
   if (IsCandidate(g)) {
     Rect r = FocusNavigator::PixelRect(g);
     if (OnScreen(r) || (r.width > 0 && InScrollView(g))) out.push_back({g, scope, scopeIndex});
   }
-  for (Transform* child : g->transform()->children()) Walk(child->gameObject(), scope, scopeIndex, nextScope, out);
+  for (Transform* child : g->transform()->children()) Walk(child->gameObject(), scope, scopeIndex, nextScope, w);
 }
 
 // Every candidate of the top scope, in drawing order.
 std::vector<GameObject*> TopCandidates(GameObject** scopeOut) {
-  std::vector<Candidate> all;
+  Walked w;
   int nextScope = 0;
   for (Canvas* c : Canvas::RootCanvases()) {
     if (c->gameObject() == S().layer.get()) continue;
     int index = nextScope++;
-    Walk(c->gameObject(), c->gameObject(), index, nextScope, all);
+    Walk(c->gameObject(), c->gameObject(), index, nextScope, w);
   }
-  int top = -1;
-  GameObject* topScope = nullptr;
+  const std::vector<Candidate>& all = w.candidates;
+  int top = w.lastScopeIndex;
+  GameObject* topScope = w.lastScope;
   for (const Candidate& c : all)
     if (c.scopeIndex > top) {
       top = c.scopeIndex;

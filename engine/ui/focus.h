@@ -10,9 +10,11 @@
 //   - objects with a Focusable: field objects seen through the camera, or UI objects that want a
 //     handler or to be the main action (isDefault).
 // Scopes: a FocusScope component (the dialog stack puts one on each of its groups) or, without one, a
-// root canvas holds its controls together. Only the topmost scope that has a control takes part (the
-// one drawn last), so an open dialog keeps the focus to itself; when it opens, its main action takes
-// the focus, and when it closes the scope below gets back the control it had.
+// root canvas holds its controls together. Only the topmost scope takes part (the one drawn last; a
+// root canvas without a control does not count, a FocusScope always does, so a dialog still fading in
+// holds the focus before its buttons show), so an open dialog keeps the focus to itself; when it
+// opens, its main action takes the focus, and when it closes the scope below gets back the control it
+// had. Controls faded out (a CanvasGroup alpha under 5 %) are passed over.
 // Pressing OK on a focused object asks its IFocusHandler components first, then Focusable::onSubmit,
 // then clicks the Button or starts editing the InputField. While an InputField is being edited it
 // takes the keys (typed text, Backspace, Return ends the edit); Up and Down end the edit and move on.

@@ -268,11 +268,11 @@ void GuideManager::ShowRemoteGuide() {
   SetShown(remoteGuide, true);
   _remoteShown = true;
   if (auto* pointer = remoteGuide->GetComponent<GuidePointer>()) pointer->Follow(target, offset);
-  if (engine::Transform* text = remoteGuide->transform()->Find("Bubble/Text"))
-    if (auto* label = text->gameObject()->GetComponent<engine::Text>()) {
-      std::string want = LocalizedUtil::t(tip);
-      if (label->text != want) label->SetText(want);
-    }
+  if (_remoteTip != tip) {
+    _remoteTip = tip;
+    if (engine::Transform* text = remoteGuide->transform()->Find("Bubble/Text"))
+      if (auto* label = text->gameObject()->GetComponent<engine::Text>()) label->SetText(LocalizedUtil::t(tip));
+  }
   // The focus goes to what to press, once as the step (or the carry) begins; the drop target is the
   // player's to reach.
   int32_t key = ShowGuide * 2 + (carrying ? 1 : 0);

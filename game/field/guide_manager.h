@@ -63,6 +63,7 @@ class GuideManager : public Singleton<GuideManager> {
   void HideRemoteGuide();
   int32_t _remoteStep = 0;      // the step (x2, +1 while carrying) the focus was last put for
   bool _remoteShown = false;
+  std::string _remoteTip = "RemoteGuide_Buy";  // the hint the bubble shows
   engine::Routine EvaluateAfter(float time);
   void ShowBuyGuide();
   void ShowMergeGuide();
