@@ -16,6 +16,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/recycling_list.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 
@@ -48,6 +49,11 @@ struct State {
   bool pendingMove = false;
   Vec2 pendingDir;
   Ref<GameObject> layer, ring;
+  // A focused control in a recycling list's cell: the row it stands for, so that the focus stays
+  // with the row (or the nearest row shown) when the list reuses the cell for another row.
+  Ref<RecyclingList> list;
+  int listRow = -1;
+  std::string listName;
 };
 
 State& S() {
@@ -131,6 +137,14 @@ std::vector<GameObject*> TopCandidates(GameObject** scopeOut) {
   return out;
 }
 
+// Not scrolled out of its scroll view's sight.
+bool InSight(GameObject* g) {
+  auto* scroll = g->GetComponentInParent<ScrollRect>();
+  if (!scroll) return true;
+  GameObject* view = scroll->viewport ? scroll->viewport->gameObject() : scroll->gameObject();
+  return FocusNavigator::PixelRect(g).Overlaps(FocusNavigator::PixelRect(view));
+}
+
 bool IsCloseName(const std::string& n) {
   return n == "CloseButton" || n == "BackButton" || n == "NoButton" || n == "CancelButton";
 }
@@ -143,7 +157,7 @@ GameObject* DefaultOf(const std::vector<GameObject*>& list) {
     GameObject* best = nullptr;
     Rect bestRect;
     for (GameObject* g : list) {
-      if (g->name() != name) continue;
+      if (g->name() != name || !InSight(g)) continue;
       Rect r = FocusNavigator::PixelRect(g);
       if (!best || r.y < bestRect.y - 0.5f || (std::abs(r.y - bestRect.y) <= 0.5f && r.x < bestRect.x)) {
         best = g;
@@ -153,7 +167,7 @@ GameObject* DefaultOf(const std::vector<GameObject*>& list) {
     if (best) return best;
   }
   for (GameObject* g : list)
-    if (!IsCloseName(g->name())) return g;
+    if (!IsCloseName(g->name()) && InSight(g)) return g;
   return list.empty() ? nullptr : list.front();
 }
 
@@ -188,6 +202,32 @@ GameObject* Remembered(GameObject* scope) {
   return nullptr;
 }
 
+// The cell of a recycling list that holds `g`, and the list.
+RectTransform* CellOf(GameObject* g, RecyclingList** listOut) {
+  auto* list = g->GetComponentInParent<RecyclingList>();
+  if (listOut) *listOut = list;
+  if (!list || !list->content) return nullptr;
+  for (Transform* t = g->transform(); t; t = t->parent())
+    if (t->parent() == list->content.get()) return dynamic_cast<RectTransform*>(t);
+  return nullptr;
+}
+
+GameObject* FindNamed(Transform* t, const std::string& name) {
+  if (t->gameObject()->name() == name) return t->gameObject();
+  for (Transform* c : t->children())
+    if (GameObject* g = FindNamed(c, name)) return g;
+  return nullptr;
+}
+
+void NoteRow(GameObject* g) {
+  State& s = S();
+  RecyclingList* list = nullptr;
+  RectTransform* cell = g ? CellOf(g, &list) : nullptr;
+  s.list = cell ? list : nullptr;
+  s.listRow = cell ? list->RowOfCell(cell) : -1;
+  s.listName = g ? g->name() : "";
+}
+
 // Keeps a focused control of a scroll view inside its view.
 void ScrollIntoView(GameObject* g) {
   auto* rt = dynamic_cast<RectTransform*>(g->transform());
@@ -204,6 +244,7 @@ void ChangeFocus(GameObject* next) {
     EachHandler(old, [](IFocusHandler& h) { h.OnFocusExit(); });
   }
   s.focus = next;
+  NoteRow(next);
   if (next) {
     if (s.scope) Remember(s.scope.get(), next);
     ScrollIntoView(next);
@@ -337,6 +378,28 @@ void PlaceRing() {
   rt->SetPosition({(a.x + b.x) / 2, (a.y + b.y) / 2, 0});
 }
 
+// The list showed another row in the focused cell (it scrolled by itself, or was reloaded): the focus
+// goes to the same control in the row's cell, or in the nearest row that has one.
+void FollowRow() {
+  State& s = S();
+  GameObject* g = s.focus.get();
+  RecyclingList* list = s.list.get();
+  if (!g || !list || s.listRow < 0) return;
+  RectTransform* cell = CellOf(g, nullptr);
+  int now = cell ? list->RowOfCell(cell) : -1;
+  if (now == s.listRow) return;
+  RectTransform* target = nullptr;
+  int best = 1 << 30;
+  for (int r = 0; r < list->rowCount(); ++r)
+    if (RectTransform* c = list->CellForRow(r); c && std::abs(r - s.listRow) < best) {
+      best = std::abs(r - s.listRow);
+      target = c;
+    }
+  GameObject* next = target ? FindNamed(target, s.listName) : nullptr;
+  if (next && IsCandidate(next)) ChangeFocus(next);
+  else NoteRow(g);
+}
+
 void LateStep() {
   State& s = S();
   if (s.enabled && s.remote) {
@@ -345,7 +408,7 @@ void LateStep() {
       s.pendingMove = false;
       FocusNavigator::Move(s.pendingDir);
     }
-    if (GameObject* f = s.focus.get()) ScrollIntoView(f);
+    FollowRow();
   }
   PlaceRing();
 }

@@ -16,6 +16,7 @@ namespace {
 
 // How high a carried plane floats over the spot the focus is on (world units).
 constexpr float kLift = 0.32f;
+constexpr float kLiftScale = 1.15f;  // and grows a little, as if nearer
 // The runway's focus box: the strip from its bottom to its finish line, around the runway object.
 constexpr engine::Vec2 kRunwaySize{1.25f, 7.1f};
 constexpr engine::Vec2 kRunwayOffset{0, -0.02f};
@@ -127,6 +128,8 @@ void FieldFocus::PickUp(Plane* plane, ParkingPlace* slot) {
   _from = slot;
   Home()->HideTip(plane);
   SetOrder(plane, field_art::kOrderDragged);
+  _scale = plane->transform()->localScale();
+  plane->transform()->SetLocalScale(_scale * kLiftScale);
   if (_runway)
     if (auto* f = _runway->GetComponent<engine::Focusable>()) f->SetEnabled(true);
   if (_bin)
@@ -158,7 +161,10 @@ bool FieldFocus::PutBack() {
 }
 
 void FieldFocus::EndCarry() {
-  if (Plane* plane = _carried.get()) SetOrder(plane, field_art::kOrderPlane);
+  if (Plane* plane = _carried.get()) {
+    SetOrder(plane, field_art::kOrderPlane);
+    plane->transform()->SetLocalScale(_scale);
+  }
   _carried.reset();
   _from.reset();
   engine::FocusNavigator::SetOnlyGroup("");

@@ -49,6 +49,7 @@ class FieldFocus : public engine::Component {
   engine::Ref<Plane> _carried;
   engine::Ref<ParkingPlace> _from;
   engine::Ref<engine::GameObject> _runway, _bin;
+  engine::Vec3 _scale{1, 1, 1};  // the carried plane's own scale
   int _backHandler = 0;
 };
 
