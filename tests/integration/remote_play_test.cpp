@@ -113,7 +113,9 @@ TEST_F(RemotePlay, TutorialMergeTakeOffCallBackPutBackAndSellByKeys) {
 
   // Back puts a carried plane back on its slot, and the back key stops there (no quit question).
   FocusNavigator::SetFocus(Slot(0));
+  const engine::Vec3 scale = PlaneAt(0)->transform()->localScale();
   Press(KeyCode::Return);
+  EXPECT_GT(PlaneAt(0)->transform()->localScale().x, scale.x);  // lifted, a little nearer
   Press(KeyCode::Down);
   EXPECT_EQ(FocusNavigator::current(), Slot(2));
   Press(KeyCode::Escape);
@@ -121,6 +123,7 @@ TEST_F(RemotePlay, TutorialMergeTakeOffCallBackPutBackAndSellByKeys) {
   EXPECT_EQ(FieldFocus::Ins->carried(), nullptr);
   EXPECT_EQ(PlaneAt(0)->level, 2);
   EXPECT_NEAR(PlaneAt(0)->transform()->position().y, SlotAt(0).y, 0.01f);
+  EXPECT_EQ(PlaneAt(0)->transform()->localScale(), scale);
   EXPECT_FALSE(HomeController::Ins->IsDialogShowed());
   EXPECT_EQ(engine::GameObject::Find("QuitGameDialog"), nullptr);
   EXPECT_EQ(FocusNavigator::current(), Slot(0));
