@@ -1,9 +1,11 @@
 // Focus navigation by keys: the nearest control in a direction on a grid, a dialog over a screen
 // keeping the focus and giving it back, a list longer than its view scrolled to the focused row, the
-// back key taken by a handler, Backspace as Back, and a text field edited by keys.
+// back key taken by a handler, Backspace as Back, a text field edited by keys, and steering by keys and
+// stick.
 #include <string>
 #include <vector>
 
+#include "engine/input/steering.h"
 #include "engine/ui/button.h"
 #include "engine/ui/focus.h"
 #include "engine/ui/input_field.h"
@@ -226,6 +228,40 @@ TEST_F(Focus, BackGoesToAHandlerFirstAndBackspaceIsBackUnlessTyping) {
   Press(KeyCode::Down);
   EXPECT_FALSE(field->isFocused());
   EXPECT_EQ(Focused(), "OkButton");
+}
+
+}  // namespace
+
+namespace {
+
+// Pointer-free steering for the shooter: held arrows give a direction (diagonals normalised, y up), a
+// stick past its dead zone wins over them, a held Space or Return is the finger down.
+TEST_F(InputWorld, SteeringFromHeldKeysAndTheStick) {
+  using engine::Steering;
+  EXPECT_FALSE(Steering::Active());
+  Input::InjectKey(KeyCode::Right, true);
+  Input::InjectKey(KeyCode::Up, true);
+  h.Step();
+  h.Step();  // still held a frame later
+  EXPECT_NEAR(Steering::Direction().x, 0.7071f, 1e-3f);
+  EXPECT_NEAR(Steering::Direction().y, 0.7071f, 1e-3f);
+  EXPECT_FALSE(Steering::FingerDown());
+  Steering::SetStick({0.1f, -0.1f});  // inside the dead zone: the keys still steer
+  EXPECT_NEAR(Steering::Direction().x, 0.7071f, 1e-3f);
+  Steering::SetStick({0, -1});
+  EXPECT_NEAR(Steering::Direction().x, 0, 1e-6f);
+  EXPECT_NEAR(Steering::Direction().y, -1, 1e-6f);
+  Steering::SetStick({});
+  Input::InjectKey(KeyCode::Right, false);
+  Input::InjectKey(KeyCode::Up, false);
+  Input::InjectKey(KeyCode::Space, true);
+  h.Step();
+  EXPECT_EQ(Steering::Direction(), Vec2{});
+  EXPECT_TRUE(Steering::FingerDown());
+  EXPECT_TRUE(Steering::Active());
+  Input::InjectKey(KeyCode::Space, false);
+  h.Step();
+  EXPECT_FALSE(Steering::FingerDown());
 }
 
 }  // namespace
