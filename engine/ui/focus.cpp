@@ -15,7 +15,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/pointer_events.h"
 #include "engine/ui/recycling_list.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
@@ -80,6 +82,10 @@ bool IsCandidate(GameObject* g) {
   if (!CanvasGroup::BlocksRaycastsOf(g) || CanvasGroup::AlphaOf(g) < 0.05f) return false;
   if (auto* b = Enabled<Button>(g)) return b->IsInteractable();
   if (auto* f = Enabled<InputField>(g)) return f->interactable && CanvasGroup::InteractableOf(g);
+  // Anything else a tap clicks: a click handler on an element that takes pointer hits.
+  if (!FindHandlerOn<IPointerClickHandler>(g) || !CanvasGroup::InteractableOf(g)) return false;
+  for (const auto& c : g->components())
+    if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->raycastTarget && gr->enabled()) return true;
   return false;
 }
 
@@ -525,11 +531,15 @@ void FocusNavigator::Submit() {
     f->onSubmit.Invoke();
     return;
   }
-  if (auto* b = Enabled<Button>(g)) {
-    b->Press();
-    return;
-  }
-  if (auto* f = Enabled<InputField>(g)) f->ActivateInputField();
+  // As a tap on it: every click handler of the object hears the click (a button's click and its
+  // sound, a text field's edit, a list entry's choice).
+  PointerEventData d;
+  Rect r = PixelRect(g);
+  d.position = d.pressPosition = r.center();
+  d.pointerEnter = d.pointerPress = d.rawPointerPress = g;
+  d.eligibleForClick = true;
+  d.clickCount = 1;
+  ExecuteOn<IPointerClickHandler>(g, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
 }
 
 Rect FocusNavigator::PixelRect(GameObject* g) {

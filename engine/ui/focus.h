@@ -6,7 +6,8 @@
 // press; the next key press brings it back where it was (that press only shows it).
 //
 // What takes the focus:
-//   - every active, interactable Button and InputField: screens and dialogs need no code at all;
+//   - every active, interactable Button and InputField, and any other element a tap clicks (a click
+//     handler on an object whose graphic takes pointer hits): screens and dialogs need no code at all;
 //   - objects with a Focusable: field objects seen through the camera, or UI objects that want a
 //     handler or to be the main action (isDefault).
 // Scopes: a FocusScope component (the dialog stack puts one on each of its groups) or, without one, a
@@ -16,7 +17,8 @@
 // opens, its main action takes the focus, and when it closes the scope below gets back the control it
 // had. Controls faded out (a CanvasGroup alpha under 5 %) are passed over.
 // Pressing OK on a focused object asks its IFocusHandler components first, then Focusable::onSubmit,
-// then clicks the Button or starts editing the InputField. While an InputField is being edited it
+// then clicks it as a tap would (every click handler on the object: a Button's click and its sound, an
+// InputField's edit). While an InputField is being edited it
 // takes the keys (typed text, Backspace, Return ends the edit); Up and Down end the edit and move on.
 // A control inside a ScrollRect is scrolled into view when it takes the focus; moving past the last
 // row of a scroll view scrolls it so that the next row (a recycling list makes it then) comes in.

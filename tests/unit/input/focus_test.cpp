@@ -45,6 +45,13 @@ class Focus : public InputWorld {
   std::vector<std::string> clicks;
 };
 
+// A list entry that is no Button: it only hears clicks.
+class Entry : public Component, public IPointerClickHandler {
+ public:
+  int clicks = 0;
+  void OnPointerClick(PointerEventData&) override { ++clicks; }
+};
+
 TEST(FocusGeometry, NearestInEachDirectionOnAGrid) {
   // A 3 x 3 grid of 100-pixel cells, 20 apart; index = row * 3 + column.
   std::vector<Rect> grid;
@@ -138,6 +145,26 @@ TEST_F(Focus, ArrowsMoveOkPressesAndADialogKeepsAndGivesBackTheFocus) {
   GameObject* ring = GameObject::Find("FocusRing");
   ASSERT_NE(ring, nullptr);
   EXPECT_TRUE(ring->activeInHierarchy());
+}
+
+TEST_F(Focus, AnElementATapClicksTakesTheFocusAndHearsOk) {
+  Canvas* canvas = MakeCanvas("Screen");
+  MakeButton("OkButton", canvas->transform(), {0, 300});
+  Image* row = MakeImage("Row", canvas->transform(), {0, 0}, {600, 100});
+  auto* entry = row->gameObject()->AddComponent<Entry>();
+  Image* label = MakeImage("Label", canvas->transform(), {0, -300}, {600, 100});
+  label->gameObject()->AddComponent<Entry>();
+  label->raycastTarget = false;  // not tappable: not a control
+  h.Step();
+  Press(KeyCode::Down);
+  EXPECT_EQ(Focused(), "OkButton");
+  Press(KeyCode::Down);
+  EXPECT_EQ(Focused(), "Row");
+  Press(KeyCode::Down);
+  EXPECT_EQ(Focused(), "Row");
+  Press(KeyCode::Return);
+  EXPECT_EQ(entry->clicks, 1);
+  EXPECT_TRUE(clicks.empty());
 }
 
 TEST_F(Focus, AListLongerThanItsViewScrollsToTheFocusedRow) {
