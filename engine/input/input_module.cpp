@@ -33,7 +33,16 @@ struct Module {
   bool gamepads = false;  // the game-controller layer is up
   // The left stick as arrows for the focus: which arrow it holds down now, if any.
   KeyCode stickKeyX = KeyCode::None, stickKeyY = KeyCode::None;
+  // A d-pad or stick arrow held down repeats as a held keyboard key does (pads send no repeats).
+  KeyCode padArrow = KeyCode::None;
+  double padRepeatAt = 0;
 };
+
+constexpr double kPadRepeatDelay = 0.4, kPadRepeatEvery = 0.1;
+
+bool IsArrow(KeyCode k) {
+  return k == KeyCode::Left || k == KeyCode::Right || k == KeyCode::Up || k == KeyCode::Down;
+}
 
 Module& M() {
   static Module m;
@@ -79,6 +88,8 @@ KeyCode MapPadButton(int b) {
   }
 }
 
+void PadKey(KeyCode k, bool down);
+
 // The stick pushed past 0.6 holds that arrow down until it comes back under 0.35.
 void StickAsArrow(float v, KeyCode minus, KeyCode plus, KeyCode& held) {
   KeyCode want = held;
@@ -89,9 +100,30 @@ void StickAsArrow(float v, KeyCode minus, KeyCode plus, KeyCode& held) {
     want = KeyCode::None;
   }
   if (want == held) return;
-  if (held != KeyCode::None) Input::InjectKey(held, false);
-  if (want != KeyCode::None) Input::InjectKey(want, true);
+  if (held != KeyCode::None) PadKey(held, false);
+  if (want != KeyCode::None) PadKey(want, true);
   held = want;
+}
+
+void PadKey(KeyCode k, bool down) {
+  Module& m = M();
+  Input::InjectKey(k, down);
+  if (!IsArrow(k)) return;
+  if (down) {
+    m.padArrow = k;
+    m.padRepeatAt = Time::unscaledTime() + kPadRepeatDelay;
+  } else if (m.padArrow == k) {
+    m.padArrow = KeyCode::None;
+  }
+}
+
+void RepeatPadArrow() {
+  Module& m = M();
+  if (m.padArrow == KeyCode::None || !Input::GetKey(m.padArrow)) return;
+  double now = Time::unscaledTime();
+  if (now < m.padRepeatAt) return;
+  Input::InjectKey(m.padArrow, true, true);
+  m.padRepeatAt = std::max(m.padRepeatAt + kPadRepeatEvery, now);
 }
 
 void OpenGamepad(int index) {
@@ -114,8 +146,7 @@ void HandlePad(const SDL_Event& e) {
       break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP:
-      if (KeyCode k = MapPadButton(e.cbutton.button); k != KeyCode::None)
-        Input::InjectKey(k, e.type == SDL_CONTROLLERBUTTONDOWN);
+      if (KeyCode k = MapPadButton(e.cbutton.button); k != KeyCode::None) PadKey(k, e.type == SDL_CONTROLLERBUTTONDOWN);
       break;
     case SDL_CONTROLLERAXISMOTION: {
       float v = std::max(-1.f, e.caxis.value / 32767.f);
@@ -251,6 +282,7 @@ void Frame() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
   }
+  if (m.gamepads) RepeatPadArrow();
   Input::BeginFrame();
 }
 
