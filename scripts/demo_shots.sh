@@ -61,3 +61,24 @@ for lang in en fr vi zh zht; do
   DATA=$(seed midgame) run "shop_$lang" 1080x1920 3 --lang "$lang" --script "$(tap 1.0 268 1770)"
   DATA=$(seed midgame) run "settings_$lang" 1080x1920 3 --lang "$lang" --script "$(tap 1.0 972 1770 1.8 770 410)"
 done
+
+# Remote play (keys only) at a TV's landscape size and in portrait: the focus on the field, a plane
+# carried, a dialog opened by keys with its focus, the shop's list scrolled by keys, the tutorial's
+# remote pointer.
+keys() {  # a script pressing each "t key" pair given
+  local file
+  file=$(mktemp "$work/keys.XXXX.jsonl")
+  while [ $# -ge 2 ]; do
+    printf '{"t":%s,"key":"%s"}\n' "$1" "$2" >> "$file"
+    shift 2
+  done
+  echo "$file"
+}
+for size in 1920x1080 1080x1920; do
+  DATA=$(seed midgame) run "remote_field_$size" "$size" 3.2 --script "$(keys 2 Up 2.2 Up 2.4 Up 2.6 Left)"
+  DATA=$(seed midgame) run "remote_carry_$size" "$size" 3.6 --script "$(keys 2 Up 2.2 Up 2.4 Up 2.6 Left 2.8 OK 3 Up)"
+  DATA=$(seed midgame) run "remote_dialog_$size" "$size" 4.2 --script "$(keys 2 Right 2.2 Right 2.4 Right 2.6 OK)"
+  DATA=$(seed midgame) run "remote_shop_$size" "$size" 5.4 \
+    --script "$(keys 2 Left 2.2 Left 2.4 OK 3.5 Down 3.7 Down 3.9 Down 4.1 Down 4.3 Down 4.5 Down)"
+  run "remote_tutorial_$size" "$size" 3.5 --script "$(keys 1 OK 1.2 OK 1.5 OK)"
+done

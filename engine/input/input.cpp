@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/input/pointer_router.h"
+#include "engine/ui/focus.h"
 #include "engine/screen.h"
 
 namespace engine {
@@ -23,7 +24,7 @@ struct Queued {
 };
 
 struct InputState {
-  std::array<bool, kKeys> held{}, downNow{}, upNow{};
+  std::array<bool, kKeys> held{}, downNow{}, upNow{}, swallowUp{};
   std::vector<KeyEvent> frameKeys;
   std::vector<std::pair<int, std::function<void(const KeyEvent&)>>> keyListeners;
   int nextListener = 1;
@@ -45,15 +46,17 @@ size_t Index(KeyCode k) { return static_cast<size_t>(k) < kKeys ? static_cast<si
 
 bool WindowSystem() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
-void TakeKey(const KeyEvent& e) {
+void TakeKey(KeyEvent e) {
   InputState& s = S();
+  if (e.key == KeyCode::Backspace && !s.textInput && !s.held[Index(KeyCode::Backspace)]) e.key = KeyCode::Escape;
   size_t i = Index(e.key);
   if (e.down && !e.repeat) {
     if (!s.held[i]) s.downNow[i] = true;
     s.held[i] = true;
   } else if (!e.down) {
-    if (s.held[i]) s.upNow[i] = true;
+    if (s.held[i] && !s.swallowUp[i]) s.upNow[i] = true;
     s.held[i] = false;
+    s.swallowUp[i] = false;
   }
   s.frameKeys.push_back(e);
   auto listeners = s.keyListeners;
@@ -77,6 +80,14 @@ void Input::RemoveKeyListener(int id) {
   auto& v = S().keyListeners;
   for (auto it = v.begin(); it != v.end(); ++it)
     if (it->first == id) { v.erase(it); return; }
+}
+
+void Input::ConsumeKey(KeyCode key) {
+  InputState& s = S();
+  size_t i = Index(key);
+  if (!s.downNow[i]) return;
+  s.downNow[i] = false;
+  if (s.held[i]) s.swallowUp[i] = true;
 }
 
 bool Input::GetMouseButtonDown(int button) { return button == 0 && S().pointerDownNow; }
@@ -199,6 +210,7 @@ void Input::Reset() {
   InputState& s = S();
   s = InputState{};
   PointerRouter::Reset();
+  FocusNavigator::Reset();
 }
 
 }  // namespace engine

@@ -4,6 +4,9 @@
 // scripts inject the same events in-process. Injected events are taken in at the next frame's input
 // phase, in the order they were injected. Injected pointer positions are pixels, origin top left,
 // y down.
+//
+// Backspace is the back key (it reads as Escape) while no text entry is on; while one is, it stays
+// Backspace and deletes.
 #pragma once
 
 #include <functional>
@@ -33,6 +36,9 @@ class Input {
   // Called for every key event as it is taken in (auto-repeats included). Returns an id for removal.
   static int AddKeyListener(std::function<void(const KeyEvent&)> listener);
   static void RemoveKeyListener(int id);
+  // Takes this frame's press of `key` away from everyone who reads it later (GetKeyDown, and the
+  // GetKeyUp of its release): the focus layer uses it when it has handled the back key itself.
+  static void ConsumeKey(KeyCode key);
 
   // The pointer: button 0 is the primary mouse button or the first finger.
   static bool GetMouseButtonDown(int button = 0);

@@ -2,12 +2,18 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include "engine/app.h"
 #include "engine/input/input.h"
+#include "engine/log.h"
 #include "engine/input/input_script.h"
 #include "engine/input/pointer_router.h"
+#include "engine/input/steering.h"
+#include "engine/ui/focus.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/render/camera.h"
@@ -24,7 +30,19 @@ struct Module {
   std::unique_ptr<ScriptPlayer> script;
   SDL_FingerID finger = 0;
   bool fingerDown = false;
+  bool gamepads = false;  // the game-controller layer is up
+  // The left stick as arrows for the focus: which arrow it holds down now, if any.
+  KeyCode stickKeyX = KeyCode::None, stickKeyY = KeyCode::None;
+  // A d-pad or stick arrow held down repeats as a held keyboard key does (pads send no repeats).
+  KeyCode padArrow = KeyCode::None;
+  double padRepeatAt = 0;
 };
+
+constexpr double kPadRepeatDelay = 0.4, kPadRepeatEvery = 0.1;
+
+bool IsArrow(KeyCode k) {
+  return k == KeyCode::Left || k == KeyCode::Right || k == KeyCode::Up || k == KeyCode::Down;
+}
 
 Module& M() {
   static Module m;
@@ -54,6 +72,99 @@ KeyCode MapKey(SDL_Keycode k) {
     case SDLK_c: return KeyCode::C;
     case SDLK_a: return KeyCode::A;
     default: return KeyCode::None;
+  }
+}
+
+KeyCode MapPadButton(int b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A: case SDL_CONTROLLER_BUTTON_START: return KeyCode::Return;
+    case SDL_CONTROLLER_BUTTON_X: return KeyCode::Space;
+    case SDL_CONTROLLER_BUTTON_B: case SDL_CONTROLLER_BUTTON_BACK: return KeyCode::Escape;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::Left;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::Right;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::Up;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::Down;
+    default: return KeyCode::None;
+  }
+}
+
+void PadKey(KeyCode k, bool down);
+
+// The stick pushed past 0.6 holds that arrow down until it comes back under 0.35.
+void StickAsArrow(float v, KeyCode minus, KeyCode plus, KeyCode& held) {
+  KeyCode want = held;
+  if (held == KeyCode::None) {
+    if (v > 0.6f) want = plus;
+    else if (v < -0.6f) want = minus;
+  } else if (std::abs(v) < 0.35f || (held == plus) != (v > 0)) {
+    want = KeyCode::None;
+  }
+  if (want == held) return;
+  if (held != KeyCode::None) PadKey(held, false);
+  if (want != KeyCode::None) PadKey(want, true);
+  held = want;
+}
+
+void PadKey(KeyCode k, bool down) {
+  Module& m = M();
+  Input::InjectKey(k, down);
+  if (!IsArrow(k)) return;
+  if (down) {
+    m.padArrow = k;
+    m.padRepeatAt = Time::unscaledTime() + kPadRepeatDelay;
+  } else if (m.padArrow == k) {
+    m.padArrow = KeyCode::None;
+  }
+}
+
+void RepeatPadArrow() {
+  Module& m = M();
+  if (m.padArrow == KeyCode::None || !Input::GetKey(m.padArrow)) return;
+  double now = Time::unscaledTime();
+  if (now < m.padRepeatAt) return;
+  Input::InjectKey(m.padArrow, true, true);
+  m.padRepeatAt = std::max(m.padRepeatAt + kPadRepeatEvery, now);
+}
+
+void OpenGamepad(int index) {
+  if (!SDL_IsGameController(index)) return;
+  if (SDL_GameController* pad = SDL_GameControllerOpen(index))
+    Log::Info(std::string("Gamepad connected: ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
+}
+
+void HandlePad(const SDL_Event& e) {
+  Module& m = M();
+  switch (e.type) {
+    case SDL_CONTROLLERDEVICEADDED:
+      OpenGamepad(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(e.cdevice.which)) SDL_GameControllerClose(pad);
+      Steering::SetStick({});
+      StickAsArrow(0, KeyCode::Left, KeyCode::Right, m.stickKeyX);
+      StickAsArrow(0, KeyCode::Down, KeyCode::Up, m.stickKeyY);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (KeyCode k = MapPadButton(e.cbutton.button); k != KeyCode::None) PadKey(k, e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERAXISMOTION: {
+      float v = std::max(-1.f, e.caxis.value / 32767.f);
+      Vec2 stick = Steering::stick();
+      if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+        stick.x = v;
+        StickAsArrow(v, KeyCode::Left, KeyCode::Right, m.stickKeyX);
+      } else if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+        stick.y = -v;  // SDL's y points down
+        StickAsArrow(-v, KeyCode::Down, KeyCode::Up, m.stickKeyY);
+      } else {
+        break;
+      }
+      Steering::SetStick(stick);
+      break;
+    }
+    default:
+      break;
   }
 }
 
@@ -114,6 +225,13 @@ void Handle(const SDL_Event& e) {
       Input::InjectKey(k, down, e.key.repeat != 0, control);
       break;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED:
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+    case SDL_CONTROLLERAXISMOTION:
+      HandlePad(e);
+      break;
     case SDL_TEXTINPUT:
       Input::InjectText(e.text.text);
       break;
@@ -164,6 +282,7 @@ void Frame() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(e);
   }
+  if (m.gamepads) RepeatPadArrow();
   Input::BeginFrame();
 }
 
@@ -191,6 +310,12 @@ void InstallInput(const Options& options) {
   PointerRouter::SetScreenToWorld(CameraWorldPoint);
   Physics2D::SetPickOrder(PickOrder);
   InstallPhysics2D();
+  FocusNavigator::Install();
+  // Gamepads (the game-controller layer) only with a window: headless runs read scripts and tests.
+  if (!options.headless && SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) {
+    m.gamepads = true;
+    for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenGamepad(i);
+  }
   if (!options.script.empty()) {
     ScriptParse parsed = LoadInputScript(options.script);
     if (!parsed.ok()) App::Fail(2, parsed.error);
@@ -203,6 +328,10 @@ void ShutdownInput() {
   if (m.hook) App::RemoveHook(m.hook);
   m.hook = 0;
   m.script.reset();
+  FocusNavigator::Shutdown();
+  if (m.gamepads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+  m.gamepads = false;
+  Steering::SetStick({});
   Input::StopTextInput();
   ShutdownPhysics2D();
 }

@@ -18,6 +18,7 @@ KeyCode KeyFromName(const std::string& name) {
     if (name == kNames[i]) return static_cast<KeyCode>(i);
   if (name == "Enter") return KeyCode::Return;
   if (name == "Back") return KeyCode::Escape;
+  if (name == "OK") return KeyCode::Return;
   return KeyCode::None;
 }
 

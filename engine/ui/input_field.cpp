@@ -92,8 +92,10 @@ void InputField::Update() {
     return;
   }
   std::string before = text_;
+  // The keys of the frame the edit started in were not meant for it (OK from the remote starts it).
+  const bool fresh = Time::frameCount() == focusFrame_;
   for (const KeyEvent& k : Input::keyEvents()) {
-    if (!k.down) continue;
+    if (!k.down || fresh) continue;
     if (k.key == KeyCode::Backspace) PopCodePoint(text_);
     else if (k.key == KeyCode::V && k.control) Append(Input::GetClipboardText());
     else if (k.key == KeyCode::Return) {

@@ -68,6 +68,12 @@ RectTransform* RecyclingList::CellForRow(int row) const {
   return nullptr;
 }
 
+int RecyclingList::RowOfCell(const RectTransform* cell) const {
+  for (auto& c : cells_)
+    if (c.rt.get() == cell) return c.row;
+  return -1;
+}
+
 void RecyclingList::Reload() {
   count_ = source_.count ? std::max(0, source_.count()) : 0;
   PrepareContent();

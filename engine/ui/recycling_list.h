@@ -43,6 +43,8 @@ class RecyclingList : public ScrollRect {
   int cellCount() const { return static_cast<int>(cells_.size()); }
   // The cell showing `row`, or null when the row is out of view.
   RectTransform* CellForRow(int row) const;
+  // The row `cell` shows (-1: not one of this list's cells, or none).
+  int RowOfCell(const RectTransform* cell) const;
   // The first row (partly) in view.
   int FirstVisibleRow() const;
   // Content offset from the top that puts `row` at the top of the view, clamped to the scroll range.

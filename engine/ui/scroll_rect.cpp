@@ -1,5 +1,6 @@
 #include "engine/ui/scroll_rect.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/time.h"
@@ -94,6 +95,41 @@ void ScrollRect::SetContentPosition(Vec2 p) {
   if (p == cur) return;
   c->SetAnchoredPosition(p);
   onValueChanged.Invoke(normalizedPosition());
+}
+
+bool ScrollRect::ScrollBy(Vec2 look) {
+  RectTransform* c = content.get();
+  if (!c) return false;
+  Vec2 delta{horizontal ? -look.x : 0, vertical ? -look.y : 0};
+  if (movementType != MovementType::Unrestricted) delta += CalculateOffset(delta);
+  if (std::fabs(delta.x) < 0.5f && std::fabs(delta.y) < 0.5f) return false;
+  StopMovement();
+  SetContentPosition(c->anchoredPosition() + delta);
+  return true;
+}
+
+void ScrollRect::ScrollToShow(RectTransform* child) {
+  RectTransform* v = View();
+  if (!v || !child || !content || dragging_) return;
+  Vec3 corners[4];
+  child->GetWorldCorners(corners);
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  for (auto& w : corners) {
+    Vec3 p = v->InverseTransformPoint(w);
+    x0 = std::min(x0, p.x); x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y); y1 = std::max(y1, p.y);
+  }
+  Rect view = v->rect();
+  Vec2 look;
+  if (vertical) {
+    if (y1 > view.yMax()) look.y = y1 - view.yMax();
+    else if (y0 < view.y) look.y = y0 - view.y;
+  }
+  if (horizontal) {
+    if (x1 > view.xMax()) look.x = x1 - view.xMax();
+    else if (x0 < view.x) look.x = x0 - view.x;
+  }
+  if (look.x != 0 || look.y != 0) ScrollBy(look);
 }
 
 Vec2 ScrollRect::LocalPoint(const PointerEventData& e) const {

@@ -38,6 +38,11 @@ class ScrollRect : public Component,
   void SetVerticalNormalizedPosition(float v);
   void SetHorizontalNormalizedPosition(float v);
   void StopMovement() { velocity = {}; }
+  // Moves the view by `look` canvas units (y up: a positive y shows what lies above), no further than
+  // the content reaches; true when it moved. Used by the focus to bring the next rows in.
+  bool ScrollBy(Vec2 look);
+  // Scrolls as little as needed for `child` (inside the content) to lie inside the view.
+  void ScrollToShow(RectTransform* child);
   bool dragging() const { return dragging_; }
 
   void OnInitializePotentialDrag(PointerEventData& e) override;

@@ -21,6 +21,7 @@
 #include "game/economy/player_level.h"
 #include "game/field/field_art.h"
 #include "game/field/field_effects.h"
+#include "game/field/field_focus.h"
 #include "game/field/fly_plane.h"
 #include "game/field/guide_manager.h"
 #include "game/field/home_controller.h"
@@ -334,6 +335,7 @@ engine::GameObject* BuildBaseUI(engine::Transform* parent) {
   home->deleteBin = bin->gameObject();
   home->fingerTip = finger->gameObject();
   auto* level = root->AddComponent<PlayerLevel>();
+  root->AddComponent<FieldFocus>();  // remote play on the field
 
   // The bars live in the game area that the screen fitting sizes; bars fill what lies outside it.
   engine::RectTransform* area = skin::Box("GameArea", root->transform(), {1080, 1920}, {0, 0});

@@ -5,10 +5,14 @@
 #include "engine/log.h"
 #include "engine/prefs_store.h"
 #include "engine/tween/transform_tweens.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/field/field_focus.h"
 #include "game/field/guide_pointer.h"
+#include "game/field/parking_place.h"
+#include "game/field/run_slot_manager.h"
 #include "game/field/shop_home_calls.h"
 #include "game/foundation/pref_store.h"
 #include "game/foundation/utils.h"
@@ -105,6 +109,7 @@ GuideManager* BuildGuideLayer(engine::Transform* parent, engine::Transform* buyB
   guide->startGuide = start->gameObject();
   guide->finger = start->gameObject();  // the finger moves with its pulse and bubble
   guide->returnGuide = BuildPointer("ReturnGuide", layer, "ReturnGuide_Tip", {0, 240})->gameObject();
+  guide->remoteGuide = BuildPointer("RemoteGuide", layer, "RemoteGuide_Buy", {0, 250})->gameObject();
   return guide;
 }
 
@@ -251,6 +256,86 @@ void GuideManager::ShowStartFinger() {
     place();
   }
   SetShown(startGuide, true);
+}
+
+void GuideManager::LateUpdate() {
+  if (ShowGuide != 0 && engine::FocusNavigator::remoteMode()) {
+    ShowRemoteGuide();
+  } else if (_remoteShown) {
+    HideRemoteGuide();
+    if (ShowGuide != 0) Evaluate();  // the touch pointers again
+  }
+}
+
+void GuideManager::HideRemoteGuide() {
+  SetShown(remoteGuide, false);
+  _remoteShown = false;
+  _remoteStep = 0;
+}
+
+void GuideManager::ShowRemoteGuide() {
+  SetShown(buyGuide, false);
+  SetShown(mergeGuide, false);
+  SetShown(startGuide, false);
+  SetShown(returnGuide, false);
+  FieldFocus* field = FieldFocus::Ins;
+  bool carrying = field && field->carried();
+  engine::Transform* target = nullptr;
+  const char* tip = "RemoteGuide_Buy";
+  engine::Vec2 offset{36, -24};  // canvas units: the ring stays visible under the fingertip
+  switch (ShowGuide) {
+    case 1:
+      target = _buyButton.get();
+      break;
+    case 2:
+      if (carrying) {
+        // Onto the other plane of the pair.
+        engine::Transform* from = field->carriedFrom() ? field->carriedFrom()->transform() : nullptr;
+        target = home_calls::PlaneSlot(0);
+        if (target == from) target = home_calls::PlaneSlot(1);
+        tip = "RemoteGuide_Merge";
+      } else {
+        target = home_calls::PlaneSlot(1);
+        if (!target) target = home_calls::ParkingSlot(1);
+        tip = "RemoteGuide_Pick";
+      }
+      break;
+    case 3:
+      if (carrying) {
+        target = RunSlotManager::Ins ? RunSlotManager::Ins->transform() : nullptr;
+        tip = "RemoteGuide_Start";
+        offset = {-40, -160};  // the hand hangs to the right: keep it on the screen
+      } else {
+        target = home_calls::FirstPlaneSlot();
+        tip = "RemoteGuide_Pick";
+      }
+      break;
+    case 4:
+      target = home_calls::FirstPlaneSlot();
+      tip = "RemoteGuide_Return";
+      break;
+    default:
+      break;
+  }
+  if (!remoteGuide || !target) {
+    SetShown(remoteGuide, false);
+    return;
+  }
+  SetShown(remoteGuide, true);
+  _remoteShown = true;
+  if (auto* pointer = remoteGuide->GetComponent<GuidePointer>()) pointer->Follow(target, offset);
+  if (_remoteTip != tip) {
+    _remoteTip = tip;
+    if (engine::Transform* text = remoteGuide->transform()->Find("Bubble/Text"))
+      if (auto* label = text->gameObject()->GetComponent<engine::Text>()) label->SetText(LocalizedUtil::t(tip));
+  }
+  // The focus goes to what to press, once as the step (or the carry) begins; the drop target is the
+  // player's to reach.
+  int32_t key = ShowGuide * 2 + (carrying ? 1 : 0);
+  if (key != _remoteStep) {
+    _remoteStep = key;
+    if (!carrying) engine::FocusNavigator::SetFocus(target->gameObject());
+  }
 }
 
 void GuideManager::ShowReturnGuide(engine::Transform* plane) {

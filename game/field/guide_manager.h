@@ -6,6 +6,10 @@
 //   if (!Utils::IsGuideDone()) { Utils::SetMergedPlane(); GuideManager::Ins->HideGuides();
 //                                GuideManager::Ins->UpdateAfter(1); }
 //
+// In remote play (the focus ring shows) one pointer shows the remote's way instead: it sits on what to
+// press OK on (the buy button, the plane to pick up, the runway or the plane to drop on, the flying
+// plane) with a hint to press OK, and the focus is put on that target when the step begins.
+//
 // Other code reads the step on screen, GuideManager::ShowGuide: 0 none, 1 buy, 2 merge, 3 start a
 // flight, 4 call back (GuideManager::CurrentStep() answers 0 when no guide exists).
 #pragma once
@@ -50,6 +54,7 @@ class GuideManager : public Singleton<GuideManager> {
   engine::Ref<engine::GameObject> returnGuide;  // placed on the flying plane
   engine::Ref<engine::GameObject> finger;       // moves from a plane to the runway
   engine::Ref<engine::GameObject> startGuide;   // the send-to-runway hint (holds the finger)
+  engine::Ref<engine::GameObject> remoteGuide;  // remote play's pointer ("RemoteGuide")
 
   // The step on screen: 0 none, 1 buy, 2 merge, 3 start flight, 4 call back.
   int32_t ShowGuide = 0;
@@ -68,8 +73,15 @@ class GuideManager : public Singleton<GuideManager> {
 
  protected:
   void OnDestroy() override;
+  void LateUpdate() override;
 
  private:
+  // Remote play: the pointer on the step's target, the touch pointers hidden.
+  void ShowRemoteGuide();
+  void HideRemoteGuide();
+  int32_t _remoteStep = 0;      // the step (x2, +1 while carrying) the focus was last put for
+  bool _remoteShown = false;
+  std::string _remoteTip = "RemoteGuide_Buy";  // the hint the bubble shows
   engine::Routine EvaluateAfter(float time);
   void ShowBuyGuide();
   void ShowMergeGuide();
@@ -83,7 +95,7 @@ class GuideManager : public Singleton<GuideManager> {
 };
 
 // Builds the tutorial pointers under `parent` (the home screen's canvas), named "BuyGuide",
-// "MergeGuide", "StartGuide" (with its "Finger") and "ReturnGuide", all hidden, and the GuideManager
+// "MergeGuide", "StartGuide" (with its "Finger"), "ReturnGuide" and "RemoteGuide", all hidden, and the GuideManager
 // that drives them. `buyButton` is the object the buy pointer sits on; the merge pointer moves from
 // the second parked plane to the first.
 GuideManager* BuildGuideLayer(engine::Transform* parent, engine::Transform* buyButton);

@@ -50,6 +50,16 @@ template class JNumber<JInt, int32_t>;
 template class JNumber<JLong, int64_t>;
 template class JNumber<JFloat, float>;
 template class JNumber<JDouble, double>;
+// The inline reads in the header call these; an optimised build inlines them here and would leave
+// callers elsewhere without a definition.
+template int32_t JNumber<JInt, int32_t>::To<int32_t>() const;
+template int64_t JNumber<JInt, int32_t>::To<int64_t>() const;
+template int32_t JNumber<JLong, int64_t>::To<int32_t>() const;
+template int64_t JNumber<JLong, int64_t>::To<int64_t>() const;
+template int32_t JNumber<JFloat, float>::To<int32_t>() const;
+template int64_t JNumber<JFloat, float>::To<int64_t>() const;
+template int32_t JNumber<JDouble, double>::To<int32_t>() const;
+template int64_t JNumber<JDouble, double>::To<int64_t>() const;
 
 std::shared_ptr<JString> JString::Null() {
   auto s = MakeNode<JString>(std::string());

@@ -9,6 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
@@ -105,8 +106,12 @@ engine::TemplateRegistration yesNoTemplate("UI/YesNoDialog", [](engine::Transfor
   return BuildYesNo<YesNoDialog>(p, "YesNoDialog", "", "", T::t("Common_Yes"), T::t("Common_No"));
 });
 engine::TemplateRegistration quitTemplate("UI/QuitGameDialog", [](engine::Transform* p) {
-  return BuildYesNo<QuitGameDialog>(p, "QuitGameDialog", T::t("QuitGameDialog_Title"), T::t("QuitGameDialog_Message"),
-                                    T::t("Common_Yes"), T::t("Common_No"));
+  engine::GameObject* root = BuildYesNo<QuitGameDialog>(p, "QuitGameDialog", T::t("QuitGameDialog_Title"),
+                                                        T::t("QuitGameDialog_Message"), T::t("Common_Yes"),
+                                                        T::t("Common_No"));
+  // A remote's OK pressed twice must not quit: the focus opens on staying.
+  root->transform()->Find("Panel/NoButton")->gameObject()->AddComponent<engine::Focusable>()->isDefault = true;
+  return root;
 });
 engine::TemplateRegistration rateTemplate("UI/RateDialog", [](engine::Transform* p) {
   return BuildYesNo<RateDialog>(p, "RateDialog", T::t("RateDialog_Title"), T::t("RateDialog_Message"),

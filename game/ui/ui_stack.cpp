@@ -1,6 +1,7 @@
 #include "game/ui/ui_stack.h"
 
 #include "engine/log.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/rect_transform.h"
 
 namespace game {
@@ -66,6 +67,7 @@ UIGroupPtr UIStack::MakeGroup(const std::vector<engine::Prefab>& templates) {
   if (CreateGroupObject) {
     engine::GameObject* container = engine::CreateUIObject("Group", transform());
     if (auto* rect = dynamic_cast<engine::RectTransform*>(container->transform())) rect->Stretch();
+    container->AddComponent<engine::FocusScope>();  // the group keeps the remote's focus while on top
     group->gameObject = container;
   }
   for (const engine::Prefab& templ : templates) {

@@ -158,9 +158,32 @@ void Bar(std::vector<Sprite>& out, const char* name, Color top, Color bottom, bo
   out.push_back(MakeSliced(name, c, 22, 20, 22, 20));
 }
 
+// The focus ring of remote play: a warm gold outline with a soft glow outside and inside, the middle
+// left clear so the focused control shows through.
+void FocusRing(std::vector<Sprite>& out) {
+  const int size = 128, r = 36;
+  Canvas c(size, size);
+  cairo_t* cr = c.cr();
+  for (int i = 6; i >= 1; --i) {
+    RoundedRect(cr, 12 - i * 1.5, 12 - i * 1.5, size - 24 + i * 3, size - 24 + i * 3, r + i * 1.5);
+    cairo_set_line_width(cr, 4);
+    SetColor(cr, Hex(0xffd54f, 0.07 * (7 - i)));
+    cairo_stroke(cr);
+  }
+  RoundedRect(cr, 12, 12, size - 24, size - 24, r);
+  cairo_set_line_width(cr, 9);
+  SetColor(cr, Hex(0xffb300));
+  cairo_stroke_preserve(cr);
+  cairo_set_line_width(cr, 4);
+  SetColor(cr, Hex(0xfff3c4));
+  cairo_stroke(cr);
+  out.push_back(MakeSliced("FocusRing", c, 48, 48, 48, 48));
+}
+
 }  // namespace
 
 void AddPanels(std::vector<Sprite>& out) {
+  FocusRing(out);
   Panel(out, "PanelLight", ui::kCream, Hex(0x7d6bd6), 1.0);
   Panel(out, "PanelDark", Hex(0x2b2450), Hex(0x17112e), 0.78);
   Panel(out, "CellBack", Hex(0xfff0d4), Hex(0xf2b96b), 1.0);

@@ -1,0 +1,148 @@
+// The real home screen played by keys alone, as a TV remote would: the tutorial's buy, merge, take-off
+// and call-back with the focus the tutorial puts on each target, the merge celebration closed by OK
+// giving the focus back to the field, a carried plane put back by Back (the back key goes no
+// further), and a plane sold on the delete bin.
+#include <gtest/gtest.h>
+
+#include "home_fixture.h"
+#include "engine/ui/focus.h"
+#include "game/field/field_focus.h"
+#include "game/field/guide_manager.h"
+#include "game/field/home_controller.h"
+#include "game/field/run_slot_manager.h"
+
+namespace {
+
+using namespace game;
+using engine::FocusNavigator;
+using engine::KeyCode;
+
+class RemotePlay : public HomeFixture {
+ protected:
+  void Press(KeyCode k) {
+    engine::Input::InjectKeyPress(k);
+    Step(3);
+  }
+  static engine::GameObject* Slot(int i) { return ParkingManager::Ins->GetPlace(i)->gameObject(); }
+  static std::string Focused() {
+    engine::GameObject* g = FocusNavigator::current();
+    return g ? g->name() : "(none)";
+  }
+};
+
+TEST_F(RemotePlay, TutorialMergeTakeOffCallBackPutBackAndSellByKeys) {
+  Open();
+  Seconds(0.6);
+  ASSERT_EQ(GuideManager::CurrentStep(), 1);
+
+  // The first key shows the focus on the buy button; OK buys.
+  Press(KeyCode::Return);
+  EXPECT_TRUE(FocusNavigator::remoteMode());
+  EXPECT_EQ(Focused(), "BuyButton");
+  EXPECT_TRUE(GuideManager::Ins->remoteGuide->activeInHierarchy());
+  EXPECT_FALSE(GuideManager::Ins->buyGuide->activeInHierarchy());
+  platform::Decimal coins = CurrencyController::GetTotalCoin();
+  Press(KeyCode::Return);
+  Seconds(0.3);
+  Press(KeyCode::Return);
+  EXPECT_EQ(coins, platform::Decimal(10000));
+  EXPECT_EQ(CurrencyController::GetTotalCoin(), platform::Decimal(10000 - 100 - 107));  // the price rises 7 %
+  ASSERT_NE(PlaneAt(0), nullptr);
+  ASSERT_NE(PlaneAt(1), nullptr);
+  Seconds(1.1);
+  ASSERT_EQ(GuideManager::CurrentStep(), 2);
+
+  // Merge: the tutorial puts the focus on the second plane; OK lifts it, it follows the focus.
+  EXPECT_EQ(FocusNavigator::current(), Slot(1));
+  Plane* second = PlaneAt(1);
+  Press(KeyCode::Return);
+  ASSERT_EQ(FieldFocus::Ins->carried(), second);
+  Press(KeyCode::Left);
+  EXPECT_EQ(FocusNavigator::current(), Slot(0));
+  Seconds(0.2);
+  EXPECT_NEAR(second->transform()->position().x, SlotAt(0).x, 0.05f);
+  EXPECT_GT(second->transform()->position().y, SlotAt(0).y);  // lifted over the spot
+  Press(KeyCode::Return);
+  EXPECT_EQ(FieldFocus::Ins->carried(), nullptr);
+  Seconds(0.6);
+  ASSERT_NE(PlaneAt(0), nullptr);
+  EXPECT_EQ(PlaneAt(0)->level, 2);
+  EXPECT_EQ(PlaneAt(1), nullptr);
+
+  // The celebration takes the focus on its button once it shows (the field has none meanwhile); OK
+  // closes it and the field gets the focus back.
+  ASSERT_TRUE(HomeController::Ins->IsDialogShowed());
+  Press(KeyCode::Left);
+  EXPECT_NE(FocusNavigator::current(), Slot(0));
+  Seconds(0.8);
+  EXPECT_EQ(Focused(), "ClaimButton");
+
+  Press(KeyCode::Return);
+  Seconds(0.6);
+  EXPECT_FALSE(HomeController::Ins->IsDialogShowed());
+  EXPECT_EQ(FocusNavigator::current(), Slot(0));
+  Seconds(1.1);
+  ASSERT_EQ(GuideManager::CurrentStep(), 3);
+
+  // Take-off: carried over the slots to the runway (it only takes the focus while carrying).
+  EXPECT_EQ(FocusNavigator::current(), Slot(0));
+  Press(KeyCode::Return);
+  Press(KeyCode::Right);
+  EXPECT_EQ(FocusNavigator::current(), Slot(1));
+  Press(KeyCode::Right);
+  EXPECT_EQ(Focused(), "Runway");
+  Press(KeyCode::Return);
+  EXPECT_TRUE(PlaneAt(0)->flying);
+  EXPECT_EQ(RunSlotManager::Ins->numRun, 1);
+  EXPECT_EQ(FocusNavigator::current(), Slot(0));  // back on the plane's slot, the runway left out again
+  Press(KeyCode::Right);
+  Press(KeyCode::Right);
+  EXPECT_EQ(FocusNavigator::current(), Slot(1));
+
+  // Call back: OK on the flying plane's ghost.
+  Seconds(3.5);
+  ASSERT_EQ(GuideManager::CurrentStep(), 4);
+  EXPECT_EQ(FocusNavigator::current(), Slot(0));
+  Press(KeyCode::Return);
+  Seconds(4);
+  EXPECT_FALSE(PlaneAt(0)->flying);
+  EXPECT_EQ(RunSlotManager::Ins->numRun, 0);
+  EXPECT_TRUE(Utils::GetReturnedPlane());
+  Seconds(3.5);
+  EXPECT_EQ(GuideManager::CurrentStep(), 0);
+
+  // Back puts a carried plane back on its slot, and the back key stops there (no quit question).
+  FocusNavigator::SetFocus(Slot(0));
+  const engine::Vec3 scale = PlaneAt(0)->transform()->localScale();
+  Press(KeyCode::Return);
+  EXPECT_GT(PlaneAt(0)->transform()->localScale().x, scale.x);  // lifted, a little nearer
+  Press(KeyCode::Down);
+  EXPECT_EQ(FocusNavigator::current(), Slot(2));
+  Press(KeyCode::Escape);
+  Seconds(0.3);
+  EXPECT_EQ(FieldFocus::Ins->carried(), nullptr);
+  EXPECT_EQ(PlaneAt(0)->level, 2);
+  EXPECT_NEAR(PlaneAt(0)->transform()->position().y, SlotAt(0).y, 0.01f);
+  EXPECT_EQ(PlaneAt(0)->transform()->localScale(), scale);
+  EXPECT_FALSE(HomeController::Ins->IsDialogShowed());
+  EXPECT_EQ(engine::GameObject::Find("QuitGameDialog"), nullptr);
+  EXPECT_EQ(FocusNavigator::current(), Slot(0));
+
+  // Sell: carried down past the slots onto the delete bin, for half its price (level 2 at 403 coins).
+  Utils::SetInt("plane_buy_num_1", 1);
+  Utils::SetDecimal("plane_price_1", platform::Decimal(403));
+  Press(KeyCode::Return);
+  Press(KeyCode::Down);
+  Press(KeyCode::Down);
+  EXPECT_EQ(Focused(), "DeleteBin");
+  coins = CurrencyController::GetTotalCoin();
+  Press(KeyCode::Return);
+  Step(2);
+  EXPECT_EQ(PlaneAt(0), nullptr);
+  EXPECT_EQ(CurrencyController::GetTotalCoin() - coins, platform::Decimal(201));
+  // A pointer press hides the ring.
+  Tap(PixelOfWorld(SlotAt(3)));
+  EXPECT_FALSE(FocusNavigator::remoteMode());
+}
+
+}  // namespace
