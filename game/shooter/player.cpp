@@ -4,10 +4,12 @@
 #include <cmath>
 
 #include "engine/input/input.h"
+#include "engine/input/steering.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/time.h"
 #include "engine/tween/transform_tweens.h"
+#include "engine/ui/focus.h"
 #include "game/shooter/bullets.h"
 #include "game/shooter/enemy.h"
 #include "game/shooter/shooter_data.h"
@@ -26,7 +28,27 @@ engine::Vec3 Player::ClampTarget(engine::Vec3 world) {
   return {std::clamp(world.x, kMinX, kMaxX), std::clamp(world.y, kMinY, kMaxY), 0};
 }
 
-void Player::Start() { StartRoutine(FireLoop()); }
+void Player::Start() {
+  // While the plane flies, the arrows steer it instead of moving the focus between buttons.
+  engine::FocusNavigator::SetEnabled(false);
+  StartRoutine(FireLoop());
+}
+
+void Player::OnDestroy() { engine::FocusNavigator::SetEnabled(true); }
+
+// Keys or a gamepad: the arrows or the left stick steer, a held button is the finger on the screen.
+void Player::SteerByKeys() {
+  bool down = engine::Steering::FingerDown();
+  if (down != isPress) {
+    isPress = down;
+    engine::Time::SetTimeScale(down ? 1 : kSlowScale);
+  }
+  engine::Vec2 d = engine::Steering::Direction();
+  if (d.x == 0 && d.y == 0) return;
+  float step = MoveSpeed * engine::Time::deltaTime();
+  engine::Vec3 p = transform()->position();
+  transform()->SetPosition(ClampTarget({p.x + d.x * step, p.y + d.y * step, 0}));
+}
 
 engine::Routine Player::FireLoop() {
   for (;;) {
@@ -36,16 +58,20 @@ engine::Routine Player::FireLoop() {
 }
 
 void Player::Update() {
-  // A touch that starts on the mode's buttons does not steer.
-  if (engine::Input::GetMouseButtonDown(0) && !engine::Input::IsPointerOverUI()) {
+  if (engine::Steering::Active()) keySteering_ = true;
+  if (engine::Input::GetMouseButtonDown(0)) keySteering_ = false;
+  if (keySteering_) {
+    SteerByKeys();
+  } else if (engine::Input::GetMouseButtonDown(0) && !engine::Input::IsPointerOverUI()) {
+    // A touch that starts on the mode's buttons does not steer.
     isPress = true;
     engine::Time::SetTimeScale(1);
   }
-  if (isPress && !engine::Input::GetMouseButton(0)) {
+  if (!keySteering_ && isPress && !engine::Input::GetMouseButton(0)) {
     isPress = false;
     engine::Time::SetTimeScale(kSlowScale);
   }
-  if (isPress) {
+  if (!keySteering_ && isPress) {
     if (engine::Camera* cam = engine::Camera::main()) {
       engine::Vec3 target = ClampTarget(cam->ScreenToWorldPoint(engine::Input::mousePosition()));
       engine::Vec3 p = transform()->position();

@@ -45,11 +45,14 @@ class Player : public engine::Component, public engine::IContactHandler2D {
   void Start() override;
   void Update() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   engine::Routine FireLoop();
+  void SteerByKeys();
   void LoseHeart();
   double blinkUntil_ = -1;
+  bool keySteering_ = false;  // the last input was a key or the stick, not a touch
 };
 
 }  // namespace game

@@ -19,6 +19,7 @@
 #include "engine/screen.h"
 #include "engine/test_harness.h"
 #include "engine/time.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/layout_element.h"
 #include "game/shooter/bullets.h"
 #include "game/shooter/enemy.h"
@@ -158,6 +159,33 @@ TEST_F(Shooter, ReleasingTheFingerSlowsEverythingAtOnce) {
   Step();
   EXPECT_EQ(engine::Time::timeScale(), 1);
   EXPECT_FALSE(ShooterScreen::Ins->IsSlowCueShown());
+}
+
+TEST_F(Shooter, KeysSteerAndAHeldButtonIsTheFinger) {
+  OpenScene(false);
+  EXPECT_FALSE(engine::FocusNavigator::enabled()) << "the arrows belong to the plane";
+  Vec3 start = ThePlayer()->transform()->position();
+  engine::Input::InjectKey(engine::KeyCode::Space, true);
+  engine::Input::InjectKey(engine::KeyCode::Right, true);
+  Seconds(0.1);
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  Vec3 moved = ThePlayer()->transform()->position();
+  EXPECT_GT(moved.x, start.x + 0.5f) << "ten units a second to the right";
+  EXPECT_NEAR(moved.y, start.y, 1e-4f);
+  Seconds(1.0);
+  EXPECT_NEAR(ThePlayer()->transform()->position().x, 2.5f, 1e-4f) << "held at the edge";
+  engine::Input::InjectKey(engine::KeyCode::Space, false);
+  Step();
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.01f) << "letting go of the button is lifting the finger";
+  EXPECT_TRUE(ShooterScreen::Ins->IsSlowCueShown());
+  engine::Input::InjectKey(engine::KeyCode::Right, false);
+  engine::Input::InjectKey(engine::KeyCode::Space, true);
+  Step();
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  engine::Input::InjectKey(engine::KeyCode::Space, false);
+  engine::Destroy(ThePlayer()->gameObject());
+  Step();
+  EXPECT_TRUE(engine::FocusNavigator::enabled()) << "the game-over buttons take the focus again";
 }
 
 TEST_F(Shooter, PickUpsPromoteReduceAndSwitchTheWeapon) {
