@@ -214,7 +214,7 @@ void BuildTopBar(engine::Transform* area, HomeController* home, PlayerLevel* lev
   rubyTxt->gameObject()->AddComponent<CurrencyRuby>();
 }
 
-Hud BuildBottomBar(engine::Transform* area, HomeController* home) {
+Hud BuildBottomBar(engine::Transform* area, HomeController* home, GameData* data) {
   Hud hud;
   engine::RectTransform* bar = skin::Box("BottomBar", area, {0, 330}, {0, 0});
   bar->SetAnchors({0, 0}, {1, 0});
@@ -231,8 +231,10 @@ Hud BuildBottomBar(engine::Transform* area, HomeController* home) {
   });
   engine::Image* dot = Picture("ShopRedDot", shop->transform(), "RedDot", {46, 46}, {52, 52});
   dot->gameObject()->SetActive(false);
+  // Handed to the catalogue component itself: the screen is built before its components wake, so
+  // GameData::Ins may not be set yet.
   home->redPoint = dot->gameObject();
-  if (GameData::Ins) GameData::Ins->redPoint = dot->gameObject();
+  data->redPoint = dot->gameObject();
 
   engine::Button* speed = RoundButton("SpeedButton", bar, "RoundButtonBlue", "IconSpeed", 272);
   speed->onClick.AddListener([h] {
@@ -301,7 +303,7 @@ engine::GameObject* BuildBaseUI(engine::Transform* parent) {
       if (Music::instance) Music::instance->Play(static_cast<Music::Type>(type));
     };
   root->AddComponent<PlaneSprite>();
-  root->AddComponent<GameData>();
+  auto* data = root->AddComponent<GameData>();
 
   // The world: camera, ground, runway, slots, road, bin, finger.
   engine::GameObject* field = engine::GameObject::Create("Field", root->transform());
@@ -338,7 +340,7 @@ engine::GameObject* BuildBaseUI(engine::Transform* parent) {
   // The bars live in the game area that the screen fitting sizes; bars fill what lies outside it.
   engine::RectTransform* area = skin::Box("GameArea", root->transform(), {1080, 1920}, {0, 0});
   BuildTopBar(area, home, level);
-  Hud hud = BuildBottomBar(area, home);
+  Hud hud = BuildBottomBar(area, home, data);
   bin->gameObject()->AddComponent<WorldAnchor>()->anchor = hud.deleteBinSlot;
   BuildGuideLayer(root->transform(), hud.buyButton);
   FitToScreen(root, area, parent);

@@ -18,20 +18,6 @@ size_t JBool::GetHashCode() const { return std::hash<bool>()(value); }
 void JBool::Write(JsonWriter& writer) const { writer.Write(value); }
 
 template <class Self, class T>
-template <class I>
-I JNumber<Self, T>::To() const {
-  if constexpr (std::is_integral_v<T>) {
-    return static_cast<I>(value);  // 64 to 32 bits keeps the low bits
-  } else {
-    if (std::isnan(value)) return 0;
-    double t = std::trunc(static_cast<double>(value));
-    if (t >= static_cast<double>(std::numeric_limits<I>::max())) return std::numeric_limits<I>::max();
-    if (t <= static_cast<double>(std::numeric_limits<I>::min())) return std::numeric_limits<I>::min();
-    return static_cast<I>(t);
-  }
-}
-
-template <class Self, class T>
 std::string JNumber<Self, T>::ToString() const {
   if constexpr (std::is_same_v<T, float>)
     return json_text::FloatText(value);

@@ -176,6 +176,28 @@ TEST_F(HomeRules, FlightStepPointsIntoTheRunwayAndKeepsItsBubbleOnScreen) {
   EXPECT_EQ(RunSlotManager::Ins->numRun, 1);
 }
 
+// A merge that unlocks a level lights the shop button's dot; opening the shop puts it out.
+TEST_F(HomeRules, MergeUnlockingALevelLightsTheShopDotUntilTheShopOpens) {
+  OpenWith("{\"listPlanes\":[{\"level\":6,\"flying\":false,\"parkingIndex\":0},{\"level\":6,\"flying\":false,"
+           "\"parkingIndex\":1}],\"listBoxes\":[]}",
+           4);
+  engine::GameObject* dot = HomeController::Ins->redPoint;  // inactive: Find does not see it
+  ASSERT_NE(dot, nullptr);
+  EXPECT_FALSE(dot->activeSelf());
+  Drag(PixelOfWorld(SlotAt(1)), PixelOfWorld(SlotAt(0)));
+  Seconds(0.7);
+  ASSERT_NE(PlaneAt(0), nullptr);
+  EXPECT_EQ(PlaneAt(0)->level, 7);
+  EXPECT_EQ(Utils::GetUnlockedPlaneLevel(), 7);
+  EXPECT_TRUE(dot->activeSelf());
+  CloseDialogs();  // the new-plane dialog
+  EXPECT_TRUE(dot->activeSelf());
+  Tap(PixelOfUI("ShopButton"));
+  Seconds(0.5);
+  ASSERT_NE(engine::GameObject::Find("ShopDialog"), nullptr);
+  EXPECT_FALSE(dot->activeSelf());
+}
+
 TEST_F(HomeRules, SellingPaysHalfTheCurrentPriceTruncated) {
   struct Case {
     int level;
