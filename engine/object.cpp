@@ -240,10 +240,12 @@ void Transform::SetSiblingIndex(int index) {
     sib.insert(sib.begin() + index, this);
     parent_->OnChildrenChanged();
   } else if (Scene* s = gameObject()->scene()) {
+    s->RemoveRoot(gameObject());
+    s->Compact();
     auto& roots = s->roots_;
-    roots.erase(std::remove(roots.begin(), roots.end(), gameObject()), roots.end());
     index = std::clamp(index, 0, static_cast<int>(roots.size()));
     roots.insert(roots.begin() + index, gameObject());
+    s->Compact();  // renumbers the slots behind the insertion
   }
 }
 
