@@ -58,6 +58,7 @@ class HomeController : public BaseController<HomeController> {
   void LoadGame();
   void SaveGame();
   void UpdatePrice();
+  void ShowPriceAffordable();
   void OnBuyClick();
   void CheckAndSpawnNewPlane(int32_t index, bool hasBox, bool useRuby);
   bool canBuyPlane() const;
@@ -118,6 +119,7 @@ class HomeController : public BaseController<HomeController> {
   engine::Tween _buyTweener;
   bool _fieldDirty = false;
   engine::Vec3 _binScale{1, 1, 1};  // the delete bin's resting scale
+  int32_t _coinListener = 0;
 };
 
 }  // namespace game
