@@ -64,6 +64,8 @@ class World {
   void SetRoot(GameObject* object, Scene* scene);  // puts a parentless object in a scene's root list
   void RemoveRoot(GameObject* object);
   void MoveToPersistent(GameObject* object);
+  // Wakes the component if it has not woken yet, then enables it if it is enabled and its object is
+  // active.
   void DeliverAwakeAndEnable(Component* c);
   void DeliverDisable(Component* c);
   // Runs one lifecycle call of `c`. An exception it throws is logged with the component and the call,
