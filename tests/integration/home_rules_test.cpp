@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "home_fixture.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/text.h"
 #include "game/economy/const.h"
 #include "game/field/career_dialog.h"
@@ -196,6 +197,49 @@ TEST_F(HomeRules, MergeUnlockingALevelLightsTheShopDotUntilTheShopOpens) {
   Seconds(0.5);
   ASSERT_NE(engine::GameObject::Find("ShopDialog"), nullptr);
   EXPECT_FALSE(dot->activeSelf());
+}
+
+// The buy step's bubble keeps clear of the runway and its finger stays on the screen, and the shop's
+// title ribbon stays below the earnings rate, at each screen shape.
+TEST_F(HomeRules, BuyHintAndShopRibbonKeepClearAtEachScreenShape) {
+  for (auto [w, h] : std::vector<std::pair<int, int>>{{1080, 1920}, {1080, 2400}, {1536, 2048}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    engine::Screen::SetSize(w, h);
+    Open();
+    Seconds(1.0);
+    ASSERT_EQ(GuideManager::CurrentStep(), 1);
+    auto* pointer = dynamic_cast<engine::RectTransform*>(GuideManager::Ins->buyGuide->transform());
+    engine::Canvas* canvas = pointer->GetComponentInParent<engine::Canvas>();
+    engine::Rect screen = dynamic_cast<engine::RectTransform*>(canvas->transform())->WorldRect();
+    auto* finger = dynamic_cast<engine::RectTransform*>(pointer->Find("Finger"));
+    auto* bubble = dynamic_cast<engine::RectTransform*>(pointer->Find("Bubble"));
+    ASSERT_NE(finger, nullptr);
+    ASSERT_NE(bubble, nullptr);
+    for (int i = 0; i < 12; ++i) {  // the finger pulses
+      Seconds(0.06);
+      EXPECT_GE(finger->WorldRect().y, screen.y) << "frame " << i;
+    }
+    // The runway strip's left edge, in canvas units.
+    engine::Transform* strip = engine::GameObject::Find("RunwayStrip")->transform()->Find("Middle");
+    engine::Rect local = strip->gameObject()->GetComponent<engine::SpriteRenderer>()->LocalRect();
+    engine::Vec2 edge = strip->LocalToWorld().Apply({local.x, local.center().y});
+    float runwayLeft = canvas->PixelToCanvas(PixelOfWorld({edge.x, edge.y, 0})).x;
+    EXPECT_LT(bubble->WorldRect().xMax() + 20, runwayLeft);
+
+    GuideManager::Ins->ShowGuide = 0;  // past the tutorial: the shop opens
+    HomeController::Ins->ShowShopDialog();
+    Seconds(0.6);
+    engine::GameObject* shop = engine::GameObject::Find("ShopDialog");
+    ASSERT_NE(shop, nullptr);
+    auto* ribbon = dynamic_cast<engine::RectTransform*>(shop->transform()->Find("Panel/Title"));
+    auto* rate = dynamic_cast<engine::RectTransform*>(engine::GameObject::Find("EarningRate")->transform());
+    ASSERT_NE(ribbon, nullptr);
+    EXPECT_LT(ribbon->WorldRect().yMax(), rate->WorldRect().y);
+    engine::World::Get().Reset();
+    ResetGame();
+    engine::PlayerPrefs::DeleteAll();
+  }
+  engine::Screen::SetSize(1080, 1920);
 }
 
 TEST_F(HomeRules, SellingPaysHalfTheCurrentPriceTruncated) {
