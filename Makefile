@@ -2,8 +2,9 @@
 JOBS ?= $(shell nproc)
 DEBUG_DIR := build/debug
 RELEASE_DIR := build/release
+RELEASE_TEST_DIR := build/release-tests
 
-.PHONY: all deps play test bench release debug clean
+.PHONY: all deps play test test-release bench release debug clean
 
 all: release
 
@@ -26,6 +27,14 @@ test: debug
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
 	  ctest --output-on-failure -j $(JOBS) --timeout 600
+
+# The whole tree (tests, benchmarks, tools) built as a Release build and its unit tests run there:
+# optimised builds inline and instantiate differently from the sanitized debug build.
+test-release: deps
+	@cmake -S . -B $(RELEASE_TEST_DIR) -DCMAKE_BUILD_TYPE=Release -DAERO_TESTS=ON -DAERO_BENCH=ON > /dev/null
+	@cmake --build $(RELEASE_TEST_DIR) -j $(JOBS)
+	@cd $(RELEASE_TEST_DIR) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
+	  ctest --output-on-failure -j $(JOBS) -L unit --timeout 600
 
 bench: release
 	@bash scripts/run_bench.sh $(RELEASE_DIR)

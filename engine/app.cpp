@@ -113,7 +113,6 @@ void App::ResetState() {
 int App::Run() {
   const Options& o = options_;
   double last = Clock::Monotonic();
-  const double start = last;
   int64_t frame = 0;
   const double minFrame = 1.0 / 60.0;
   for (;;) {
@@ -139,7 +138,6 @@ int App::Run() {
     Frame(dt);
     ++frame;
   }
-  (void)start;
   World::Get().BroadcastQuit();
   RunHooks(Phase::Shutdown);
   return exitStatus_;

@@ -240,10 +240,12 @@ void Transform::SetSiblingIndex(int index) {
     sib.insert(sib.begin() + index, this);
     parent_->OnChildrenChanged();
   } else if (Scene* s = gameObject()->scene()) {
+    s->RemoveRoot(gameObject());
+    s->Compact();
     auto& roots = s->roots_;
-    roots.erase(std::remove(roots.begin(), roots.end(), gameObject()), roots.end());
     index = std::clamp(index, 0, static_cast<int>(roots.size()));
     roots.insert(roots.begin() + index, gameObject());
+    s->Compact();  // renumbers the slots behind the insertion
   }
 }
 
@@ -336,8 +338,7 @@ void GameObject::RefreshActive() {
     for (Component* c : comps) {
       if (c->building_ || c->destroying_ || c == g->transform_) continue;
       if (g->activeInHierarchy_) {
-        if (c->enabled_) w.DeliverAwakeAndEnable(c);
-        else if (!c->awoken_) { c->awoken_ = true; World::Call(c, &Component::Awake, "Awake"); }
+        w.DeliverAwakeAndEnable(c);  // a disabled component only wakes
       } else {
         w.DeliverDisable(c);
       }
@@ -419,8 +420,7 @@ BuildScope::~BuildScope() {
   for (Component* c : pending) c->building_ = false;
   for (Component* c : pending) {
     if (c->destroying_ || !c->gameObject()->activeInHierarchy()) continue;
-    if (c->enabled()) w.DeliverAwakeAndEnable(c);
-    else if (!c->awoken_) { c->awoken_ = true; World::Call(c, &Component::Awake, "Awake"); }
+    w.DeliverAwakeAndEnable(c);  // a disabled component only wakes
   }
 }
 

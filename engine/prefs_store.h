@@ -6,8 +6,8 @@
 // killed (even with SIGKILL). Power loss can take back the writes made since the last checkpoint, never
 // leaving a torn database. `Save()` is the durable point: a full checkpoint that syncs the log and the
 // database file. The automatic checkpoint is off so that play never stalls on an fsync; large logs are
-// folded back by a background checkpointer on its own connection, and `Checkpoint()` asks for one
-// without waiting.
+// folded back by a background checkpointer on its own connection once the log grows past a size;
+// `Checkpoint()` asks it for one at once.
 //
 // Transactions: `Begin()` ... `Commit()` makes several writes one commit (all or none); nested pairs
 // join the outermost. `Rollback()` takes back every write since the outermost `Begin()`, in the file and

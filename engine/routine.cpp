@@ -1,5 +1,6 @@
 #include "engine/routine.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/log.h"
@@ -56,6 +57,7 @@ RoutineId World::StartRoutine(Component* owner, Routine routine) {
   e->state->leaf = e->top;
   RoutineId id = e->id;
   routines_.emplace(id, std::move(e));
+  routinesByOwner_[owner].push_back(id);
   ResumeRoutine(id);
   return id;  // stopping an id that already ended is harmless
 }
@@ -71,10 +73,27 @@ void World::ResumeRoutine(RoutineId id) {
   e->state->leaf.resume();
   e->running = false;
   if (e->killed || e->top.done() || e->state->failed) {
-    auto h = e->top;
-    routines_.erase(id);
-    h.destroy();
+    // The routine may have started or stopped others: look it up again.
+    auto again = routines_.find(id);
+    if (again != routines_.end()) EraseRoutine(again);
   }
+}
+
+void World::EraseRoutine(std::map<RoutineId, std::unique_ptr<RoutineEntry>>::iterator it) {
+  RoutineEntry* e = it->second.get();
+  auto owned = routinesByOwner_.find(e->owner);
+  if (owned != routinesByOwner_.end()) {
+    std::vector<RoutineId>& ids = owned->second;
+    auto at = std::find(ids.begin(), ids.end(), e->id);
+    if (at != ids.end()) {
+      *at = ids.back();
+      ids.pop_back();
+    }
+    if (ids.empty()) routinesByOwner_.erase(owned);
+  }
+  auto h = e->top;
+  routines_.erase(it);
+  h.destroy();
 }
 
 void World::StopRoutine(RoutineId id) {
@@ -84,15 +103,13 @@ void World::StopRoutine(RoutineId id) {
     it->second->killed = true;
     return;
   }
-  auto h = it->second->top;
-  routines_.erase(it);
-  h.destroy();
+  EraseRoutine(it);
 }
 
 void World::StopRoutinesOf(const Component* owner) {
-  std::vector<RoutineId> ids;
-  for (auto& [id, e] : routines_)
-    if (e->owner == owner) ids.push_back(id);
+  auto owned = routinesByOwner_.find(owner);
+  if (owned == routinesByOwner_.end()) return;
+  std::vector<RoutineId> ids = owned->second;  // stopping changes the list
   for (RoutineId id : ids) StopRoutine(id);
 }
 

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace engine {
@@ -13,14 +14,26 @@ class Scene {
  public:
   explicit Scene(std::string name) : name_(std::move(name)) {}
   const std::string& name() const { return name_; }
-  const std::vector<GameObject*>& roots() const { return roots_; }
+  // The root objects in sibling order.
+  const std::vector<GameObject*>& roots() const {
+    if (holes_) Compact();
+    return roots_;
+  }
 
  private:
   friend class World;
   friend class GameObject;
   friend class Transform;
+  void AddRoot(GameObject* object);
+  // Leaves a hole that the next read of roots() closes, so that destroying many roots in one frame
+  // costs each of them the same and not the length of the list.
+  void RemoveRoot(GameObject* object);
+  void ClearRoots();
+  void Compact() const;
   std::string name_;
-  std::vector<GameObject*> roots_;
+  mutable std::vector<GameObject*> roots_;
+  mutable std::unordered_map<const GameObject*, size_t> slots_;  // where each root stands in roots_
+  mutable size_t holes_ = 0;
 };
 
 class SceneManager {

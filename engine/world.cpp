@@ -71,14 +71,45 @@ GameObject* World::Adopt(std::unique_ptr<GameObject> object, Transform* parent) 
 void World::SetRoot(GameObject* object, Scene* scene) {
   if (!scene) scene = active_;
   object->scene_ = scene;
-  scene->roots_.push_back(object);
+  scene->AddRoot(object);
 }
 
 void World::RemoveRoot(GameObject* object) {
   Scene* s = object->scene_;
   if (!s) return;
-  s->roots_.erase(std::remove(s->roots_.begin(), s->roots_.end(), object), s->roots_.end());
+  s->RemoveRoot(object);
   object->scene_ = nullptr;
+}
+
+void Scene::AddRoot(GameObject* object) {
+  if (holes_) Compact();
+  slots_[object] = roots_.size();
+  roots_.push_back(object);
+}
+
+void Scene::RemoveRoot(GameObject* object) {
+  auto it = slots_.find(object);
+  if (it == slots_.end()) return;
+  roots_[it->second] = nullptr;
+  slots_.erase(it);
+  ++holes_;
+}
+
+void Scene::ClearRoots() {
+  roots_.clear();
+  slots_.clear();
+  holes_ = 0;
+}
+
+void Scene::Compact() const {
+  size_t out = 0;
+  for (GameObject* g : roots_) {
+    if (!g) continue;
+    slots_[g] = out;
+    roots_[out++] = g;
+  }
+  roots_.resize(out);
+  holes_ = 0;
 }
 
 void World::MoveToPersistent(GameObject* object) {
@@ -393,7 +424,7 @@ void World::DestroyRootsOf(const std::vector<Scene*>& scenes) {
   for (int round = 0; round < 64; ++round) {
     bool any = false;
     for (Scene* s : scenes) {
-      auto roots = s->roots_;
+      auto roots = s->roots();
       for (GameObject* g : roots)
         if (g->Life()->alive) {
           DestroyNow(g);
@@ -406,7 +437,7 @@ void World::DestroyRootsOf(const std::vector<Scene*>& scenes) {
   std::unordered_set<GameObject*> seen;
   std::vector<GameObject*> rest;
   for (Scene* s : scenes)
-    for (GameObject* g : s->roots_) CollectTree(g, seen, rest);
+    for (GameObject* g : s->roots()) CollectTree(g, seen, rest);
   for (GameObject* g : rest) {
     for (auto& c : g->components_) {
       StopRoutinesOf(c.get());
@@ -415,7 +446,7 @@ void World::DestroyRootsOf(const std::vector<Scene*>& scenes) {
     g->transform_->children_.clear();
     g->transform_->parent_ = nullptr;
   }
-  for (Scene* s : scenes) s->roots_.clear();
+  for (Scene* s : scenes) s->ClearRoots();
   for (GameObject* g : rest) objects_.erase(g);
 }
 
@@ -437,6 +468,7 @@ void World::Reset() {
   for (auto& [id, e] : routines_)
     if (e->top) e->top.destroy();
   routines_.clear();
+  routinesByOwner_.clear();
   objects_.clear();
   updateList_.clear();
   nullSlots_ = 0;

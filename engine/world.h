@@ -64,6 +64,8 @@ class World {
   void SetRoot(GameObject* object, Scene* scene);  // puts a parentless object in a scene's root list
   void RemoveRoot(GameObject* object);
   void MoveToPersistent(GameObject* object);
+  // Wakes the component if it has not woken yet, then enables it if it is enabled and its object is
+  // active.
   void DeliverAwakeAndEnable(Component* c);
   void DeliverDisable(Component* c);
   // Runs one lifecycle call of `c`. An exception it throws is logged with the component and the call,
@@ -90,6 +92,8 @@ class World {
   template <class F>
   void EachStarted(const char* what, F call);
   void ResumeRoutine(RoutineId id);
+  // Ends a routine that is not running: out of both indexes, coroutine frame destroyed.
+  void EraseRoutine(std::map<RoutineId, std::unique_ptr<RoutineEntry>>::iterator it);
   void DestroyNow(GameObject* object);
   static void MarkDestroying(GameObject* g);
   static void UnmarkDestroying(GameObject* g, const std::vector<Ref<Component>>& queuedComponents);
@@ -107,6 +111,8 @@ class World {
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::vector<DelayedDestroy> delayed_;
   std::map<RoutineId, std::unique_ptr<RoutineEntry>> routines_;
+  // Routine ids by owner, so that destroying a component touches only its own routines.
+  std::unordered_map<const Component*, std::vector<RoutineId>> routinesByOwner_;
   RoutineId nextRoutine_ = 1;
   std::unordered_map<std::string, SceneManager::Builder> builders_;
   std::unique_ptr<Scene> persistent_;

@@ -9,7 +9,7 @@ PACKAGES=(
   libcurl4-openssl-dev libssl-dev libboost-dev libcpp-httplib-dev
   nettle-dev uuid-dev libqrencode-dev libsqlite3-dev libcairo2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  rapidjson-dev nlohmann-json3-dev
+  rapidjson-dev nlohmann-json3-dev libpixman-1-dev
   fonts-comfortaa fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth ccache
   clang libclang-rt-14-dev

@@ -8,31 +8,17 @@
 
 namespace engine {
 
+// Every SDL_mixer call the engine makes, once: the table below and its loader both follow this list.
+#define AERO_MIXER_SYMBOLS(X)                                                                              \
+  X(Init) X(Quit) X(OpenAudio) X(CloseAudio) X(QuerySpec) X(AllocateChannels) X(LoadWAV_RW) X(FreeChunk) \
+  X(PlayChannel) X(HaltChannel) X(Playing) X(Volume) X(Pause) X(Resume) X(Paused) X(LoadMUS_RW)         \
+  X(FreeMusic) X(PlayMusic) X(HaltMusic) X(VolumeMusic) X(PauseMusic) X(ResumeMusic) X(PausedMusic)      \
+  X(PlayingMusic)
+
 struct MixerLibrary {
-  decltype(&Mix_Init) Init = nullptr;
-  decltype(&Mix_Quit) Quit = nullptr;
-  decltype(&Mix_OpenAudio) OpenAudio = nullptr;
-  decltype(&Mix_CloseAudio) CloseAudio = nullptr;
-  decltype(&Mix_QuerySpec) QuerySpec = nullptr;
-  decltype(&Mix_AllocateChannels) AllocateChannels = nullptr;
-  decltype(&Mix_LoadWAV_RW) LoadWAV_RW = nullptr;
-  decltype(&Mix_FreeChunk) FreeChunk = nullptr;
-  decltype(&Mix_PlayChannel) PlayChannel = nullptr;
-  decltype(&Mix_HaltChannel) HaltChannel = nullptr;
-  decltype(&Mix_Playing) Playing = nullptr;
-  decltype(&Mix_Volume) Volume = nullptr;
-  decltype(&Mix_Pause) Pause = nullptr;
-  decltype(&Mix_Resume) Resume = nullptr;
-  decltype(&Mix_Paused) Paused = nullptr;
-  decltype(&Mix_LoadMUS_RW) LoadMUS_RW = nullptr;
-  decltype(&Mix_FreeMusic) FreeMusic = nullptr;
-  decltype(&Mix_PlayMusic) PlayMusic = nullptr;
-  decltype(&Mix_HaltMusic) HaltMusic = nullptr;
-  decltype(&Mix_VolumeMusic) VolumeMusic = nullptr;
-  decltype(&Mix_PauseMusic) PauseMusic = nullptr;
-  decltype(&Mix_ResumeMusic) ResumeMusic = nullptr;
-  decltype(&Mix_PausedMusic) PausedMusic = nullptr;
-  decltype(&Mix_PlayingMusic) PlayingMusic = nullptr;
+#define AERO_MIX_MEMBER(name) decltype(&Mix_##name) name = nullptr;
+  AERO_MIXER_SYMBOLS(AERO_MIX_MEMBER)
+#undef AERO_MIX_MEMBER
 };
 
 // The mixer, loaded on the first call; nullptr with the reason in `error` when it cannot be (the

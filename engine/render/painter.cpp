@@ -38,6 +38,17 @@ Affine2 TexelMapping(const SDL_Rect& from, const Rect& local, const Affine2& m, 
   return toTexel * m.Inverse();
 }
 
+// A placement that only scales, mirrors and moves: rectangles stay axis-aligned.
+bool Upright(const Affine2& m) { return std::fabs(m.b) < kEps && std::fabs(m.c) < kEps; }
+
+// A placement whose axes stay at right angles and non-degenerate: a rotated (and possibly mirrored
+// or scaled) rectangle, not a skewed one.
+bool Turned(const Affine2& m) {
+  Vec2 u{m.a, m.c}, w{m.b, m.d};  // pixel images of the local x and y axes
+  float lu = u.Length(), lw = w.Length();
+  return lu > kEps && lw > kEps && std::fabs(u.x * w.x + u.y * w.y) < 1e-3f * lu * lw;
+}
+
 Rect ToRect(const SDL_Rect& r) {
   return {static_cast<float>(r.x), static_cast<float>(r.y), static_cast<float>(r.w), static_cast<float>(r.h)};
 }
@@ -104,7 +115,7 @@ bool Painter::RasterTexture(SDL_Texture* texture, const SDL_Rect& src, const Aff
   if (!image) return false;
   pixels::Tint tint = TintOf(color);
   pixels::IRect part{src.x, src.y, src.x + src.w, src.y + src.h};
-  if (std::fabs(m.b) < kEps && std::fabs(m.c) < kEps) {
+  if (Upright(m)) {
     // Axis-aligned: a one-to-one copy, from the texture or from a resampled copy of the part.
     pixels::IRect d = PixelRect(m.a * local.x + m.tx, m.d * local.y + m.ty, m.a * local.xMax() + m.tx,
                                 m.d * local.yMax() + m.ty);
@@ -133,8 +144,7 @@ bool Painter::RasterTexture(SDL_Texture* texture, const SDL_Rect& src, const Aff
     image = copy;
     from = {0, 0, copy->width, copy->height};
     part = {0, 0, copy->width, copy->height};
-    bool rotation = lu > kEps && lw > kEps && std::fabs(u.x * w.x + u.y * w.y) < 1e-3f * lu * lw;
-    if (rotation)
+    if (Turned(m))
       if (const pixels::Image* turned = RotatedCopy(texture, texturePart, *copy, m, flipX, flipY)) {
         Vec2 c = m.Apply(local.center());
         raster::Blit(target_, rasterClip_, *turned, {0, 0, turned->width, turned->height},
@@ -213,7 +223,7 @@ void Painter::DrawTexture(SDL_Texture* texture, const Rect& source, const Affine
 void Painter::DrawThroughRenderer(SDL_Texture* texture, const SDL_Rect& src, const Rect& source, const Affine2& m,
                                   const Rect& local, const Color& color, bool flipX, bool flipY) {
   Modulate(texture, color);
-  if (std::fabs(m.b) < kEps && std::fabs(m.c) < kEps) {
+  if (Upright(m)) {
     float x0 = m.a * local.x + m.tx, x1 = m.a * local.xMax() + m.tx;
     float y0 = m.d * local.y + m.ty, y1 = m.d * local.yMax() + m.ty;
     // Local y goes up; pixel y goes down. A positive d means the picture is mirrored vertically.
@@ -236,9 +246,9 @@ void Painter::DrawThroughRenderer(SDL_Texture* texture, const SDL_Rect& src, con
     else SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     return;
   }
-  Vec2 u{m.a, m.c}, w{m.b, m.d};  // pixel images of the local x and y axes
-  float lu = u.Length(), lw = w.Length();
-  if (lu > kEps && lw > kEps && std::fabs(u.x * w.x + u.y * w.y) < 1e-3f * lu * lw) {
+  if (Turned(m)) {
+    Vec2 u{m.a, m.c}, w{m.b, m.d};  // pixel images of the local x and y axes
+    float lu = u.Length(), lw = w.Length();
     // A rotated (and possibly mirrored) rectangle: one rotated copy.
     double angle = std::atan2(u.y, u.x) * 180.0 / 3.14159265358979;
     float rad = std::atan2(u.y, u.x);
@@ -295,7 +305,7 @@ void Painter::DrawTriangles(SDL_Texture* texture, int tw, int th, const Affine2&
 void Painter::FillRect(const Affine2& m, const Rect& local, const Color& color) {
   if (color.a <= 0 || local.width <= 0 || local.height <= 0) return;
   if (!Visible(TransformBounds(m, local))) return;
-  if (std::fabs(m.b) < kEps && std::fabs(m.c) < kEps) {
+  if (Upright(m)) {
     float x0 = m.a * local.x + m.tx, x1 = m.a * local.xMax() + m.tx;
     float y0 = m.d * local.y + m.ty, y1 = m.d * local.yMax() + m.ty;
     if (rasterizing()) {

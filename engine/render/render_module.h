@@ -1,5 +1,5 @@
 // Plugs rendering into the application: the window (or the headless surface), drawing each frame,
-// screenshots, the language's font, and the built-in gallery scene.
+// screenshots and the language's font.
 #pragma once
 
 #include <string>

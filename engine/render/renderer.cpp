@@ -4,7 +4,6 @@
 #include <SDL_ttf.h>
 
 #include "engine/app.h"
-#include "engine/gallery/gallery_scene.h"
 #include "engine/log.h"
 #include "engine/render/image_files.h"
 #include "engine/render/painter.h"
@@ -45,7 +44,6 @@ Renderer* Renderer::Get() { return g_renderer; }
 
 bool Renderer::Install(const Options& options, std::string& error) {
   if (g_renderer) return true;
-  LinkGalleryScene();  // keeps the gallery's registration in every program that draws
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (TTF_WasInit() == 0 && TTF_Init() != 0) {
     error = std::string("Cannot start the font renderer: ") + TTF_GetError();

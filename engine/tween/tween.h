@@ -24,6 +24,7 @@
 // they are never called once it is destroyed.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -173,6 +174,9 @@ class Tweens {
   static bool IsTweening(const Object* target);
   // Tweens alive at the top level (nested ones not counted).
   static int ActiveCount();
+  // Records in the pool, live and free: finished tweens are recycled, so this stays near the
+  // largest number of tweens alive at once.
+  static size_t PoolSize();
   // Shakes draw their jitter from this generator.
   static void SetRandomSeed(uint32_t seed);
 

@@ -226,36 +226,26 @@ void ScrollRect::SetNormalizedPosition(Vec2 n) {
   SetVerticalNormalizedPosition(n.y);
 }
 
-void ScrollRect::SetHorizontalNormalizedPosition(float v) {
-  RectTransform* c = content.get();
-  if (!c) return;
-  Rect view, cb;
-  Bounds(view, cb);
-  float hidden = cb.width - view.width;
-  float targetMin = view.x - v * hidden;
-  Vec2 ap = c->anchoredPosition();
-  ap.x += targetMin - cb.x;
-  bool was = horizontal;
-  horizontal = true;
-  SetContentPosition(ap);
-  horizontal = was;
-  velocity.x = 0;
-}
+void ScrollRect::SetHorizontalNormalizedPosition(float v) { SetNormalizedAxis(true, v); }
+void ScrollRect::SetVerticalNormalizedPosition(float v) { SetNormalizedAxis(false, v); }
 
-void ScrollRect::SetVerticalNormalizedPosition(float v) {
+// Moves the content along one axis so that `v` of its hidden part lies before the view, even when
+// dragging along that axis is off.
+void ScrollRect::SetNormalizedAxis(bool alongX, float v) {
   RectTransform* c = content.get();
   if (!c) return;
   Rect view, cb;
   Bounds(view, cb);
-  float hidden = cb.height - view.height;
-  float targetMin = view.y - v * hidden;
+  float hidden = alongX ? cb.width - view.width : cb.height - view.height;
+  float targetMin = (alongX ? view.x : view.y) - v * hidden;
   Vec2 ap = c->anchoredPosition();
-  ap.y += targetMin - cb.y;
-  bool was = vertical;
-  vertical = true;
+  (alongX ? ap.x : ap.y) += targetMin - (alongX ? cb.x : cb.y);
+  bool& axisOn = alongX ? horizontal : vertical;
+  bool was = axisOn;
+  axisOn = true;
   SetContentPosition(ap);
-  vertical = was;
-  velocity.y = 0;
+  axisOn = was;
+  (alongX ? velocity.x : velocity.y) = 0;
 }
 
 }  // namespace engine

@@ -62,6 +62,7 @@ class ScrollRect : public Component,
   Vec2 LocalPoint(const PointerEventData& e) const;
 
  private:
+  void SetNormalizedAxis(bool alongX, float v);
   bool dragging_ = false;
   Vec2 pointerStart_, contentStart_, prevPosition_;
 };

@@ -184,14 +184,14 @@ void BuildTopBar(engine::Transform* area, HomeController* home, PlayerLevel* lev
   // Level: a star with the number and the experience bar beside it, its numbers written on it.
   engine::RectTransform* badge = Anchored("LevelBadge", bar, {0, 1}, {132, 132}, {86, -112});
   badge->gameObject()->AddComponent<engine::Image>()->sprite = skin::UISprite("Star");
-  engine::Text* levelTxt = skin::Headline("LevelText", badge, "1", {110, 70}, {0, -4}, 46);
+  engine::Text* levelTxt = skin::OneLine(skin::Headline("LevelText", badge, "1", {110, 70}, {0, -4}, 46));
   engine::RectTransform* barBack = Anchored("LevelBar", bar, {0, 1}, {286, 80}, {300, -112});
   skin::Sliced(barBack, "BarBack", Color::FromRGB(0x1c1838));
   engine::RectTransform* fill = skin::Box("LevelProgress", barBack, {0, 64}, {11, 0});
   fill->SetAnchors({0, 0.5f}, {0, 0.5f});
   fill->SetPivot({0, 0.5f});
   skin::Sliced(fill, "BarFillBlue", Color::FromRGB(0x4fc3f7));
-  engine::Text* xpTxt = skin::Headline("ExperienceText", barBack, "0/10", {260, 56}, {0, 0}, 34);
+  engine::Text* xpTxt = skin::OneLine(skin::Headline("ExperienceText", barBack, "0/10", {260, 56}, {0, 0}, 34));
   xpTxt->gameObject()->AddComponent<ExperienceLabel>()->label = xpTxt;
   level->levelTxt = levelTxt;
   level->levelProgress = fill;
@@ -200,22 +200,23 @@ void BuildTopBar(engine::Transform* area, HomeController* home, PlayerLevel* lev
   engine::RectTransform* coin = Anchored("CoinBalance", bar, {0.5f, 1}, {310, 84}, {95, -86});
   skin::Sliced(coin, "BarBack", Color::FromRGB(0x1c1838));
   Picture("CoinIcon", coin, "Coin", {96, 96}, {-140, 0});
-  engine::Text* coinTxt = skin::Headline("CoinText", coin, "0", {220, 70}, {24, 0}, 48);
+  engine::Text* coinTxt = skin::OneLine(skin::Headline("CoinText", coin, "0", {220, 70}, {24, 0}, 48));
   coinTxt->gameObject()->AddComponent<CurrencyCoin>();
   engine::RectTransform* rate = Anchored("EarningRate", bar, {0.5f, 1}, {280, 54}, {95, -172});
   skin::Sliced(rate, "BarBack", Color::FromRGB(0x1c1838));
-  engine::Text* rateTxt = skin::Label("EarningRateText", rate, "0/s", {260, 50}, {0, 0}, 36, Color::FromRGB(0xffe082));
+  engine::Text* rateTxt =
+      skin::OneLine(skin::Label("EarningRateText", rate, "0/s", {260, 50}, {0, 0}, 36, Color::FromRGB(0xffe082)));
   home->earningPerSecTxt = rateTxt;
 
   // Rubies.
   engine::RectTransform* ruby = Anchored("RubyBalance", bar, {1, 1}, {206, 84}, {-133, -86});
   skin::Sliced(ruby, "BarBack", Color::FromRGB(0x1c1838));
   Picture("RubyIcon", ruby, "Ruby", {88, 88}, {-92, 0});
-  engine::Text* rubyTxt = skin::Headline("RubyText", ruby, "0", {130, 70}, {20, 0}, 48);
+  engine::Text* rubyTxt = skin::OneLine(skin::Headline("RubyText", ruby, "0", {150, 70}, {26, 0}, 48));
   rubyTxt->gameObject()->AddComponent<CurrencyRuby>();
 }
 
-Hud BuildBottomBar(engine::Transform* area, HomeController* home) {
+Hud BuildBottomBar(engine::Transform* area, HomeController* home, GameData* data) {
   Hud hud;
   engine::RectTransform* bar = skin::Box("BottomBar", area, {0, 330}, {0, 0});
   bar->SetAnchors({0, 0}, {1, 0});
@@ -232,8 +233,10 @@ Hud BuildBottomBar(engine::Transform* area, HomeController* home) {
   });
   engine::Image* dot = Picture("ShopRedDot", shop->transform(), "RedDot", {46, 46}, {52, 52});
   dot->gameObject()->SetActive(false);
+  // Handed to the catalogue component itself: the screen is built before its components wake, so
+  // GameData::Ins may not be set yet.
   home->redPoint = dot->gameObject();
-  if (GameData::Ins) GameData::Ins->redPoint = dot->gameObject();
+  data->redPoint = dot->gameObject();
 
   engine::Button* speed = RoundButton("SpeedButton", bar, "RoundButtonBlue", "IconSpeed", 272);
   speed->onClick.AddListener([h] {
@@ -265,7 +268,7 @@ Hud BuildBottomBar(engine::Transform* area, HomeController* home) {
   engine::Image* coin = Picture("PriceCoin", row, "Coin", {58, 58}, {0, 0});
   auto* coinSize = coin->gameObject()->AddComponent<engine::LayoutElement>();
   coinSize->preferredWidth = 58;
-  engine::Text* price = skin::Headline("BuyPrice", row, "0", {260, 66}, {0, 0}, 50);
+  engine::Text* price = skin::OneLine(skin::Headline("BuyPrice", row, "0", {260, 66}, {0, 0}, 50));
   price->bestFit = false;
   price->horizontalOverflow = engine::HorizontalWrap::Overflow;
   home->buyPrice = price;
@@ -302,7 +305,7 @@ engine::GameObject* BuildBaseUI(engine::Transform* parent) {
       if (Music::instance) Music::instance->Play(static_cast<Music::Type>(type));
     };
   root->AddComponent<PlaneSprite>();
-  root->AddComponent<GameData>();
+  auto* data = root->AddComponent<GameData>();
 
   // The world: camera, ground, runway, slots, road, bin, finger.
   engine::GameObject* field = engine::GameObject::Create("Field", root->transform());
@@ -340,7 +343,7 @@ engine::GameObject* BuildBaseUI(engine::Transform* parent) {
   // The bars live in the game area that the screen fitting sizes; bars fill what lies outside it.
   engine::RectTransform* area = skin::Box("GameArea", root->transform(), {1080, 1920}, {0, 0});
   BuildTopBar(area, home, level);
-  Hud hud = BuildBottomBar(area, home);
+  Hud hud = BuildBottomBar(area, home, data);
   bin->gameObject()->AddComponent<WorldAnchor>()->anchor = hud.deleteBinSlot;
   BuildGuideLayer(root->transform(), hud.buyButton);
   FitToScreen(root, area, parent);

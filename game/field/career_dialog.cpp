@@ -43,7 +43,7 @@ engine::Text* StatLine(const std::string& name, engine::Transform* parent, const
   iconImage->preserveAspect = true;
   iconImage->raycastTarget = false;
   skin::Label("Caption", row, caption, {420, 70}, {-70, 0}, 36, skin::kInk, engine::TextAnchor::MiddleLeft);
-  engine::Text* value = skin::Headline("Value", row, "0", {290, 80}, {250, 0}, 50);
+  engine::Text* value = skin::OneLine(skin::Headline("Value", row, "0", {290, 80}, {250, 0}, 50));
   value->alignment = engine::TextAnchor::MiddleRight;
   return value;
 }

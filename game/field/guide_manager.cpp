@@ -103,7 +103,8 @@ GuideManager* BuildGuideLayer(engine::Transform* parent, engine::Transform* buyB
   engine::RectTransform* layer = skin::Fill("Guides", parent);
   auto* guide = layer->gameObject()->AddComponent<GuideManager>();
   guide->_buyButton = buyButton;
-  guide->buyGuide = BuildPointer("BuyGuide", layer, "BuyGuide_Tip", {-80, 250})->gameObject();
+  // The buy bubble stands left of the finger, clear of the runway.
+  guide->buyGuide = BuildPointer("BuyGuide", layer, "BuyGuide_Tip", {-160, 250})->gameObject();
   guide->mergeGuide = BuildPointer("MergeGuide", layer, "MergeGuide_Tip", {0, 260})->gameObject();
   engine::RectTransform* start = BuildPointer("StartGuide", layer, "StartGuide_Tip", {0, 260});
   guide->startGuide = start->gameObject();
@@ -197,7 +198,8 @@ void GuideManager::HideGuides() {
 void GuideManager::ShowBuyGuide() {
   if (!buyGuide) return;
   SetShown(buyGuide, true);
-  if (auto* pointer = buyGuide->GetComponent<GuidePointer>()) pointer->Follow(_buyButton, {120, -6});
+  // The finger points into the button's upper half, so that its hand stays above the screen's edge.
+  if (auto* pointer = buyGuide->GetComponent<GuidePointer>()) pointer->Follow(_buyButton, {110, 60});
   if (engine::Transform* finger = Child(buyGuide, "Finger")) {
     _buyPulse.Kill();
     finger->SetLocalScale({1, 1, 1});

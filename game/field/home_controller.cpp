@@ -37,6 +37,7 @@
 #include "game/localization/language_switch_hooks.h"
 #include "game/localization/localized_util.h"
 #include "game/ui/common_tip.h"
+#include "game/ui/dialog_skin.h"
 #include "game/ui/mod_menu.h"
 #include "game/ui/music.h"
 #include "game/ui/sound.h"
@@ -98,6 +99,10 @@ void HomeController::Awake() {
     Ins->HideBuyTip();
   };
   hooks.clearOfflineCheck = [] { CheckOffline = false; };
+  engine::Ref<HomeController> self(this);
+  _coinListener = CurrencyController::CoinChanged.Add([self] {
+    if (self) self->ShowPriceAffordable();
+  });
 }
 
 void HomeController::OnDestroy() {
@@ -105,6 +110,8 @@ void HomeController::OnDestroy() {
     PlayerLevel::showBonusWhenIdle = nullptr;
     LevelUpBonus::addSlots = nullptr;
   }
+  if (_coinListener) CurrencyController::CoinChanged.Remove(_coinListener);
+  _coinListener = 0;
   _sequence.Kill();
   _buyTweener.Kill();
   BaseController::OnDestroy();
@@ -290,6 +297,14 @@ void HomeController::UpdatePrice() {
   if (hLayout) hLayout->SetEnabled(false);
   CoinFormat::FormatCoin(buyPrice, Pricing::GetPrice(index), 2, {}, false);
   if (hLayout) hLayout->SetEnabled(true);
+  ShowPriceAffordable();
+}
+
+// A price the player cannot pay shows in the warning colour (the tap still explains why).
+void HomeController::ShowPriceAffordable() {
+  if (!buyPrice) return;
+  bool affordable = CurrencyController::GetTotalCoin() >= Pricing::GetPrice(Utils::GetCurrentPlaneIndex());
+  buyPrice->color = affordable ? engine::Color::White() : skin::kUnaffordable;
 }
 
 bool HomeController::canBuyPlane() const {

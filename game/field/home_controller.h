@@ -61,6 +61,7 @@ class HomeController : public BaseController<HomeController> {
   // The field as the save record holds it: planes and boxes by slot.
   SaveObject FieldRecord() const;
   void UpdatePrice();
+  void ShowPriceAffordable();
   void OnBuyClick();
   // Buys a plane (or a box) of `index` for coins or rubies onto the first empty slot: the payment, the
   // raised price, the tutorial's purchase count and the field record are committed together, and
@@ -125,6 +126,7 @@ class HomeController : public BaseController<HomeController> {
   engine::Tween _buyTweener;
   bool _fieldDirty = false;
   engine::Vec3 _binScale{1, 1, 1};  // the delete bin's resting scale
+  int32_t _coinListener = 0;
 };
 
 }  // namespace game

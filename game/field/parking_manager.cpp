@@ -5,6 +5,7 @@
 #include "game/economy/plane_sprite.h"
 #include "game/field/parking_place.h"
 #include "game/field/plane.h"
+#include "game/field/slot_spawn.h"
 #include "game/foundation/utils.h"
 
 namespace game {
@@ -32,16 +33,7 @@ void ParkingManager::SpawnPlaces() {
   UpdatePlacePosition();
 }
 
-ParkingPlace* ParkingManager::SpawnNewPlace() {
-  engine::GameObject* g = placeTemplate.Instantiate(transform());
-  if (!g) return nullptr;
-  g->transform()->SetLocalEulerAngles({});
-  g->transform()->SetLocalScale({1, 1, 1});
-  g->SetName("ParkingSlot" + std::to_string(places.size()));
-  auto* place = g->GetComponent<ParkingPlace>();
-  if (place) places.push_back(place);
-  return place;
-}
+ParkingPlace* ParkingManager::SpawnNewPlace() { return SpawnSlot(placeTemplate, transform(), "ParkingSlot", places); }
 
 void ParkingManager::UpdatePlacePosition() {
   int32_t n = PlaceCount();

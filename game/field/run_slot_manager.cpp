@@ -6,6 +6,7 @@
 #include "game/economy/const.h"
 #include "game/field/home_controller.h"
 #include "game/field/parking_manager.h"
+#include "game/field/slot_spawn.h"
 #include "game/foundation/utils.h"
 #include "game/ui/music.h"
 
@@ -50,16 +51,7 @@ void RunSlotManager::InitSlots() {
   UpdateStartGoal();
 }
 
-RunSlot* RunSlotManager::SpawnASlot() {
-  engine::GameObject* g = slotTemplate.Instantiate(transform());
-  if (!g) return nullptr;
-  g->transform()->SetLocalEulerAngles({});
-  g->transform()->SetLocalScale({1, 1, 1});
-  g->SetName("RunSlot" + std::to_string(listSlot.size()));
-  auto* slot = g->GetComponent<RunSlot>();
-  if (slot) listSlot.push_back(slot);
-  return slot;
-}
+RunSlot* RunSlotManager::SpawnASlot() { return SpawnSlot(slotTemplate, transform(), "RunSlot", listSlot); }
 
 void RunSlotManager::UpdatePosition() {
   int32_t n = static_cast<int32_t>(listSlot.size());

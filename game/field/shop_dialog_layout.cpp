@@ -20,8 +20,8 @@
 namespace game {
 namespace {
 
-constexpr engine::Vec2 kPanel{1000, 1580};
-constexpr engine::Vec2 kPages{940, 1260};
+constexpr engine::Vec2 kPanel{1000, 1490};
+constexpr engine::Vec2 kPages{940, 1170};
 constexpr float kPagesY = -122;
 
 std::string Multiplier(int32_t airlineLevel) {
@@ -73,7 +73,7 @@ void BuildAirlineRow(ShopDialog* dialog, engine::Transform* list, int32_t row) {
   iconImage->preserveAspect = true;
   iconImage->raycastTarget = false;
   item->currency = iconImage;
-  item->price = skin::Headline("Price", icon, "", {120, 70}, {90, 0}, 46);
+  item->price = skin::OneLine(skin::Headline("Price", icon, "", {120, 70}, {90, 0}, 46));
 
   engine::RectTransform* owned = skin::Box("Owned", buy, {200, 100}, {0, 6});
   auto* check = skin::Box("Check", owned, {46, 46}, {-68, 0})->gameObject()->AddComponent<engine::Image>();
@@ -147,7 +147,7 @@ engine::GameObject* BuildShopDialog(engine::Transform* parent) {
   auto* ruby = skin::Box("Ruby", balance, {72, 72}, {-110, 2})->gameObject()->AddComponent<engine::Image>();
   ruby->sprite = skin::UISprite("Ruby");
   ruby->preserveAspect = true;
-  dialog->rubyBalance = skin::Headline("Amount", balance, "0", {200, 64}, {40, 2}, 46);
+  dialog->rubyBalance = skin::OneLine(skin::Headline("Amount", balance, "0", {200, 64}, {40, 2}, 46));
   engine::RectTransform* rows = skin::Box("AirlineList", airlinesPage, {kPages.x, 1080}, {0, -66});
   for (int32_t row = 0; row < static_cast<int32_t>(Const::AIRLINE_LEVEL_PRICES.size()); ++row)
     BuildAirlineRow(dialog, rows, row);

@@ -17,7 +17,10 @@ DialogFrame BuildDialogFrame(const std::string& name, engine::Transform* parent,
                              const std::string& titleText) {
   DialogFrame f;
   f.root = skin::Fill(name, parent);
-  f.panel = skin::Box("Panel", f.root, size);
+  // The panel's top stands a fixed way above the centre, so that the title ribbon on it stays
+  // below the top bar's balances and earnings rate at every screen shape.
+  constexpr float kPanelTop = 660;
+  f.panel = skin::Box("Panel", f.root, size, {0, kPanelTop - size.y / 2});
   skin::Sliced(f.panel, "PanelLight", engine::Color::FromRGB(0xfff4e0));
   // Touches on the panel stay on the panel; the backdrop around it takes the rest.
   engine::RectTransform* ribbon = skin::Box("Title", f.panel, {640, 150}, {0, size.y / 2 + 10});
@@ -78,7 +81,7 @@ engine::RectTransform* BuildPlaneCell(engine::RectTransform* content) {
   badgeImage->sprite = skin::UISprite("RoundButtonBlue");
   if (!badgeImage->sprite) badgeImage->color = engine::Color::FromRGB(0x3d8bfd);
   badgeImage->raycastTarget = false;
-  item->levelLabel = skin::Headline("Level", badge, "1", {70, 60}, {0, 3}, 40);
+  item->levelLabel = skin::OneLine(skin::Headline("Level", badge, "1", {70, 60}, {0, 3}, 40));
 
   // Speed and earning bars.
   const float barX = -166 + PlaneItem::kBarWidth / 2 + 4;  // left edge at x = -166
@@ -109,7 +112,7 @@ engine::RectTransform* BuildPlaneCell(engine::RectTransform* content) {
   item->currency = iconImage;
   item->coinSprite = skin::UISprite("Coin");
   item->rubySprite = skin::UISprite("Ruby");
-  item->price = skin::Headline("Price", priceGroup, "", {134, 70}, {31, 0}, 44);
+  item->price = skin::OneLine(skin::Headline("Price", priceGroup, "", {134, 70}, {31, 0}, 44));
   auto* lock = skin::Box("Locked", buy, {76, 76}, {0, 6})->gameObject()->AddComponent<engine::Image>();
   lock->sprite = skin::UISprite("Lock");
   lock->preserveAspect = true;

@@ -4,11 +4,13 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/economy/coin_format.h"
+#include "game/economy/currency_controller.h"
 #include "game/economy/plane_sprite.h"
 #include "game/economy/pricing.h"
 #include "game/field/shop_home_calls.h"
 #include "game/field/shop_rules.h"
 #include "game/foundation/utils.h"
+#include "game/ui/dialog_skin.h"
 
 namespace game {
 
@@ -67,7 +69,26 @@ void PlaneItem::BuyPlaneClick() {
 }
 
 void PlaneItem::WritePrice() {
-  if (price) price->SetText(ShopPriceText(index, useRuby));
+  if (!price) return;
+  price->SetText(ShopPriceText(index, useRuby));
+  bool affordable = useRuby ? CurrencyController::GetRuby() >= Pricing::GetPriceRuby(index)
+                            : CurrencyController::GetTotalCoin() >= Pricing::GetPrice(index);
+  price->color = affordable ? engine::Color::White() : skin::kUnaffordable;
+}
+
+void PlaneItem::Awake() {
+  engine::Ref<PlaneItem> self(this);
+  auto rewrite = [self] {
+    if (self) self->WritePrice();
+  };
+  coinListener_ = CurrencyController::CoinChanged.Add(rewrite);
+  rubyListener_ = CurrencyController::RubyChanged.Add(rewrite);
+}
+
+void PlaneItem::OnDestroy() {
+  if (coinListener_) CurrencyController::CoinChanged.Remove(coinListener_);
+  if (rubyListener_) CurrencyController::RubyChanged.Remove(rubyListener_);
+  coinListener_ = rubyListener_ = 0;
 }
 
 }  // namespace game

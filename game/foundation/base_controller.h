@@ -44,7 +44,6 @@ class BaseController : public Singleton<T> {
       made = gameMaster.Instantiate();
       if (made) engine::DontDestroyOnLoad(made.get());
     }
-    // The preference wrapper stores every value in plain form: there is no cipher to switch off.
   }
   void Start() override {
     if (music != 0 && ScreenMusic::play) ScreenMusic::play(music);

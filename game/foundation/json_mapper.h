@@ -92,6 +92,9 @@ constexpr JsonProperty<C, Getter, Setter> MakeJsonProperty(std::string_view name
 
 namespace json_mapper_detail {
 
+// Objects nested deeper than this are refused when written, so a cycle cannot run away.
+inline constexpr int kMaxNestingDepth = 100;
+
 using AnyExporter = std::function<void(const void* value, JsonWriter& writer)>;
 using AnyImporter = std::function<void(const void* json, void* value)>;
 
@@ -198,7 +201,7 @@ std::string KeyText(const K& key) {
 
 template <class T>
 void WriteValue(const T& value, JsonWriter& writer, int depth) {
-  if (depth > 100)
+  if (depth > kMaxNestingDepth)
     throw JsonException("Max allowed object depth reached while trying to export from type " + TypeName<T>());
   if constexpr (IsOptional<T>::value || IsShared<T>::value) {
     if (!value) writer.WriteNull();
@@ -477,7 +480,7 @@ bool ReadCurrent(JsonReader& reader, T& out) {
 
 class JsonMapper {
  public:
-  static constexpr int kMaxNestingDepth = 100;
+  static constexpr int kMaxNestingDepth = json_mapper_detail::kMaxNestingDepth;
 
   // Compact or tab-indented text of a value (through the shared writer). An empty optional or
   // shared pointer throws std::invalid_argument ("obj").

@@ -18,20 +18,6 @@ size_t JBool::GetHashCode() const { return std::hash<bool>()(value); }
 void JBool::Write(JsonWriter& writer) const { writer.Write(value); }
 
 template <class Self, class T>
-template <class I>
-I JNumber<Self, T>::To() const {
-  if constexpr (std::is_integral_v<T>) {
-    return static_cast<I>(value);  // 64 to 32 bits keeps the low bits
-  } else {
-    if (std::isnan(value)) return 0;
-    double t = std::trunc(static_cast<double>(value));
-    if (t >= static_cast<double>(std::numeric_limits<I>::max())) return std::numeric_limits<I>::max();
-    if (t <= static_cast<double>(std::numeric_limits<I>::min())) return std::numeric_limits<I>::min();
-    return static_cast<I>(t);
-  }
-}
-
-template <class Self, class T>
 std::string JNumber<Self, T>::ToString() const {
   if constexpr (std::is_same_v<T, float>)
     return json_text::FloatText(value);
@@ -50,16 +36,6 @@ template class JNumber<JInt, int32_t>;
 template class JNumber<JLong, int64_t>;
 template class JNumber<JFloat, float>;
 template class JNumber<JDouble, double>;
-// The inline reads in the header call these; an optimised build inlines them here and would leave
-// callers elsewhere without a definition.
-template int32_t JNumber<JInt, int32_t>::To<int32_t>() const;
-template int64_t JNumber<JInt, int32_t>::To<int64_t>() const;
-template int32_t JNumber<JLong, int64_t>::To<int32_t>() const;
-template int64_t JNumber<JLong, int64_t>::To<int64_t>() const;
-template int32_t JNumber<JFloat, float>::To<int32_t>() const;
-template int64_t JNumber<JFloat, float>::To<int64_t>() const;
-template int32_t JNumber<JDouble, double>::To<int32_t>() const;
-template int64_t JNumber<JDouble, double>::To<int64_t>() const;
 
 std::shared_ptr<JString> JString::Null() {
   auto s = MakeNode<JString>(std::string());

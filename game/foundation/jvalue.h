@@ -2,8 +2,11 @@
 // JString), JNull (an explicit null) and JNone (nothing there).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <type_traits>
 
 #include "game/foundation/jtoken.h"
 
@@ -73,8 +76,20 @@ class JNumber : public JValue {
   explicit JNumber(T v) : JValue(JType::Number), value(v) {}
 
  private:
+  // Defined here, not in the source file: a caller that sees the exact node type inlines the
+  // reads above and needs this body wherever it is compiled.
   template <class I>
-  I To() const;
+  I To() const {
+    if constexpr (std::is_integral_v<T>) {
+      return static_cast<I>(value);  // 64 to 32 bits keeps the low bits
+    } else {
+      if (std::isnan(value)) return 0;
+      double t = std::trunc(static_cast<double>(value));
+      if (t >= static_cast<double>(std::numeric_limits<I>::max())) return std::numeric_limits<I>::max();
+      if (t <= static_cast<double>(std::numeric_limits<I>::min())) return std::numeric_limits<I>::min();
+      return static_cast<I>(t);
+    }
+  }
 };
 
 class JInt final : public JNumber<JInt, int32_t> {

@@ -48,6 +48,12 @@ engine::Text* Label(const std::string& name, engine::Transform* parent, const st
   return t;
 }
 
+engine::Text* OneLine(engine::Text* text, float minFactor) {
+  text->horizontalOverflow = engine::HorizontalWrap::Overflow;
+  text->minSize = text->maxSize * minFactor;
+  return text;
+}
+
 engine::Text* Headline(const std::string& name, engine::Transform* parent, const std::string& text, engine::Vec2 size,
                        engine::Vec2 pos, float fontSize) {
   engine::Text* t = Label(name, parent, text, size, pos, fontSize, engine::Color::White());

@@ -20,6 +20,8 @@ namespace game::skin {
 inline constexpr engine::Color kInk = engine::Color::FromRGB(0x3b2f5c);       // text on light panels
 inline constexpr engine::Color kInkOutline = engine::Color::FromRGB(0x2a1f47, 0.85f);
 inline constexpr engine::Color kBackdrop = engine::Color(0.04f, 0.03f, 0.10f, 0.62f);
+// A price the player cannot pay yet.
+inline constexpr engine::Color kUnaffordable = engine::Color::FromRGB(0xff6b6b);
 
 // A sprite of the "UI" atlas, or nullptr when it is not there (the caller then draws a plain colour).
 engine::SpritePtr UISprite(const std::string& name);
@@ -34,6 +36,9 @@ engine::Image* Sliced(engine::RectTransform* rt, const std::string& sprite, engi
 engine::Text* Label(const std::string& name, engine::Transform* parent, const std::string& text, engine::Vec2 size,
                     engine::Vec2 pos, float fontSize, engine::Color color = kInk,
                     engine::TextAnchor align = engine::TextAnchor::MiddleCenter);
+// Keeps `text` on one line: it shrinks to fit its box (down to `minFactor` of its size) instead of
+// wrapping, for amounts and counts that must never break.
+engine::Text* OneLine(engine::Text* text, float minFactor = 0.45f);
 // White bold-looking text with a dark outline, for titles and button labels.
 engine::Text* Headline(const std::string& name, engine::Transform* parent, const std::string& text,
                        engine::Vec2 size, engine::Vec2 pos, float fontSize);

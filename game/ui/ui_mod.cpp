@@ -25,8 +25,8 @@ UIGroupPtr UIMod<void>::Overlay(const std::vector<std::string>& names, const UIA
   return UIStack::Overlay(Templates(names), args);
 }
 
-UIGroupPtr UIMod<void>::Cover(const std::vector<std::string>& names, bool destroyBefore, const UIArgs& args) {
-  return UIStack::Cover(Templates(names), destroyBefore, args);
+UIGroupPtr UIMod<void>::Cover(const std::vector<std::string>& names, bool /*destroyBefore*/, const UIArgs& args) {
+  return UIStack::Cover(Templates(names), args);
 }
 
 engine::GameObject* UIMod<void>::Spawn(const std::string& name) {

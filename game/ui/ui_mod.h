@@ -27,6 +27,8 @@ class UIMod<void> : public UIStack {
   // Every name is turned into its template first, in order; a name without a template is an error
   // (logged and thrown as UIStackError) and leaves the stack untouched.
   UIGroupPtr Overlay(const std::vector<std::string>& names, const UIArgs& args = {});
+  // `destroyBefore` is the callers' wish to drop the covered page; the page is kept all the same, so
+  // that going back always finds it.
   UIGroupPtr Cover(const std::vector<std::string>& names, bool destroyBefore = false, const UIArgs& args = {});
   // An instance of the named template from the pool, outside the stack.
   engine::GameObject* Spawn(const std::string& name);

@@ -98,7 +98,7 @@ UIGroupPtr UIStack::Overlay(const std::vector<engine::Prefab>& templates, const 
   return group;
 }
 
-UIGroupPtr UIStack::Cover(const std::vector<engine::Prefab>& templates, bool destroyBefore, const UIArgs& args) {
+UIGroupPtr UIStack::Cover(const std::vector<engine::Prefab>& templates, const UIArgs& args) {
   if (!Pages.empty()) {
     Pages.back().SendBeenCover();
     Pages.back().SetInstancesActive(false);

@@ -69,9 +69,8 @@ class UIStack : public UIPool {
   std::vector<UIPage> Pages;
 
   UIGroupPtr Overlay(const std::vector<engine::Prefab>& templates, const UIArgs& args = {});
-  // `destroyBefore` is accepted for callers' sake and changes nothing: the covered page is kept.
-  UIGroupPtr Cover(const std::vector<engine::Prefab>& templates, bool destroyBefore = false,
-                   const UIArgs& args = {});
+  // The covered page is kept (hidden) until the new page goes back.
+  UIGroupPtr Cover(const std::vector<engine::Prefab>& templates, const UIArgs& args = {});
   void Back(bool destroy);
 
   // The newest group of the top page, or null.

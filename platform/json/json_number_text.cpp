@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace platform::json_text {
 namespace {
@@ -261,9 +262,19 @@ bool PrepareNumber(std::string_view& text) {
   return !text.empty();
 }
 
+// Only a sign, digits, a fraction and an exponent: std::from_chars also takes "inf", "nan" and
+// "infinity", which are no numbers of the document model.
+bool PlainNumberChars(std::string_view text) {
+  for (char c : text)
+    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return false;
+  return true;
+}
+
 template <class T>
 std::optional<T> ParseWith(std::string_view text) {
   if (!PrepareNumber(text)) return std::nullopt;
+  if constexpr (std::is_floating_point_v<T>)
+    if (!PlainNumberChars(text)) return std::nullopt;
   T v{};
   auto r = std::from_chars(text.data(), text.data() + text.size(), v);
   if (r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;

@@ -162,9 +162,11 @@ JsonReader::Lex JsonReader::NextLex() {
       case 'n': return LexLiteral("null", Lex::Null);
       case '/': {
         if (!allowComments_) InvalidChar(p_);
-        if (p_ + 1 == end_) {
+        if (p_ + 1 == end_) {  // a lone slash: only "//" and "/*" start comments
           p_ = end_;
-          continue;  // a lone slash at the very end: the input is over
+          endOfInput_ = true;
+          truncated_ = true;
+          return Lex::End;
         }
         if (p_[1] == '/') {
           const void* nl = std::memchr(p_ + 2, '\n', static_cast<size_t>(end_ - p_ - 2));
@@ -201,6 +203,7 @@ JsonReader::Lex JsonReader::LexLiteral(std::string_view word, Lex kind) {
   for (char w : word) {
     if (p_ == end_) {
       endOfInput_ = true;
+      truncated_ = true;
       return Lex::End;
     }
     if (*p_ != w) InvalidChar(p_);
@@ -214,6 +217,7 @@ JsonReader::Lex JsonReader::LexNumber() {
   auto atEnd = [&] {
     p_ = end_;
     endOfInput_ = true;
+    truncated_ = true;
     return Lex::End;
   };
   // Up to 19 significant digits are gathered for the fast conversions below.
@@ -302,6 +306,7 @@ JsonReader::Lex JsonReader::LexString(char quote) {
   }
   p_ = end_;
   endOfInput_ = true;
+  truncated_ = true;
   return Lex::End;
 }
 
@@ -311,6 +316,7 @@ JsonReader::Lex JsonReader::LexStringSlow(const char* start, const char* p, char
   auto atEnd = [&] {
     p_ = end_;
     endOfInput_ = true;
+    truncated_ = true;
     return Lex::End;
   };
   // Reads four hex digits at q; -1 when the input ends first.
@@ -529,7 +535,11 @@ bool JsonReader::Read() {
   if (stack_.empty()) {
     endOfJson_ = false;
     switch (t) {
-      case Lex::End: token_ = JsonToken::None; return false;
+      case Lex::End:
+        // Input that ends inside a token ("tru", "-", an open string) is not an empty text.
+        if (truncated_) Fail(t);
+        token_ = JsonToken::None;
+        return false;
       case Lex::ObjectStart:
       case Lex::ArrayStart: return ReadValue(t);
       default: Fail(t);

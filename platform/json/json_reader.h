@@ -124,6 +124,7 @@ class JsonReader {
   bool skipNonMembers_ = true;
   bool endOfInput_ = false;
   bool endOfJson_ = false;
+  bool truncated_ = false;  // the input ended inside a token
   bool closed_ = false;
 };
 

@@ -30,13 +30,14 @@ TEST_F(BadSavedData, OfferedPlaneOutsideTheCatalogueFallsBackToTheFirst) {
     SCOPED_TRACE("curr_plane_index " + std::to_string(stored));
     engine::World::Get().Reset();
     ResetGame();
+    engine::PlayerPrefs::DeleteAll();  // the last round's purchase raised the price
     FinishTutorial();
     engine::PlayerPrefs::SetInt("curr_plane_index", stored);
     engine::LogCapture log;
     Open();
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\"curr_plane_index\""));
     EXPECT_EQ(Utils::GetCurrentPlaneIndex(), 0);
-    EXPECT_EQ(HomeController::Ins->buyPrice->text, CoinFormat::FormatCoin(Pricing::GetPrice(0)));
+    EXPECT_EQ(HomeController::Ins->buyPrice->text, "100");
     CurrencyController::AddCoin(platform::Decimal(1000));
     HomeController::Ins->OnBuyClick();
     Step();

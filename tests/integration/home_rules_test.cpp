@@ -11,6 +11,7 @@
 
 #include "home_fixture.h"
 #include "engine/log.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/text.h"
 #include "game/economy/coin_format.h"
 #include "game/economy/const.h"
@@ -181,6 +182,71 @@ TEST_F(HomeRules, FlightStepPointsIntoTheRunwayAndKeepsItsBubbleOnScreen) {
   Drag(PixelOfWorld(SlotAt(0)), pixel);
   Seconds(0.2);
   EXPECT_EQ(RunSlotManager::Ins->numRun, 1);
+}
+
+// A merge that unlocks a level lights the shop button's dot; opening the shop puts it out.
+TEST_F(HomeRules, MergeUnlockingALevelLightsTheShopDotUntilTheShopOpens) {
+  OpenWith("{\"listPlanes\":[{\"level\":6,\"flying\":false,\"parkingIndex\":0},{\"level\":6,\"flying\":false,"
+           "\"parkingIndex\":1}],\"listBoxes\":[]}",
+           4);
+  engine::GameObject* dot = HomeController::Ins->redPoint;  // inactive: Find does not see it
+  ASSERT_NE(dot, nullptr);
+  EXPECT_FALSE(dot->activeSelf());
+  Drag(PixelOfWorld(SlotAt(1)), PixelOfWorld(SlotAt(0)));
+  Seconds(0.7);
+  ASSERT_NE(PlaneAt(0), nullptr);
+  EXPECT_EQ(PlaneAt(0)->level, 7);
+  EXPECT_EQ(Utils::GetUnlockedPlaneLevel(), 7);
+  EXPECT_TRUE(dot->activeSelf());
+  CloseDialogs();  // the new-plane dialog
+  EXPECT_TRUE(dot->activeSelf());
+  Tap(PixelOfUI("ShopButton"));
+  Seconds(0.5);
+  ASSERT_NE(engine::GameObject::Find("ShopDialog"), nullptr);
+  EXPECT_FALSE(dot->activeSelf());
+}
+
+// The buy step's bubble keeps clear of the runway and its finger stays on the screen, and the shop's
+// title ribbon stays below the earnings rate, at each screen shape.
+TEST_F(HomeRules, BuyHintAndShopRibbonKeepClearAtEachScreenShape) {
+  for (auto [w, h] : std::vector<std::pair<int, int>>{{1080, 1920}, {1080, 2400}, {1536, 2048}}) {
+    SCOPED_TRACE(std::to_string(w) + " x " + std::to_string(h));
+    engine::Screen::SetSize(w, h);
+    Open();
+    Seconds(1.0);
+    ASSERT_EQ(GuideManager::CurrentStep(), 1);
+    auto* pointer = dynamic_cast<engine::RectTransform*>(GuideManager::Ins->buyGuide->transform());
+    engine::Canvas* canvas = pointer->GetComponentInParent<engine::Canvas>();
+    engine::Rect screen = dynamic_cast<engine::RectTransform*>(canvas->transform())->WorldRect();
+    auto* finger = dynamic_cast<engine::RectTransform*>(pointer->Find("Finger"));
+    auto* bubble = dynamic_cast<engine::RectTransform*>(pointer->Find("Bubble"));
+    ASSERT_NE(finger, nullptr);
+    ASSERT_NE(bubble, nullptr);
+    for (int i = 0; i < 12; ++i) {  // the finger pulses
+      Seconds(0.06);
+      EXPECT_GE(finger->WorldRect().y, screen.y) << "frame " << i;
+    }
+    // The runway strip's left edge, in canvas units.
+    engine::Transform* strip = engine::GameObject::Find("RunwayStrip")->transform()->Find("Middle");
+    engine::Rect local = strip->gameObject()->GetComponent<engine::SpriteRenderer>()->LocalRect();
+    engine::Vec2 edge = strip->LocalToWorld().Apply({local.x, local.center().y});
+    float runwayLeft = canvas->PixelToCanvas(PixelOfWorld({edge.x, edge.y, 0})).x;
+    EXPECT_LT(bubble->WorldRect().xMax() + 20, runwayLeft);
+
+    GuideManager::Ins->ShowGuide = 0;  // past the tutorial: the shop opens
+    HomeController::Ins->ShowShopDialog();
+    Seconds(0.6);
+    engine::GameObject* shop = engine::GameObject::Find("ShopDialog");
+    ASSERT_NE(shop, nullptr);
+    auto* ribbon = dynamic_cast<engine::RectTransform*>(shop->transform()->Find("Panel/Title"));
+    auto* rate = dynamic_cast<engine::RectTransform*>(engine::GameObject::Find("EarningRate")->transform());
+    ASSERT_NE(ribbon, nullptr);
+    EXPECT_LT(ribbon->WorldRect().yMax(), rate->WorldRect().y);
+    engine::World::Get().Reset();
+    ResetGame();
+    engine::PlayerPrefs::DeleteAll();
+  }
+  engine::Screen::SetSize(1080, 1920);
 }
 
 TEST_F(HomeRules, SellingPaysHalfTheCurrentPriceTruncated) {

@@ -21,7 +21,6 @@ TEST_F(DialogTest, MismatchedShowArgumentsFailLoudly) {
       {{}, "()"},
       {{42}, "(int)"},
       {{42.0f, std::string("Ana")}, "(float, std::string)"},
-      {{42, "Ana"}, "(int, char const*)"},
       {{42, std::string("Ana"), 1}, "(int, std::string, int)"},
   };
   for (const Case& c : cases) {

@@ -89,13 +89,9 @@ TEST_F(GameDataTest, StartsFromTheAtlasAndTheCatalogue) {
   EXPECT_TRUE(log.Contains("IsChannelAd==>False"));
   EXPECT_TRUE(GameData::PushRepeat());
 
-  // A new unlocked level makes the level before it buyable and shows the red dot.
-  engine::GameObject* dot = engine::GameObject::Create("RedPoint");
-  dot->SetActive(false);
-  data->redPoint = dot;
+  // A new unlocked level makes the level before it buyable (the shop dot: the home-screen tests).
   Utils::SetUnlockedPlaneLevel(5);
   EXPECT_TRUE(data->PlaneInfos[3].Visible);
-  EXPECT_TRUE(dot->activeSelf());
 }
 
 TEST_F(GameDataTest, ReminderNotifications) {

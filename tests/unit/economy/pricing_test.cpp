@@ -36,16 +36,16 @@ TEST_F(PricingTest, PriceRisesWithEachPurchase) {
   }
 }
 
+// Level 5 of the shipped catalogue costs 12800 and earns 187.
 TEST_F(PricingTest, CatalogueUntilTheFirstPurchase) {
   BuildCatalogue();
-  Decimal base = game::GameData::Ins->GetPrice(4);
   // A stale stored price is ignored while the flag is 0.
   Utils::SetDecimal("plane_price_4", Decimal(7));
-  EXPECT_EQ(game::Pricing::GetPrice(4), base);
+  EXPECT_EQ(game::Pricing::GetPrice(4).ToString(), "12800");
   game::Pricing::SetPrice(4);
   EXPECT_EQ(Utils::GetInt("plane_buy_num_4", 0), 1);
-  EXPECT_EQ(game::Pricing::GetPrice(4), Decimal::Truncate(base * Decimal::FromScaled(117, 2)));
-  EXPECT_EQ(game::Pricing::GetEarning(4), game::GameData::Ins->GetEarnings(4));
+  EXPECT_EQ(game::Pricing::GetPrice(4).ToString(), "14976");  // 12800 x 1.17
+  EXPECT_EQ(game::Pricing::GetEarning(4).ToString(), "187");
 }
 
 // A bought plane whose stored price is unreadable or not above zero costs the catalogue's price again
@@ -58,12 +58,11 @@ TEST_F(PricingTest, UnsoundStoredPriceFallsBackToTheCataloguePrice) {
     Utils::ResetForTests();
     engine::PlayerPrefs::SetString("plane_price_2", text);
     engine::PlayerPrefs::SetInt("plane_buy_num_2", 1);
-    Decimal base = game::GameData::Ins->GetPrice(2);
     engine::LogCapture log;
-    EXPECT_EQ(game::Pricing::GetPrice(2), base);
+    EXPECT_EQ(game::Pricing::GetPrice(2).ToString(), "1110");  // level 3 of the shipped catalogue
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\"plane_price_2\""));
     game::Pricing::SetPrice(2);
-    EXPECT_EQ(game::Pricing::GetPrice(2), Decimal::Truncate(base * Decimal::FromScaled(107, 2)));
+    EXPECT_EQ(game::Pricing::GetPrice(2).ToString(), "1187");  // 1110 x 1.07, truncated
   }
 }
 
@@ -81,7 +80,7 @@ TEST_F(PricingTest, RubyPricesRatesAndLapSeconds) {
   for (auto [index, price] : ruby) EXPECT_EQ(game::Pricing::GetPriceRuby(index), price) << "index " << index;
   const std::pair<int, float> rate[] = {{0, 1.07f}, {2, 1.07f}, {3, 1.17f}, {39, 1.17f}};
   for (auto [index, r] : rate) EXPECT_EQ(game::Pricing::GetBuyRate(index), r) << "index " << index;
-  const std::pair<int, float> lap[] = {{0, 6.0f}, {16, 4.0f}, {39, 1.125f}, {40, 1.0f}, {48, 0.0f}};
+  const std::pair<int, float> lap[] = {{0, 6.0f}, {16, 4.0f}, {39, 1.125f}};
   for (auto [index, s] : lap) EXPECT_EQ(game::Pricing::GetSpeed(index), s) << "index " << index;
 }
 

@@ -174,6 +174,14 @@ TEST(JsonReader, MalformedInputRaisesDocumentedErrors) {
       {"[/x]", "Invalid character 'x' in input string"},
       {"{}x", "Invalid character 'x' in input string"},  // look-ahead after a document
       {"[1e400]", "Invalid token '1e400' in input string"},
+      // A partial token at the top level is no empty text; a lone slash starts no comment.
+      {"\"", end},
+      {"tru", end},
+      {"-", end},
+      {"/", end},
+      {"[1]/", end},
+      {"{} tru", end},
+      {"abc", "Invalid character 'a' in input string"},
       {std::string(600, '['), "Input nests deeper than 512 levels"},
   };
   for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.text), c.message) << c.text;

@@ -34,7 +34,11 @@ TEST(JToken, ParseAndOptParseFallbacks) {
   EXPECT_THROW(JObject::Parse("{bad"), JsonException);
   EXPECT_EQ(JObject::OptParse("[1,2]", def), def);
   EXPECT_EQ(JObject::OptParse("", def), def);
-  for (const char* text : {"", "[1,2]", "{bad"}) {
+  for (const char* text : {"\"", "tru", "-", "/", "abc"}) {
+    EXPECT_THROW(JToken::Parse(text), JsonException) << text;
+    EXPECT_EQ(JToken::OptParse(text, def), def) << text;
+  }
+  for (const char* text : {"", "[1,2]", "{bad", "tru"}) {
     JObjectPtr o = JObject::OptParse(text);
     ASSERT_NE(o, nullptr);
     EXPECT_NE(o, def);
@@ -78,6 +82,14 @@ TEST(JToken, TypedReadsByNodeKind) {
   EXPECT_EQ((*o)["f"]->OptString(), "2.5");
   EXPECT_TRUE((*o)["t"]->OptBool(false));
   EXPECT_EQ((*o)["x"]->OptInt(-1), -1);
+  // Text numbers: a sign, digits, a fraction and an exponent, nothing else.
+  for (const char* text : {"inf", "-inf", "nan", "infinity", "+Infinity", "NAN", "1e", "0x10", ""}) {
+    JString t(text);
+    EXPECT_EQ(t.OptFloat(-1), -1.0f) << text;
+    EXPECT_EQ(t.OptDouble(-1), -1.0) << text;
+  }
+  EXPECT_EQ(JString(" +1.5e2 ").OptDouble(0), 150.0);
+  EXPECT_EQ(JString("-2.5").OptFloat(0), -2.5f);
   EXPECT_EQ(JLong(0x1'0000'0005LL).AsInt(), 5);  // 64 to 32 bits keeps the low bits
   EXPECT_EQ(JDouble(1e300).AsLong(), INT64_MAX);
   EXPECT_EQ(std::get<bool>((*o)["b"]->AsValue()), true);

@@ -8,11 +8,13 @@
 #include "engine/ui/rect_transform.h"
 #include "game/economy/coin_format.h"
 #include "game/economy/const.h"
+#include "game/economy/currency_controller.h"
 #include "game/economy/pricing.h"
 #include "game/field/shop_airline_item.h"
 #include "game/field/shop_dialog.h"
 #include "game/field/shop_plane_item.h"
 #include "game/field/shop_rules.h"
+#include "game/ui/dialog_skin.h"
 #include "shop_fixture.h"
 
 namespace shop_test {
@@ -85,7 +87,12 @@ TEST_F(ShopDialogTest, PlaneCellsShowPriceLockAndBars) {
   auto* first = dialog->scroller->CellForRow(0)->gameObject()->GetComponent<game::PlaneItem>();
   EXPECT_TRUE(first->visible);
   EXPECT_FALSE(first->useRuby);
-  EXPECT_EQ(first->price->text, game::CoinFormat::FormatCoin(game::Pricing::GetPrice(0), 2));
+  EXPECT_EQ(first->price->text, "100");
+  // A price the player cannot pay shows in the warning colour, and turns white once the coins are there.
+  game::CurrencyController::SetTotalCoin(platform::Decimal(99));
+  EXPECT_EQ(first->price->color, game::skin::kUnaffordable);
+  game::CurrencyController::AddCoin(platform::Decimal(1));
+  EXPECT_EQ(first->price->color, engine::Color::White());
   EXPECT_TRUE(first->plane->gameObject()->activeSelf());
   EXPECT_FALSE(first->locked->activeSelf());
   EXPECT_EQ(first->speedProgress->sizeDelta().x, game::GameData::Ins->PlaneInfos[0].Speed * 397);

@@ -282,6 +282,49 @@ TEST_F(TweenTest, CallbacksThatThrowOrKillEverythingAreSafe) {
   EXPECT_NEAR(v, 0.5f, 1e-5f);
 }
 
+// A setter or callback that throws inside a direct call leaves the pool recycling: the calls raise,
+// and tweens that finish afterwards still give their records back.
+TEST_F(TweenTest, ThrowingSetterInDirectCallsKeepsRecycling) {
+  struct Boom {};
+  float v = 0;
+  auto throwing = [&](bool& armed) {
+    return Tweens::To<float>(nullptr, [&] { return v; }, [&armed](float) { if (armed) throw Boom{}; }, 1.f, 1)
+        .SetAutoKill(false);
+  };
+  bool armed = false;
+  Tween a = throwing(armed);
+  Tween b = throwing(armed);
+  Tween c = throwing(armed);
+  Tween d = throwing(armed);
+  Run(0.25f);
+  armed = true;
+  EXPECT_THROW(a.Complete(), Boom);
+  EXPECT_THROW(b.Restart(), Boom);
+  EXPECT_THROW(c.Rewind(), Boom);
+  EXPECT_THROW(d.Goto(0.5f), Boom);
+  armed = false;
+  Tweens::KillAll();
+  const size_t pool = Tweens::PoolSize();
+  for (int i = 0; i < 50; ++i) {
+    DOMoveX(t, static_cast<float>(i), 0.125f);
+    Run(0.125f);
+  }
+  EXPECT_LE(Tweens::PoolSize(), pool + 1);
+  // Kill with complete logs what is not a std::exception and kills the tween anyway.
+  LogCapture capture;
+  armed = true;
+  Tween e = throwing(armed);
+  Run(0.125f);  // the step's throw kills it
+  EXPECT_FALSE(e.IsActive());
+  armed = false;
+  Tween f = throwing(armed);
+  Run(0.125f);
+  armed = true;
+  f.Kill(true);
+  EXPECT_FALSE(f.IsActive());
+  EXPECT_TRUE(capture.Contains(LogLevel::Error, "unknown exception"));
+}
+
 TEST_F(TweenTest, InstallTwiceStepsOnce) {
   Tweens::Install();
   Tweens::Install();

@@ -73,27 +73,25 @@ TEST_F(SmallWidgetsTest, ClockLabelNeedsAText) {
   EXPECT_FALSE(bare->activeSelf());
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "TimeLabel组件必须挂在在Text上"));
 
+  // The harness starts at 2026-01-01 00:00:00 UTC; the device runs 5 h 30 min ahead of it.
+  h.clock.SetLocalOffsetSeconds(5 * 3600 + 30 * 60);
   auto* go = engine::CreateUIObject("Clock2");
   auto* text = go->AddComponent<engine::Text>();
   go->AddComponent<game::TimeLabel>();
-  EXPECT_EQ(text->text.size(), 5u);
-  EXPECT_EQ(text->text, game::TimeLabel::Now());
-  std::string before = text->text;
+  EXPECT_EQ(text->text, "05:30");
   h.clock.Advance(60);
   h.Step(0.01f);
-  EXPECT_NE(text->text, before) << "refreshed within a second";
+  EXPECT_EQ(text->text, "05:31") << "refreshed within a second";
 
   // Disabled, the clock stands still; enabled again, it shows the time at once.
   auto* label = go->GetComponent<game::TimeLabel>();
   label->SetEnabled(false);
-  before = text->text;
   h.clock.Advance(60);
   h.StepSeconds(1.5, 0.01f);
-  EXPECT_EQ(text->text, before) << "no refresh while disabled";
-  h.clock.Advance(60);
+  EXPECT_EQ(text->text, "05:31") << "no refresh while disabled";
+  h.clock.Advance(18 * 3600 + 28 * 60);  // just past midnight, local time
   label->SetEnabled(true);
-  EXPECT_EQ(text->text, game::TimeLabel::Now());
-  EXPECT_NE(text->text, before);
+  EXPECT_EQ(text->text, "00:00");
 }
 
 TEST_F(SmallWidgetsTest, DisabledButtonTurnsGrey) {

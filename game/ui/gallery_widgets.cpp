@@ -1,9 +1,11 @@
-#include "engine/gallery/gallery_widgets.h"
+#include "game/ui/gallery_widgets.h"
 
 #include "engine/time.h"
 #include "engine/ui/image.h"
 
-namespace engine::gallery {
+namespace game::gallery {
+
+using namespace engine;
 
 RectTransform* Box(const std::string& name, Transform* parent, const Rect& r) {
   GameObject* g = CreateUIObject(name, parent);
@@ -61,4 +63,4 @@ void AutoScroll::Update() {
   rt->SetAnchoredPosition({start_.x, start_.y + offset_});
 }
 
-}  // namespace engine::gallery
+}  // namespace game::gallery

@@ -9,19 +9,19 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
-namespace engine::gallery {
+namespace game::gallery {
 
 // A UI object at (x, y) from the parent's top left (y down), of size w × h, in canvas units.
-RectTransform* Box(const std::string& name, Transform* parent, const Rect& r);
-Image* Fill(RectTransform* rt, const Color& c);
-Text* Label(Transform* parent, const std::string& name, const std::string& text, const Rect& r, float size,
-            TextAnchor align, const Color& c);
+engine::RectTransform* Box(const std::string& name, engine::Transform* parent, const engine::Rect& r);
+engine::Image* Fill(engine::RectTransform* rt, const engine::Color& c);
+engine::Text* Label(engine::Transform* parent, const std::string& name, const std::string& text, const engine::Rect& r, float size,
+            engine::TextAnchor align, const engine::Color& c);
 // The first sprite (in name order) whose name contains one of the fragments, preferring sprites with
 // a border when `sliced` is set.
-SpritePtr FindSprite(const SpriteAtlas::Ptr& atlas, std::initializer_list<const char*> fragments, bool sliced);
+engine::SpritePtr FindSprite(const engine::SpriteAtlas::Ptr& atlas, std::initializer_list<const char*> fragments, bool sliced);
 
 // Moves its object up and down over its parent's height at `speed` canvas units per second.
-class AutoScroll : public Component {
+class AutoScroll : public engine::Component {
  public:
   float speed = 60;
   std::string TypeName() const override { return "AutoScroll"; }
@@ -31,9 +31,9 @@ class AutoScroll : public Component {
   void Update() override;
 
  private:
-  Vec2 start_{};
+  engine::Vec2 start_{};
   float offset_ = 0;
   float direction_ = 1;
 };
 
-}  // namespace engine::gallery
+}  // namespace game::gallery

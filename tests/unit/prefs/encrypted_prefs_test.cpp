@@ -1,14 +1,50 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/log.h"
 #include "engine/prefs_store.h"
+#include "engine/resources.h"
 #include "game/client/encrypted_prefs.h"
-#include "l10n_fixture.h"
 #include "platform/base64.h"
 #include "platform/crypto.h"
+#include "temp_dir.h"
 
 using game::EncryptedPrefs;
 
-TEST_F(L10nTest, EncryptedEntriesAreHashedNamesAndAesTextThatReadBack) {
+namespace {
+
+// An in-memory store and a private asset root holding the key resource.
+class EncryptedPrefsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = dir_.path();
+    savedRoots_ = engine::Resources::AssetRoots();
+    engine::Resources::SetAssetRoots({root_});
+    engine::PlayerPrefs::OpenInMemory();
+    WriteResource("AESKey.json", R"({"key":"0123456789abcdef","iv":"fedcba9876543210"})");
+  }
+  void TearDown() override {
+    engine::Resources::SetAssetRoots(savedRoots_);
+    engine::PlayerPrefs::Close();
+  }
+  void WriteResource(const std::string& relative, const std::string& text) {
+    std::filesystem::path p = std::filesystem::path(root_) / "Resources" / relative;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+  }
+
+  TempDir dir_;
+  std::string root_;
+  std::vector<std::string> savedRoots_;
+};
+
+}  // namespace
+
+TEST_F(EncryptedPrefsTest, EncryptedEntriesAreHashedNamesAndAesTextThatReadBack) {
   EncryptedPrefs::SetString("lang", "zht");
   const std::string name = platform::Md5Hex("lang");
   EXPECT_EQ(EncryptedPrefs::EntryName("lang"), name);
@@ -36,7 +72,7 @@ TEST_F(L10nTest, EncryptedEntriesAreHashedNamesAndAesTextThatReadBack) {
   EXPECT_EQ(EncryptedPrefs::GetString("b"), "True");
 }
 
-TEST_F(L10nTest, EncryptedReadsFallBackOnMissingEmptyOrBadEntries) {
+TEST_F(EncryptedPrefsTest, EncryptedReadsFallBackOnMissingEmptyOrBadEntries) {
   EXPECT_EQ(EncryptedPrefs::GetString("none", "opt"), "opt");
   EncryptedPrefs::SetString("empty", "");
   EXPECT_EQ(EncryptedPrefs::GetString("empty", "opt"), "opt");
@@ -49,7 +85,7 @@ TEST_F(L10nTest, EncryptedReadsFallBackOnMissingEmptyOrBadEntries) {
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "cannot be decrypted"));
 }
 
-TEST_F(L10nTest, EncryptedWritesFailLoudlyWithoutAUsableKey) {
+TEST_F(EncryptedPrefsTest, EncryptedWritesFailLoudlyWithoutAUsableKey) {
   for (const char* key : {"", R"({"key":"short","iv":"fedcba9876543210"})", "not json"}) {
     std::filesystem::remove(std::filesystem::path(root_) / "Resources/AESKey.json");
     if (*key) WriteResource("AESKey.json", key);

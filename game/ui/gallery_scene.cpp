@@ -1,10 +1,9 @@
-#include "engine/gallery/gallery_scene.h"
+#include "game/ui/gallery_scene.h"
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "engine/gallery/gallery_widgets.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/scene.h"
@@ -13,8 +12,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/text.h"
+#include "game/ui/gallery_widgets.h"
 
-namespace engine {
+namespace game {
+
+using namespace engine;
+
 namespace {
 
 SceneRegistration g_gallery("Gallery", [] { BuildGallery(); });
@@ -188,8 +191,6 @@ void SampleTexts(Transform* parent, const Rect& r) {
 
 }  // namespace
 
-void LinkGalleryScene() {}
-
 void BuildGallery() {
   GameObject* camObj = GameObject::Create("Main Camera");
   camObj->SetTag("MainCamera");
@@ -214,4 +215,4 @@ void BuildGallery() {
   SampleTexts(root, {12, 1652, 1056, 256});
 }
 
-}  // namespace engine
+}  // namespace game

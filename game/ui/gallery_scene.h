@@ -2,11 +2,9 @@
 // for screenshot tests and for checking the art.
 #pragma once
 
-namespace engine {
+namespace game {
 
-// Referenced by the render module so the scene's registration is linked into every program.
-void LinkGalleryScene();
 // Builds the gallery into the active scene (the registered builder calls this).
 void BuildGallery();
 
-}  // namespace engine
+}  // namespace game

@@ -1,0 +1,266 @@
+// The tween pool: making, killing and recycling records, the per-frame step, and the Tweens calls.
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "engine/app.h"
+#include "engine/log.h"
+#include "engine/time.h"
+#include "engine/tween/tween_manager.h"
+
+namespace engine {
+
+Tween TweenManager::Create(Object* target, std::unique_ptr<TweenPlugin> plugin, float duration, bool sequence) {
+  uint32_t index;
+  if (!free_.empty()) {
+    index = free_.back();
+    free_.pop_back();
+  } else {
+    index = static_cast<uint32_t>(pool_.size());
+    pool_.emplace_back();
+  }
+  TweenRecord& r = pool_[index];
+  r.used = true;
+  r.isSequence = sequence;
+  r.duration = duration < 0 ? 0 : duration;
+  r.plugin = std::move(plugin);
+  active_.push_back(index);
+  SetTarget(index, target);
+  return Tween(index, r.gen);
+}
+
+void TweenManager::SetTarget(uint32_t index, Object* target) {
+  TweenRecord& r = pool_[index];
+  Unindex(index);
+  r.target = target;
+  r.life = target ? target->Life() : nullptr;
+  if (target) byTarget_[target].push_back(index);
+}
+
+void TweenManager::Unindex(uint32_t index) {
+  TweenRecord& r = pool_[index];
+  if (!r.target) return;
+  auto it = byTarget_.find(r.target);
+  if (it != byTarget_.end()) {
+    std::vector<uint32_t>& list = it->second;
+    auto at = std::find(list.begin(), list.end(), index);
+    if (at != list.end()) {
+      *at = list.back();
+      list.pop_back();
+    }
+    if (list.empty()) byTarget_.erase(it);
+  }
+  r.target = nullptr;
+}
+
+const std::vector<uint32_t>* TweenManager::TweensOf(const Object* target) const {
+  auto it = byTarget_.find(target);
+  return it == byTarget_.end() ? nullptr : &it->second;
+}
+
+void TweenManager::Kill(uint32_t index, bool complete, bool callbacks) {
+  TweenRecord& r = pool_[index];
+  if (r.killed) return;
+  Busy busy(*this);
+  if (complete && !r.complete && r.TargetAlive()) {
+    try {
+      GoToEnd(r);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Tween failed: ") + e.what());
+    } catch (...) {
+      Log::Error("Tween failed with an unknown exception");
+    }
+  }
+  if (!r.killed) {
+    KillIndex(index);
+    if (callbacks && r.TargetAlive()) Fire(r.onKill);
+  }
+}
+
+void TweenManager::KillIndex(uint32_t index) {
+  TweenRecord& r = pool_[index];
+  if (r.killed) return;
+  r.killed = true;
+  r.playing = false;
+  dead_.push_back(index);
+  for (auto& c : r.children)
+    if (c.index != kNoTween) KillIndex(c.index);
+}
+
+// Frees killed records once nothing is running through them. A freed record must be out of the
+// active list first, and compacting that list costs its length: so it waits until a quarter of
+// the list is dead (the frame's step frees the rest), and killing many tweens one by one stays
+// linear.
+void TweenManager::Collect() {
+  if (busy_ > 0 || dead_.empty() || dead_.size() * 4 < active_.size()) return;
+  CompactActive();
+  FreeDead();
+}
+
+void TweenManager::CompactActive() {
+  active_.erase(std::remove_if(active_.begin(), active_.end(),
+                               [&](uint32_t i) { return pool_[i].killed || pool_[i].nested; }),
+                active_.end());
+}
+
+void TweenManager::FreeDead() {
+  for (uint32_t i : dead_) {
+    TweenRecord& r = pool_[i];
+    if (!r.used) continue;
+    Unindex(i);
+    uint32_t gen = r.gen + 1;
+    r = TweenRecord{};
+    r.gen = gen == 0 ? 1 : gen;
+    free_.push_back(i);
+  }
+  dead_.clear();
+}
+
+void TweenManager::Update(float dt, float udt) {
+  {
+    Busy busy(*this);
+    const size_t n = active_.size();
+    for (size_t i = 0; i < n; ++i) {
+      uint32_t idx = active_[i];
+      TweenRecord& r = pool_[idx];
+      if (r.killed || r.nested || !r.playing || r.complete) continue;
+      if (!r.TargetAlive()) {
+        KillIndex(idx);
+        continue;
+      }
+      try {
+        Step(r, r.ignoreTimeScale ? udt : dt);
+      } catch (const std::exception& e) {
+        Log::Error(std::string("Tween failed and was killed: ") + e.what());
+        KillIndex(idx);
+        continue;
+      } catch (...) {
+        Log::Error("Tween failed with an unknown exception and was killed");
+        KillIndex(idx);
+        continue;
+      }
+      if (r.complete && r.autoKill && !r.killed) Kill(idx, false);
+    }
+  }
+  CompactActive();
+  if (busy_ == 0) FreeDead();
+}
+
+std::minstd_rand& TweenRandom() { return TweenManager::Get().rng_; }
+
+namespace {
+TweenManager& M() { return TweenManager::Get(); }
+}  // namespace
+
+// ---- Tweens ----
+
+void Tweens::Install() {
+  auto& m = M();
+  if (m.hookId_) App::RemoveHook(m.hookId_);
+  m.hookId_ = App::AddHook(Phase::Late, [] { Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
+}
+
+void Tweens::Update(float deltaTime, float unscaledDeltaTime) { M().Update(deltaTime, unscaledDeltaTime); }
+
+engine::Sequence Tweens::Sequence() {
+  Tween t = M().Create(nullptr, nullptr, 0, true);
+  return engine::Sequence(t);
+}
+
+Tween Tweens::Make(Object* target, std::unique_ptr<TweenPlugin> plugin, float duration) {
+  return M().Create(target, std::move(plugin), duration, false);
+}
+
+Tween Tweens::ToValue(Object* target, std::function<float()> g, std::function<void(float)> s, float end, float d) {
+  return Make(target, std::make_unique<ValuePlugin<float>>(std::move(g), std::move(s), end), d);
+}
+Tween Tweens::ToValue(Object* target, std::function<Vec2()> g, std::function<void(Vec2)> s, Vec2 end, float d) {
+  return Make(target, std::make_unique<ValuePlugin<Vec2>>(std::move(g), std::move(s), end), d);
+}
+Tween Tweens::ToValue(Object* target, std::function<Vec3()> g, std::function<void(Vec3)> s, Vec3 end, float d) {
+  return Make(target, std::make_unique<ValuePlugin<Vec3>>(std::move(g), std::move(s), end), d);
+}
+Tween Tweens::ToValue(Object* target, std::function<Color()> g, std::function<void(Color)> s, Color end, float d) {
+  return Make(target, std::make_unique<ValuePlugin<Color>>(std::move(g), std::move(s), end), d);
+}
+
+int Tweens::Kill(const Object* target, bool complete) {
+  if (!target) return 0;
+  auto& m = M();
+  const std::vector<uint32_t>* of = m.TweensOf(target);
+  if (!of) return 0;
+  // A copy in pool order: kill callbacks may make new tweens of the same target.
+  std::vector<uint32_t> indices(*of);
+  std::sort(indices.begin(), indices.end());
+  int count = 0;
+  TweenManager::Busy busy(m);
+  for (uint32_t i : indices) {
+    TweenRecord& r = m.pool_[i];
+    if (!r.used || r.killed || r.muted || r.target != target || !r.TargetAlive()) continue;
+    ++count;
+    if (!r.nested) {
+      m.Kill(i, complete);
+    } else {
+      if (complete && r.started && !r.isSequence && r.TargetAlive()) {
+        r.loop = r.loops - 1;
+        r.time = r.duration;
+        m.ApplyLeaf(r, m.Internal(r, r.loop, r.time), true);
+      }
+      r.muted = true;
+    }
+  }
+  return count;
+}
+
+int Tweens::KillAll(bool complete) {
+  auto& m = M();
+  int count = 0;
+  TweenManager::Busy busy(m);
+  const size_t n = m.active_.size();  // tweens made by kill callbacks survive
+  for (size_t i = 0; i < n; ++i) {
+    uint32_t idx = m.active_[i];
+    TweenRecord& r = m.pool_[idx];
+    if (r.killed || r.nested) continue;
+    ++count;
+    m.Kill(idx, complete);
+  }
+  return count;
+}
+
+void Tweens::PauseAll() {
+  auto& m = M();
+  for (uint32_t i : m.active_)
+    if (!m.pool_[i].nested) m.pool_[i].playing = false;
+}
+
+void Tweens::PlayAll() {
+  auto& m = M();
+  for (uint32_t i : m.active_)
+    if (!m.pool_[i].nested && !m.pool_[i].killed) m.pool_[i].playing = true;
+}
+
+bool Tweens::IsTweening(const Object* target) {
+  if (!target) return false;
+  auto& m = M();
+  const std::vector<uint32_t>* of = m.TweensOf(target);
+  if (!of) return false;
+  for (uint32_t i : *of) {
+    const TweenRecord& r = m.pool_[i];
+    if (r.used && !r.killed && !r.muted && r.target == target && !r.complete && r.TargetAlive()) return true;
+  }
+  return false;
+}
+
+int Tweens::ActiveCount() {
+  auto& m = M();
+  int n = 0;
+  for (uint32_t i : m.active_)
+    if (!m.pool_[i].killed && !m.pool_[i].nested) ++n;
+  return n;
+}
+
+size_t Tweens::PoolSize() { return M().pool_.size(); }
+
+void Tweens::SetRandomSeed(uint32_t seed) { M().rng_.seed(seed ? seed : 1); }
+
+}  // namespace engine

@@ -1,2 +1,0 @@
-// Platform services.
-namespace platform { int Version() { return 1; } }
