@@ -59,6 +59,11 @@ void Client::OnDestroy() {
   if (ins_ == this) ins_ = nullptr;
 }
 
+// The session a quit ends (a device ends it when the process goes).
+void Client::OnApplicationQuit() {
+  if (IsInited()) Analytcs->OnEnd();
+}
+
 void Client::OnApplicationPause(bool paused) {
   if (!IsInited()) return;
   if (paused) {

@@ -59,6 +59,7 @@ class Client : public engine::Component {
   void Awake() override;
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
+  void OnApplicationQuit() override;
 
  private:
   template <class T>
