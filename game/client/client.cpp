@@ -1,5 +1,7 @@
 #include "game/client/client.h"
 
+#include <stdexcept>
+
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/tween/tween.h"
@@ -22,6 +24,7 @@ void Client::Awake() {
 }
 
 void Client::Init(std::function<void()> cb) {
+  if (!cb) throw std::invalid_argument("Client::Init needs a completion action");
   engine::Log::Info("客户端开始初始化");
   Native = AddModule<NativeModule>();
   Event = AddModule<EventModule>();

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "engine/log.h"
 #include "engine/prefs_store.h"
@@ -249,6 +250,68 @@ TEST_F(DesktopAdsTest, DeviceAnswersAndAMalformedSettingsFile) {
   // The device id: the plug-in's without blanks, stored (encrypted) for the next start.
   EXPECT_EQ(game::Client::Ins()->Native->DeviceID(), "abcd");
   EXPECT_EQ(game::EncryptedPrefs::GetString("UDID"), "abcd");
+}
+
+}  // namespace
+
+namespace {
+
+// The plug-in's own thread hands answers over; they reach the game only when the main thread pumps.
+TEST(HandOverQueue, WorkFromAnotherThreadRunsOnTheDrainingThread) {
+  platform::HandOverQueue q;
+  std::vector<std::thread::id> ranOn;
+  std::thread worker([&] {
+    for (int i = 0; i < 100; ++i) q.Post([&] { ranOn.push_back(std::this_thread::get_id()); });
+  });
+  worker.join();
+  EXPECT_TRUE(ranOn.empty());
+  EXPECT_EQ(q.Pending(), 100u);
+  // Work posted while draining waits for the next drain.
+  q.Post([&] { q.Post([&] { ranOn.push_back(std::this_thread::get_id()); }); });
+  EXPECT_EQ(q.Drain(), 101u);
+  EXPECT_EQ(ranOn.size(), 100u);
+  EXPECT_EQ(q.Drain(), 1u);
+  for (auto id : ranOn) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+TEST(DesktopPluginWeb, BrowserOrQrCodeInTvMode) {
+  bool tv = false;
+  std::vector<std::string> opened;
+  platform::DesktopHost host;
+  host.dataDir = std::filesystem::temp_directory_path().string() + "/aero_web_" + std::to_string(::getpid());
+  host.tvMode = [&] { return tv; };
+  host.openUrl = [&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  };
+  platform::DesktopPlugin plugin(std::move(host));
+  plugin.Call("openWebView", {std::string("https://example.invalid/help")});
+  EXPECT_EQ(opened, std::vector<std::string>{"https://example.invalid/help"});
+  EXPECT_FALSE(plugin.OverlayModal());
+  tv = true;
+  plugin.Call("openWebView", {std::string("https://example.invalid/tv")});
+  EXPECT_EQ(opened.size(), 1u);
+  EXPECT_TRUE(plugin.OverlayModal());
+  platform::OverlayView v;
+  v.width = v.safeWidth = 1080, v.height = v.safeHeight = 1920;
+  platform::OverlayList shapes;
+  plugin.PaintOverlay(shapes, v);
+  EXPECT_GT(shapes.size(), 100u);  // the code's modules
+  plugin.OverlayPointer(platform::OverlayPointer::Down, 10, 10, v);
+  plugin.OverlayPointer(platform::OverlayPointer::Up, 10, 10, v);
+  EXPECT_FALSE(plugin.OverlayModal());
+  // "logout" raises the plug-in's event for the game.
+  struct Proxy : platform::NativeCallbackProxy {
+    void onCallback(int32_t, const std::string&) override {}
+    void onEvent(const std::string& evt, const std::string&) override { events.push_back(evt); }
+    std::vector<std::string> events;
+  };
+  auto proxy = std::make_shared<Proxy>();
+  plugin.SetCallback(proxy);
+  plugin.Call("logout", {});
+  EXPECT_TRUE(proxy->events.empty());
+  plugin.Pump();
+  EXPECT_EQ(proxy->events, std::vector<std::string>{"User.Logout"});
 }
 
 }  // namespace
