@@ -86,8 +86,7 @@ PlainJson PlainJson::Number(double d) {
   v.kind_ = Kind::Number;
   char buf[64];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, d);
-  v.text_.assign(buf, ec == std::errc() ? end : buf);
-  if (v.text_.empty()) v.text_ = "0";
+  v.text_ = ec == std::errc() && end != buf ? std::string(buf, end) : std::string(1, '0');
   return v;
 }
 
