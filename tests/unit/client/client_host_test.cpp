@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/prefs_store.h"
 #include "engine/resources.h"
+#include "engine/scene.h"
 #include "engine/test_harness.h"
 #include "game/client/async_ext.h"
 #include "game/client/client.h"
@@ -290,6 +291,30 @@ TEST(DESUtil, RoundTripsAndRefusesOtherKeys) {
   std::optional<std::string> plain = game::DESUtil::DefaultDecrypt(*shipped, &error);
   ASSERT_TRUE(plain) << error;
   EXPECT_NE(plain->find("\"VersionCode\""), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ClientHost, RestartDestroysEveryRootAndStartsTheFirstSceneAgain) {
+  Client* first = client.Start();
+  engine::GameObject* scenery = engine::GameObject::Create("Scenery");
+  engine::GameObject* kept = engine::GameObject::Create("KeptAcrossLoads");
+  engine::DontDestroyOnLoad(kept);
+  engine::Ref<engine::GameObject> a(scenery), b(kept), host(first->gameObject());
+  engine::LogCapture log;
+  Client::RestartGame();
+  harness.Step();
+  EXPECT_FALSE(a);
+  EXPECT_FALSE(b);
+  EXPECT_FALSE(host);
+  EXPECT_TRUE(log.Contains("RestartGame: destroying KeptAcrossLoads"));
+  EXPECT_EQ(engine::SceneManager::ActiveSceneName(), "Splash");
+  // The first scene made a new host.
+  ASSERT_NE(Client::Ins(), nullptr);
+  EXPECT_EQ(Client::Ins()->gameObject()->name(), "Client");
+  EXPECT_EQ(client.plugin->Count("init"), 2);
 }
 
 }  // namespace
