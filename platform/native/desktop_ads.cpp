@@ -116,6 +116,7 @@ DesktopAds::Settings DesktopAds::Settings::From(const PlainJson& ads) {
   s.closeAfterSeconds = seconds("CloseAfterSeconds", s.closeAfterSeconds);
   s.interSeconds = seconds("InterSeconds", s.interSeconds);
   s.interReady = ads.Member("InterReady").AsBool(s.interReady);
+  s.interIntervalSeconds = seconds("InterIntervalSeconds", s.interIntervalSeconds);
   return s;
 }
 
@@ -141,8 +142,9 @@ void DesktopAds::ShowVideo(const std::string& placement, int32_t startId, int32_
 }
 
 void DesktopAds::ShowInter(const std::string& placement, int32_t startId, int32_t finishId, double now) {
-  if (full_ || !settings_.interReady) {
-    const char* why = full_ ? "another ad is showing" : "no interstitial to show";
+  bool paced = now - interEnded_ < settings_.interIntervalSeconds;
+  if (full_ || !settings_.interReady || paced) {
+    const char* why = full_ ? "another ad is showing" : paced ? "too soon after the last one" : "no interstitial to show";
     answer_(finishId, "{\"Status\":false,\"Placement\":" + Quote(placement) + ",\"Error\":" + Quote(why) + "}");
     return;
   }
@@ -199,6 +201,7 @@ void DesktopAds::Finish(bool watched, double now) {
   if (!full_) return;
   FullScreen f = *full_;
   full_.reset();
+  if (!f.video) interEnded_ = now;
   char seconds[32];
   auto [end, ec] = std::to_chars(seconds, seconds + sizeof seconds, std::round((now - f.start) * 10) / 10);
   std::string shown(seconds, ec == std::errc() ? end : seconds);

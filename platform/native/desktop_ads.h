@@ -7,10 +7,11 @@
 //
 // The "Ads" object of native.json scripts what happens, so tests and headless runs reach every branch:
 //   {"VideoReady": true, "VideoOutcome": "completed" | "closed" | "failed", "VideoSeconds": 15,
-//    "CloseAfterSeconds": 5, "InterSeconds": 3, "InterReady": true}
+//    "CloseAfterSeconds": 5, "InterSeconds": 3, "InterReady": true, "InterIntervalSeconds": 60}
 // "completed" (the default) plays to the end unless the player closes it; "closed" closes itself as
 // soon as the close control appears; "failed" shows nothing and finishes at once with an "Error".
-// "InterReady" false: no interstitial is ever available (each request finishes at once).
+// "InterReady" false: no interstitial is ever available (each request finishes at once); a request
+// within "InterIntervalSeconds" of the last interstitial's end finishes at once as well.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,8 @@ class DesktopAds {
     double closeAfterSeconds = 5;
     double interSeconds = 3;
     bool interReady = true;
+    // Pacing, as ad networks do: no interstitial within this many seconds after the last one ended.
+    double interIntervalSeconds = 60;
     // From the "Ads" object of native.json; bad or missing members keep their defaults.
     static Settings From(const PlainJson& ads);
   };
@@ -89,6 +92,7 @@ class DesktopAds {
   Log log_;
   std::optional<FullScreen> full_;
   double lastNow_ = 0;
+  double interEnded_ = -1e18;
   bool pressedClose_ = false;
   std::string banner_;
   std::optional<Placed> native_, float_;

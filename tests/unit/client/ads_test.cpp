@@ -181,7 +181,7 @@ TEST_F(DesktopAdsTest, ThePlayerClosesTheVideo) {
 }
 
 TEST_F(DesktopAdsTest, InterstitialBannerAndPlacedAds) {
-  Start("");
+  Start(R"({"Ads":{"InterIntervalSeconds":30}})");
   int interStart = 0, interEnd = 0;
   game::Client::Ins()->Ads->ShowInter("merge", [&](game::JObjectPtr) { ++interStart; }, [&](game::JObjectPtr) { ++interEnd; });
   At(100);
@@ -190,11 +190,19 @@ TEST_F(DesktopAdsTest, InterstitialBannerAndPlacedAds) {
   EXPECT_EQ(interEnd, 0);
   At(103);
   EXPECT_EQ(interEnd, 1);
-  // Closable at once.
-  game::Client::Ins()->Ads->ShowInter("openBox", nullptr, [&](game::JObjectPtr) { ++interEnd; });
-  At(104);
-  TapClose();
+  // Too soon after the last one: finished at once, nothing shown.
+  game::Client::Ins()->Ads->ShowInter("openBox", [&](game::JObjectPtr) { ++interStart; }, [&](game::JObjectPtr) { ++interEnd; });
+  At(120);
+  EXPECT_EQ(interStart, 1);
   EXPECT_EQ(interEnd, 2);
+  EXPECT_FALSE(plugin->OverlayModal());
+  // Later, and closable at once.
+  At(134);
+  game::Client::Ins()->Ads->ShowInter("openBox", nullptr, [&](game::JObjectPtr) { ++interEnd; });
+  At(134.5);
+  EXPECT_TRUE(plugin->OverlayModal());
+  TapClose();
+  EXPECT_EQ(interEnd, 3);
 
   // The banner: a strip at the bottom that takes taps there and nowhere else.
   game::Client::Ins()->Ads->ShowBanner(AdsModule::ADPlace_Banner);
