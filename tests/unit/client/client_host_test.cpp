@@ -318,3 +318,23 @@ TEST_F(ClientHost, RestartDestroysEveryRootAndStartsTheFirstSceneAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ClientHost, LoginListensToThePluginsLogout) {
+  Client* c = client.Start();
+  EXPECT_FALSE(c->Config->UseVintra);  // no account-service login: the module started at once
+  engine::LogCapture log;
+  client.plugin->Event("User.Logout", "{}");
+  client.plugin->Pump();
+  EXPECT_TRUE(log.Contains("LoginModule: the account logged out"));
+  // Once the host is gone the plug-in's events reach nobody.
+  c->Destroy();
+  harness.Step();
+  log.Clear();
+  client.plugin->Event("User.Logout", "{}");
+  client.plugin->Pump();
+  EXPECT_FALSE(log.Contains("logged out"));
+}
+
+}  // namespace
