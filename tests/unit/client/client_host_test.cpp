@@ -9,6 +9,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "engine/input/input.h"
+#include "engine/input/input_module.h"
 #include "engine/log.h"
 #include "engine/prefs_store.h"
 #include "engine/resources.h"
@@ -335,6 +337,28 @@ TEST_F(ClientHost, LoginListensToThePluginsLogout) {
   client.plugin->Event("User.Logout", "{}");
   client.plugin->Pump();
   EXPECT_FALSE(log.Contains("logged out"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ClientHost, BackPressAsksThePluginToQuitWhenTheKeyIsReleased) {
+  client.Start();
+  engine::Options o;
+  o.headless = true;
+  engine::InstallInput(o);
+  engine::Input::Reset();
+  engine::GameObject::Create("Back")->AddComponent<game::NativeBackPress>();
+  harness.Step();
+  engine::Input::InjectKeyPress(engine::KeyCode::Escape);
+  harness.Step();  // down
+  EXPECT_EQ(client.plugin->Count("quit"), 0);
+  harness.Step();  // up
+  EXPECT_EQ(client.plugin->Count("quit"), 1);
+  harness.Step();
+  EXPECT_EQ(client.plugin->Count("quit"), 1);
+  engine::Input::Reset();
 }
 
 }  // namespace
