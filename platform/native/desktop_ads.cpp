@@ -230,7 +230,8 @@ void DesktopAds::CloseButton(const OverlayView& v, float& cx, float& cy, float& 
   cy = v.safeY + 48 * s + r;
 }
 
-float DesktopAds::BannerHeight(const OverlayView& v) const { return std::round(120 * Scale(v)); }
+// A slim strip: on a 16:9 screen the home screen's bottom buttons end just above it.
+float DesktopAds::BannerHeight(const OverlayView& v) const { return std::round(76 * Scale(v)); }
 
 bool DesktopAds::Pointer(OverlayPointer kind, float x, float y, const OverlayView& view) {
   if (full_) {
@@ -369,21 +370,21 @@ void DesktopAds::PaintBanner(OverlayList& out, const OverlayView& v) const {
   const float s = Scale(v);
   float h = BannerHeight(v);
   float y = v.safeY + v.safeHeight - h;
-  out.push_back(RoundRect(v.safeX, y - 4 * s, v.safeWidth, h + 4 * s, 0, kBorder));
+  out.push_back(RoundRect(v.safeX, y - 3 * s, v.safeWidth, h + 3 * s, 0, kBorder));
   out.push_back(RoundRect(v.safeX, y, v.safeWidth, h, 0, kNavy, kNavyDeep));
   // A small plane on a sky badge, our sponsor's line and an "Open" pill.
-  float badge = h - 28 * s, bx = v.safeX + 24 * s, by = y + 14 * s;
-  out.push_back(RoundRect(bx, by, badge, badge, 20 * s, kSkyTop, kSkyBottom));
+  float badge = h - 16 * s, bx = v.safeX + 20 * s, by = y + 8 * s;
+  out.push_back(RoundRect(bx, by, badge, badge, 14 * s, kSkyTop, kSkyBottom));
   const float clip[4] = {bx, by, badge, badge};
   float bob = static_cast<float>(std::sin(v.now * 2.4));
-  Plane(out, bx + badge / 2, by + badge / 2 + bob * 3 * s, 0.75f * s, -0.1f, clip);
-  float tx = bx + badge + 24 * s;
-  out.push_back(Text("Skyway Holidays", tx, y + h * 0.36f, 40 * s, kWhite, 0));
-  out.push_back(Text("Sunny islands, one tap away", tx, y + h * 0.7f, 30 * s, kSoft, 0));
-  float ow = 170 * s, oh = 64 * s;
-  GreenButton(out, v.safeX + v.safeWidth - ow - 80 * s, y + (h - oh) / 2, ow, oh, "Open", 34 * s);
-  out.push_back(RoundRect(v.safeX + v.safeWidth - 62 * s, y + 10 * s, 48 * s, 30 * s, 8 * s, kGold));
-  out.push_back(Text("Ad", v.safeX + v.safeWidth - 38 * s, y + 25 * s, 22 * s, kNavyDeep));
+  Plane(out, bx + badge / 2, by + badge / 2 + bob * 2 * s, 0.5f * s, -0.1f, clip);
+  float tx = bx + badge + 20 * s;
+  out.push_back(Text("Skyway Holidays", tx, y + h * 0.5f, 34 * s, kWhite, 0));
+  out.push_back(Text("Sunny islands, one tap away", tx + 330 * s, y + h * 0.5f, 28 * s, kSoft, 0));
+  float ow = 136 * s, oh = 50 * s;
+  GreenButton(out, v.safeX + v.safeWidth - ow - 76 * s, y + (h - oh) / 2 - 2 * s, ow, oh, "Open", 28 * s);
+  out.push_back(RoundRect(v.safeX + v.safeWidth - 60 * s, y + 10 * s, 44 * s, 26 * s, 7 * s, kGold));
+  out.push_back(Text("Ad", v.safeX + v.safeWidth - 38 * s, y + 23 * s, 20 * s, kNavyDeep));
 }
 
 void DesktopAds::PaintPlaced(OverlayList& out, const OverlayView& v, const Placed& p, bool floating) const {

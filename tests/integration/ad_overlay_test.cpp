@@ -11,6 +11,9 @@
 #include "engine/screen.h"
 #include "game/client/desktop_services.h"
 #include "game/economy/currency_controller.h"
+#include "game/localization/l_string.h"
+#include "game/localization/localization.h"
+#include "game/localization/localized_dict.h"
 #include "home_fixture.h"
 #include "platform/native/desktop_plugin.h"
 
@@ -36,9 +39,15 @@ class AdOverlay : public HomeFixture {
     ASSERT_TRUE(engine::Renderer::Install(o, error)) << error;
     // The desktop's plug-in answers from here on (the recording one stays for analytics only).
     DesktopServices::Install();
+    // The home screen's texts in English.
+    Localization::Init(LanguageEnum::en);
+    LString::Load_UIPrefabText();
+    LString::Load_ClientScriptText();
     platform::AnalyticsSdk::SetIns(client.analytics);
   }
   void TearDown() override {
+    LocalizedDict::Ins().UnLoad();
+    Localization::ResetForTests();
     DesktopServices::Uninstall();
     engine::Renderer::Shutdown();
     HomeFixture::TearDown();
@@ -66,8 +75,8 @@ TEST_F(AdOverlay, BannerAndRewardedVideoOverTheHomeScreen) {
   Wait(1);
   ASSERT_TRUE(DesktopServices::Plugin()->ads().BannerShowing());
   engine::PixelBuffer px = Frame("banner.png");
-  EXPECT_TRUE(Dark(At(px, 300, 1880))) << "the banner strip";
-  EXPECT_TRUE(Bluish(At(px, 24 + 16, 1814 + 12))) << "the banner's sky badge";
+  EXPECT_TRUE(Dark(At(px, 560, 1900))) << "the banner strip";
+  EXPECT_TRUE(Bluish(At(px, 20 + 10, 1852 + 8))) << "the banner's sky badge";
   EXPECT_FALSE(Dark(At(px, 300, 1000))) << "the field above it";
 
   int starts = 0;

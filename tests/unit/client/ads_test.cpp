@@ -214,7 +214,7 @@ TEST_F(DesktopAdsTest, InterstitialBannerAndPlacedAds) {
   float top = 1920;
   for (const auto& s : shapes)
     if (s.kind == platform::OverlayShape::Kind::RoundRect) top = std::min(top, s.y);
-  EXPECT_GE(top, 1920 - 140);
+  EXPECT_GE(top, 1920 - 80);  // below the home screen's bottom buttons (they end at 1848)
   game::Client::Ins()->Ads->HideBanner();
   EXPECT_FALSE(plugin->ads().BannerShowing());
   EXPECT_FALSE(plugin->OverlayPointer(platform::OverlayPointer::Down, 540, 1900, View()));
