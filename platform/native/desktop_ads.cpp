@@ -318,11 +318,35 @@ void DesktopAds::PaintFull(OverlayList& out, const OverlayView& v) const {
     out.push_back(hill);
   }
 
-  // The plane crosses the sky every six seconds, bobbing gently.
-  double lap = std::fmod(t, 6.0) / 6.0;
-  float px = cx - 160 * s + static_cast<float>(lap) * (cw + 320 * s);
-  float bob = static_cast<float>(std::sin(t * 2.6));
-  Plane(out, px, cy + skyH * 0.46f + bob * 18 * s, 2.4f * s, -0.08f + bob * 0.05f, clip);
+  if (video) {
+    // The plane crosses the sky every six seconds, bobbing gently.
+    double lap = std::fmod(t, 6.0) / 6.0;
+    float px = cx - 160 * s + static_cast<float>(lap) * (cw + 320 * s);
+    float bob = static_cast<float>(std::sin(t * 2.6));
+    Plane(out, px, cy + skyH * 0.46f + bob * 18 * s, 2.4f * s, -0.08f + bob * 0.05f, clip);
+  } else {
+    // A steaming cup on the hill, its steam rising and fading.
+    float mx = cx + cw * 0.5f, my = cy + skyH * 0.78f, k = 1.6f * s;
+    for (int i = 0; i < 3; ++i) {
+      double phase = std::fmod(t * 0.8 + i / 3.0, 1.0);
+      float sx = mx + (i - 1) * 34 * k + static_cast<float>(std::sin((t + i) * 3.0)) * 8 * k;
+      float sy = my - 120 * k - static_cast<float>(phase) * 90 * k;
+      OverlayShape puff = Circle(sx, sy, (14 + static_cast<float>(phase) * 10) * k, Fade(kWhite, 0.85f * (1 - static_cast<float>(phase))));
+      Clip(puff, clip[0], clip[1], clip[2], clip[3]);
+      out.push_back(puff);
+    }
+    OverlayShape handle = Ring(mx + 78 * k, my - 50 * k, 34 * k, 14 * k, 0, 1, 0xE85D4AFF);
+    OverlayShape saucer = RoundRect(mx - 120 * k, my + 6 * k, 240 * k, 22 * k, 11 * k, 0xF4F6FFFF);
+    OverlayShape body = Polygon({mx - 90 * k, my - 100 * k, mx + 90 * k, my - 100 * k, mx + 74 * k, my - 10 * k, mx + 50 * k,
+                                 my + 8 * k, mx - 50 * k, my + 8 * k, mx - 74 * k, my - 10 * k},
+                                0xE85D4AFF);
+    OverlayShape rim = RoundRect(mx - 92 * k, my - 108 * k, 184 * k, 18 * k, 9 * k, 0xC2473AFF);
+    OverlayShape band = RoundRect(mx - 80 * k, my - 62 * k, 160 * k, 16 * k, 8 * k, 0xFFE27AFF);
+    for (OverlayShape* part : {&handle, &saucer, &body, &rim, &band}) {
+      Clip(*part, clip[0], clip[1], clip[2], clip[3]);
+      out.push_back(*part);
+    }
+  }
 
   // The information panel.
   float panelY = cy + skyH;
