@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/log.h"
-#include "game/client/client_services.h"
+#include "game/client/client.h"
 #include "game/economy/game_data.h"
 #include "game/foundation/pref_store.h"
 #include "game/foundation/utils.h"
@@ -67,13 +67,14 @@ int32_t Pricing::GetPriceRuby(int32_t index) {
 
 void Pricing::ShowInter(const std::string& placement, std::function<void()> start, std::function<void()> finish) {
   if (GameData::IsChannelAd && !GameData::SetChannelAdCount(placement)) return;
-  ClientServices::ShowInter(
+  if (!Client::Ins()) return;
+  Client::Ins()->Ads->ShowInter(
       placement,
-      [start = std::move(start)] {
+      [start = std::move(start)](JObjectPtr) {
         if (Sound::instance) Sound::instance->ADStart();
         if (start) start();
       },
-      [finish = std::move(finish)] {
+      [finish = std::move(finish)](JObjectPtr) {
         if (Sound::instance) Sound::instance->ADFinish();
         if (finish) finish();
       });

@@ -36,6 +36,16 @@ template class JNumber<JInt, int32_t>;
 template class JNumber<JLong, int64_t>;
 template class JNumber<JFloat, float>;
 template class JNumber<JDouble, double>;
+// The conversions the header's inline reads call: instantiated here, where they are defined (an
+// optimised build may inline every use in this file and emit none of them otherwise).
+#define AERO_JNUMBER_TO(Self, T)                          \
+  template int32_t JNumber<Self, T>::To<int32_t>() const; \
+  template int64_t JNumber<Self, T>::To<int64_t>() const;
+AERO_JNUMBER_TO(JInt, int32_t)
+AERO_JNUMBER_TO(JLong, int64_t)
+AERO_JNUMBER_TO(JFloat, float)
+AERO_JNUMBER_TO(JDouble, double)
+#undef AERO_JNUMBER_TO
 
 std::shared_ptr<JString> JString::Null() {
   auto s = MakeNode<JString>(std::string());
