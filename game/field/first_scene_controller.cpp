@@ -15,8 +15,10 @@ void FirstSceneController::BuildScene() {
   g->AddComponent<FirstSceneController>();
 }
 
+// The language is chosen before the boot menu starts (it installs the language's font request).
+void FirstSceneController::Awake() { InitLanguageAtStartup(); }
+
 void FirstSceneController::Start() {
-  InitLanguageAtStartup();
   if (ModMenu::Ins) ModMenu::Ins->Overlay({"UI/BaseUI"});
 }
 

@@ -1,8 +1,19 @@
 #include "game/ui/mod_menu.h"
 
+#include "engine/log.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "game/client/patch_progress.h"
+#include "game/client/service_urls.h"
+#include "game/foundation/jobject.h"
+#include "game/foundation/jvalue.h"
+#include "game/foundation/time_util.h"
+#include "game/localization/localization.h"
 #include "game/localization/localized_dict.h"
+#include "game/localization/localized_util.h"
+#include "game/localization/text_font_reassign.h"
+#include "game/ui/common_tip.h"
+#include "platform/json/json_number_text.h"
 
 namespace game {
 
@@ -18,13 +29,77 @@ void ModMenu::Awake() {
   engine::DontDestroyOnLoad(gameObject());
 }
 
-}  // namespace game
-
-namespace game {
+void ModMenu::Start() {
+  // Traditional Chinese draws the re-assigned texts in its own font; other languages keep theirs.
+  TextFontReassign::InstallFontRequest(Localization::Language());
+}
 
 void ModMenu::OnDestroy() {
   UIMod<ModMenu>::OnDestroy();
   LocalizedDict::Ins().UnLoad();
+}
+
+void ModMenu::OnApplicationPause(bool paused) {
+  if (!paused && passUpdateTime != 0) CheckUpdateIfNeed();
+}
+
+void ModMenu::CheckUpdateIfNeed() {
+  // Offline the game never waits on the network.
+  if (!ServiceUrls::Online()) return;
+  int64_t now = TimeUtil::Timestamp();
+  if (now - passUpdateTime <= kPassUpdateSeconds) return;
+  auto customData = std::make_shared<JObject>();
+  customData->Add("appId", std::make_shared<JString>(""));
+  customData->Add("pkgType", std::make_shared<JString>(""));
+  customData->Add("udid", std::make_shared<JString>(""));
+  UpdateManager::Ins()->CheckUpdate(ServiceUrls::UpdateCheck(), customData, this);
+}
+
+void ModMenu::OnPassUpdate() {
+  passUpdateTime = TimeUtil::Timestamp();
+  if (hasPatch == 1) hasPatch = 2;
+  if (hasPatch == 2) {
+    PatchProgress::Hide();
+    hasPatch = 0;
+  }
+}
+
+void ModMenu::OnFindMainUpdate(const std::string& info) { UpdateManager::Ins()->GoToMainUpdate(); }
+
+void ModMenu::OnFindPatchUpdate(const std::string& info, float size) {
+  engine::Log::Info("Find patch: " + info + ", " + platform::json_text::FloatText(size));
+  hasPatch = 1;
+  loggedPatch_ = 0;
+  if (PatchProgress* p = PatchProgress::Show(transform())) p->SetProgress(0, 0, 0, size);
+  UpdateManager::Ins()->GotoPatchUpdate();
+}
+
+void ModMenu::OnPatchDownloadProgress(const std::string& patchName, float currentProgress, int32_t currentPatch,
+                                      int32_t totalPatch) {
+  if (currentPatch != loggedPatch_) {
+    engine::Log::Info("Updating...");
+    loggedPatch_ = currentPatch;
+  }
+  UpdateManager* m = UpdateManager::Current();
+  if (PatchProgress* p = PatchProgress::Current(); p && m)
+    p->SetProgress(currentPatch, totalPatch, m->downloadedBytes(), m->totalBytes());
+}
+
+void ModMenu::OnPatchDownloadFail(const std::string& error) {
+  engine::Log::Warning("Patch download failed: " + error);
+  PatchProgress::Hide();
+  // The game goes on with what is installed; the next check resumes from there.
+  CommonTip::Show(LocalizedUtil::t("Patch_DownloadFail"));
+}
+
+void ModMenu::OnPatchDownloadFinish() {
+  engine::Log::Info("Update Finished");
+  if (PatchProgress* p = PatchProgress::Current()) p->SetInstalling();
+}
+
+void ModMenu::OnError(const std::string& error) {
+  engine::Log::Error("热更新出错: " + error);
+  PatchProgress::Hide();
 }
 
 }  // namespace game
