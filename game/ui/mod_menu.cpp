@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/client/patch_progress.h"
 #include "game/client/service_urls.h"
 #include "game/foundation/jobject.h"
@@ -13,6 +14,7 @@
 #include "game/localization/localized_util.h"
 #include "game/localization/text_font_reassign.h"
 #include "game/ui/common_tip.h"
+#include "game/ui/dialog_skin.h"
 #include "platform/json/json_number_text.h"
 
 namespace game {
@@ -21,7 +23,19 @@ ModMenu* ModMenu::Create() {
   engine::BuildScope scope;
   engine::GameObject* root = engine::CreateUIObject("Canvas");
   root->AddComponent<engine::Canvas>();
-  return root->AddComponent<ModMenu>();
+  auto* menu = root->AddComponent<ModMenu>();
+  // The version, small in the top right corner below the counters, under every dialog.
+  engine::Text* label = skin::Label("VersionLabel", root->transform(), "", {420, 40}, {}, 26,
+                                    engine::Color(1.f, 1.f, 1.f, 0.7f), engine::TextAnchor::MiddleRight);
+  label->raycastTarget = false;
+  label->effect = engine::TextEffect::Outline;
+  label->effectColor = engine::Color(0.1f, 0.08f, 0.2f, 0.6f);
+  auto* rt = static_cast<engine::RectTransform*>(label->transform());
+  rt->SetAnchors({1, 1}, {1, 1});
+  rt->SetPivot({1, 1});
+  rt->SetAnchoredPosition({-20, -250});
+  menu->versionLabel = label;
+  return menu;
 }
 
 void ModMenu::Awake() {
