@@ -26,6 +26,18 @@ StreamingRequest UResources::LoadStreamingAsset(const std::string& path) {
   return r;
 }
 
+StreamingRequest UResources::LoadPackagedStreamingAsset(const std::string& path) {
+  StreamingRequest r;
+  if (engine::Resources::IsSafeRelativePath(path))
+    for (const auto& root : engine::Resources::AssetRoots())
+      if (auto text = engine::Resources::ReadFile(root + "/StreamingAssets/" + path)) {
+        r.text = std::move(*text);
+        return r;
+      }
+  r.error = "streaming asset not found: " + path;
+  return r;
+}
+
 std::string UResources::PatchDirectory() {
   if (!engine::Device::IsInitialized()) return {};
   return engine::Device::DataDir() + "/Update";

@@ -30,6 +30,8 @@ class UResources {
   // Streaming assets ("Config.json"): a downloaded plain file named like the path without its
   // extension ("Config") first, then the packaged one; the read is synchronous.
   static StreamingRequest LoadStreamingAsset(const std::string& path);
+  // The packaged streaming asset alone, whatever was downloaded.
+  static StreamingRequest LoadPackagedStreamingAsset(const std::string& path);
   // The downloaded patch file of that name, or nothing.
   static std::optional<std::string> ReqFile(const std::string& name);
   // The directory downloaded patches live in (<data dir>/Update); empty before the device is ready.

@@ -8,12 +8,12 @@
 #include "engine/device.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "game/client/des_util.h"
 #include "game/client/http_manager.h"
 #include "game/client/res_manager.h"
 #include "game/client/u_resources.h"
 #include "game/foundation/jobject.h"
 #include "game/foundation/jvalue.h"
-#include "platform/base64.h"
 #include "platform/crypto.h"
 
 namespace game {
@@ -25,16 +25,6 @@ namespace {
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
   return s;
-}
-
-// The key and IV of the "DESKey" resource ({"key": 8 characters, "iv": 8 characters}).
-bool DesKey(std::string* key, std::string* iv) {
-  auto text = engine::Resources::LoadText("DESKey");
-  if (!text) return false;
-  JObjectPtr o = JObject::OptParse(*text);
-  *key = (*o)["key"]->OptString();
-  *iv = (*o)["iv"]->OptString();
-  return key->size() == 8 && iv->size() == 8;
 }
 
 // An index or a reply's "P" read into a patch index.
@@ -161,19 +151,11 @@ bool UpdateManager::IsPlainFileName(const std::string& name) {
 }
 
 std::optional<std::string> UpdateManager::EncryptIndex(const std::string& json) {
-  std::string key, iv;
-  if (!DesKey(&key, &iv)) return std::nullopt;
-  auto cipher = platform::DesCbcEncrypt(json, key, iv);
-  if (!cipher) return std::nullopt;
-  return platform::Base64Encode(*cipher);
+  return DESUtil::DefaultEncrypt(json);
 }
 
 std::optional<std::string> UpdateManager::DecryptIndex(const std::string& text) {
-  std::string key, iv;
-  if (!DesKey(&key, &iv)) return std::nullopt;
-  auto bytes = platform::Base64Decode(text);
-  if (!bytes) return std::nullopt;
-  return platform::DesCbcDecrypt(*bytes, key, iv);
+  return DESUtil::DefaultDecrypt(text);
 }
 
 void UpdateManager::DeleteDownloads() {

@@ -3,6 +3,7 @@
 #include "engine/app.h"
 #include "engine/input/input.h"
 #include "engine/scene.h"
+#include "game/client/client.h"
 #include "game/localization/language_startup.h"
 #include "game/ui/dialog_controller.h"
 #include "game/ui/mod_menu.h"
@@ -10,6 +11,8 @@
 namespace game {
 
 void FirstSceneController::BuildScene() {
+  // The boot menu comes first: when it starts it makes the client host, whose configuration and
+  // modules serve everything after it.
   if (!ModMenu::Ins) ModMenu::Create();
   engine::GameObject* g = engine::GameObject::Create("FirstScene");
   g->AddComponent<FirstSceneController>();
@@ -28,7 +31,9 @@ void FirstSceneController::Update() {
   if (ModMenu::Ins && ModMenu::Ins->TopPageGroupCount() > 1) return;
   // A scene dialog answers the key itself.
   if (DialogController::instance && DialogController::instance->IsDialogShowing()) return;
-  engine::App::Quit();
+  // Quitting is the plug-in's: a device closes the game its own way.
+  if (Client::Ins()) Client::Ins()->Native->Call("quit");
+  else engine::App::Quit();
 }
 
 namespace {

@@ -4,6 +4,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/client/client.h"
+#include "game/client/defines.h"
 #include "game/client/patch_progress.h"
 #include "game/client/service_urls.h"
 #include "game/foundation/jobject.h"
@@ -46,6 +48,18 @@ void ModMenu::Awake() {
 void ModMenu::Start() {
   // Traditional Chinese draws the re-assigned texts in its own font; other languages keep theirs.
   TextFontReassign::InstallFontRequest(Localization::Language());
+  // The client host (it loads the client configuration at once), the installed patches, then the
+  // modules; once they are ready the update check runs.
+  Client* client = Client::Ins() ? Client::Ins() : Client::Create();
+  UpdateManager::Ins()->Init(client->Config->VersionCode);
+  if (!client->Inited() && client->modList.empty()) {
+    engine::Ref<ModMenu> self(this);
+    client->Init([self] {
+      if (self) self->CheckUpdateIfNeed();
+    });
+  }
+  if (versionLabel)
+    versionLabel->SetText("ver:" + client->Config->Version + "." + std::to_string(UpdateManager::Ins()->PatchVersionCode()));
 }
 
 void ModMenu::OnDestroy() {
@@ -62,10 +76,11 @@ void ModMenu::CheckUpdateIfNeed() {
   if (!ServiceUrls::Online()) return;
   int64_t now = TimeUtil::Timestamp();
   if (now - passUpdateTime <= kPassUpdateSeconds) return;
+  NativeModule* native = Client::Ins() ? Client::Ins()->Native : nullptr;
   auto customData = std::make_shared<JObject>();
-  customData->Add("appId", std::make_shared<JString>(""));
-  customData->Add("pkgType", std::make_shared<JString>(""));
-  customData->Add("udid", std::make_shared<JString>(""));
+  customData->Add("appId", std::make_shared<JString>(Defines::ORVANE_CENTER_APPID));
+  customData->Add("pkgType", std::make_shared<JString>(native ? native->Call("getPkgType") : std::string()));
+  customData->Add("udid", std::make_shared<JString>(native ? native->DeviceID() : std::string()));
   UpdateManager::Ins()->CheckUpdate(ServiceUrls::UpdateCheck(), customData, this);
 }
 
@@ -74,6 +89,8 @@ void ModMenu::OnPassUpdate() {
   if (hasPatch == 1) hasPatch = 2;
   if (hasPatch == 2) {
     PatchProgress::Hide();
+    engine::Log::Info("The patch is installed: restarting the game");
+    Client::RestartGame();
     hasPatch = 0;
   }
 }
