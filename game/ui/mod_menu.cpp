@@ -7,6 +7,7 @@
 #include "game/client/client.h"
 #include "game/client/defines.h"
 #include "game/client/patch_progress.h"
+#include "game/client/res_manager.h"
 #include "game/client/service_urls.h"
 #include "game/foundation/jobject.h"
 #include "game/foundation/jvalue.h"
@@ -27,7 +28,7 @@ ModMenu* ModMenu::Create() {
   root->AddComponent<engine::Canvas>();
   auto* menu = root->AddComponent<ModMenu>();
   // The version, small in the top right corner below the counters, under every dialog.
-  engine::Text* label = skin::Label("VersionLabel", root->transform(), "", {420, 40}, {}, 26,
+  engine::Text* label = skin::Label("VersionLabel", root->transform(), "", {420, 44}, {}, 30,
                                     engine::Color(1.f, 1.f, 1.f, 0.7f), engine::TextAnchor::MiddleRight);
   label->raycastTarget = false;
   label->effect = engine::TextEffect::Outline;
@@ -50,6 +51,7 @@ void ModMenu::Start() {
   TextFontReassign::InstallFontRequest(Localization::Language());
   // The client host (it loads the client configuration at once), the installed patches, then the
   // modules; once they are ready the update check runs.
+  ResManager::Ins();
   Client* client = Client::Ins() ? Client::Ins() : Client::Create();
   UpdateManager::Ins()->Init(client->Config->VersionCode);
   if (!client->Inited() && client->modList.empty()) {
