@@ -159,6 +159,9 @@ std::pair<std::string, std::string> ResManager::SplitExtension(const std::string
 
 std::optional<std::string> ResManager::ResolveResource(const std::string& fileName) {
   auto [path, ext] = SplitExtension(fileName);
+  // The key resources stay the package's: a replaced key would make the stored encrypted
+  // preferences and the patch index unreadable.
+  if (path == "AESKey" || path == "DESKey") return std::nullopt;
   std::string name = PatchName(path);
   PatchFiles& f = Listed();
   auto it = f.files.find(name);

@@ -189,6 +189,22 @@ TEST_F(UpdateManagerTest, AServiceThatIsDownSlowOrTalksNonsenseIsAnError) {
   EXPECT_EQ(slow.calls, std::vector<std::string>{"Error TimeOut"});
 }
 
+TEST_F(UpdateManagerTest, AFullPackageIsOpenedInTheBrowser) {
+  std::vector<std::string> opened;
+  engine::Device::SetUrlOpener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  RecordingListener l;
+  Manager()->Init(7);
+  checkReply = R"({"P":{"Type":1,"Version":8,"URL":"https://example.invalid/aerodrome-8","Info":"new build"}})";
+  Check(l);
+  EXPECT_EQ(l.calls, std::vector<std::string>{"Main new build"});
+  Manager()->GoToMainUpdate();
+  EXPECT_EQ(opened, std::vector<std::string>{"https://example.invalid/aerodrome-8"});
+  engine::Device::SetUrlOpener(nullptr);
+}
+
 TEST_F(UpdateManagerTest, AnUnreadableIndexStartsClean) {
   Write(Downloads() / ".patchIndex", "not base64 at all!");
   Write(Downloads() / "Config", "unknown");
@@ -225,6 +241,10 @@ TEST_F(UpdateManagerTest, PatchedResourcesAndStreamingAssetsReplaceThePackagedOn
   // streaming asset.
   EXPECT_FALSE(game::ResManager::ResolveResource("en/UIPrefabText.txt"));
   EXPECT_FALSE(game::ResManager::ResolveStreaming("en/UIPrefabText.json"));
+  // The key resources are never taken from a patch.
+  Write(Downloads() / "DESKey", platform::Bundle{{{"DESKey.json", R"({"key":"aaaaaaaa","iv":"bbbbbbbb"})"}}}.Write());
+  game::ResManager::RefreshFiles();
+  EXPECT_FALSE(game::ResManager::ResolveResource("DESKey.json"));
 
   EXPECT_GE(res->cachedCount(), 1u);
   engine::SceneManager::Register("UpdateTestScene", [] {});
