@@ -92,8 +92,11 @@ std::string FormatUrl(const std::string& format, const std::string& name, int32_
   return out;
 }
 
+// Written under a hidden temporary name beside the target (never taken for a patch file), then
+// renamed over it.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
-  std::string tmp = path + ".part";
+  fs::path target(path);
+  std::string tmp = (target.parent_path() / ("." + target.filename().string() + ".part")).string();
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
