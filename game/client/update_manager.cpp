@@ -96,7 +96,10 @@ std::string FormatUrl(const std::string& format, const std::string& name, int32_
 // renamed over it.
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
   fs::path target(path);
-  std::string tmp = (target.parent_path() / ("." + target.filename().string() + ".part")).string();
+  std::string hidden = ".";
+  hidden += target.filename().string();
+  hidden += ".part";
+  std::string tmp = (target.parent_path() / hidden).string();
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -155,3 +155,41 @@ TEST(ServicesProgramTest, RefusesBadOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MakePatchTest, RefusesSetsThatWouldMisleadTheGame) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::vector<std::string> extra;
+    const char* error;
+  };
+  std::vector<Case> cases = {
+      {"the catalogue and the client configuration at once",
+       {{"Resources/Config.json", "{}"}, {"StreamingAssets/Config.json", "x"}}, {}, "would share one file name"},
+      {"a resource path with a blank", {{"Resources/my text.json", "{}"}}, {}, "unsafe file name"},
+      {"an unsafe deletion", {}, {"--delete", "../x"}, "unsafe file name"},
+      {"added and deleted", {{"StreamingAssets/Config.json", "x"}}, {"--delete", "Config"}, "both added and deleted"},
+      {"an existing patch version", {{"StreamingAssets/Config.json", "x"}}, {"--patch-version", "1"}, "exists already"},
+      {"nothing", {}, {}, "needed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    e2e::TempDir src("src"), root("root");
+    std::filesystem::create_directories(root / "update/3/1");
+    e2e::WriteAll(root / "update/3/1/patch.json", R"({"Patches":{}})");
+    for (const auto& [path, bytes] : c.files) e2e::WriteAll(src / path, bytes);
+    std::vector<std::string> argv = {e2e::BinPath("make_patch"), "--root", root.path().string(), "--version-code", "3"};
+    if (!c.files.empty()) {
+      argv.push_back("--from");
+      argv.push_back(src.path().string());
+    }
+    argv.insert(argv.end(), c.extra.begin(), c.extra.end());
+    EXPECT_EQ(e2e::RunProgram(argv, src / "out.log"), 1);
+    EXPECT_NE(e2e::ReadAll(src / "out.log").find(c.error), std::string::npos) << e2e::ReadAll(src / "out.log");
+    EXPECT_FALSE(std::filesystem::exists(root / "update/3/2")) << "no set written";
+  }
+}
+
+}  // namespace
