@@ -17,7 +17,7 @@ namespace {
 
 constexpr float kWidth = 900, kHeight = 250, kBarWidth = 780, kBarHeight = 36;
 // High on the screen, just below the home screen's counters, clear of the guide tips and buttons.
-constexpr float kCardY = 560;
+constexpr float kCardY = 520;
 
 engine::GameObject* BuildPatchProgress(engine::Transform* parent) {
   engine::RectTransform* root = skin::Box("PatchProgress", parent, {kWidth, kHeight}, {0, kCardY});
