@@ -6,6 +6,7 @@
 #include "engine/ui/text.h"
 #include "game/client/client.h"
 #include "game/client/defines.h"
+#include "game/client/game_service.h"
 #include "game/client/patch_progress.h"
 #include "game/client/res_manager.h"
 #include "game/client/service_urls.h"
@@ -83,7 +84,7 @@ void ModMenu::CheckUpdateIfNeed() {
   customData->Add("appId", std::make_shared<JString>(Defines::ORVANE_CENTER_APPID));
   customData->Add("pkgType", std::make_shared<JString>(native ? native->Call("getPkgType") : std::string()));
   customData->Add("udid", std::make_shared<JString>(native ? native->DeviceID() : std::string()));
-  UpdateManager::Ins()->CheckUpdate(ServiceUrls::UpdateCheck(), customData, this);
+  UpdateManager::Ins()->CheckUpdate(GameService::CheckUpdateURL(), customData, this);
 }
 
 void ModMenu::OnPassUpdate() {
