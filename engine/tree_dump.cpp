@@ -12,6 +12,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/screen.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/text.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -97,6 +98,11 @@ void DumpObject(std::string& out, GameObject* g, const std::string& parentPath, 
     out += ",\"rect\":[";
     Num(out, r->x); out += ','; Num(out, r->y); out += ','; Num(out, r->width); out += ','; Num(out, r->height);
     out += ']';
+  }
+  // What a label shows, for tools and tests that read the screen's words.
+  if (const Text* label = g->GetComponent<Text>()) {
+    out += ",\"text\":";
+    jsonlite::AppendQuoted(out, label->GetText());
   }
   out += ",\"components\":[";
   bool first = true;

@@ -1,19 +1,16 @@
 #include "game/client/analytcs_module.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "game/client/client.h"
 #include "game/client/defines.h"
 #include "game/client/game_service.h"
+#include "game/client/update_manager.h"
 #include "platform/analytics/analytics_sdk.h"
 
 namespace game {
 namespace {
-
-std::function<int32_t()>& PatchVersion() {
-  static std::function<int32_t()> source;
-  return source;
-}
 
 NativeModule* Native() { return Client::Ins() ? Client::Ins()->Native : nullptr; }
 
@@ -42,7 +39,8 @@ std::string OrvaneConfig::PkgType() const { return Native() ? Native()->Call("ge
 
 std::string OrvaneConfig::PkgVersion() const {
   int32_t code = Client::Ins() ? Client::Ins()->Config->VersionCode : 0;
-  int32_t patch = PatchVersion() ? PatchVersion()() : 0;
+  UpdateManager* updates = UpdateManager::Current();
+  int32_t patch = updates ? std::max(updates->PatchVersionCode(), 0) : 0;
   return std::to_string(code) + "." + std::to_string(patch);
 }
 
@@ -50,7 +48,6 @@ JObjectPtr OrvaneConfig::DeviceInfo() const {
   return JObject::OptParse(Native() ? Native()->Call("getDeviceInfo") : std::string());
 }
 
-void OrvaneConfig::SetPatchVersionSource(std::function<int32_t()> source) { PatchVersion() = std::move(source); }
 
 void AnalytcsModule::Init(std::function<void()> cb) {
   orvane_ = std::make_unique<OrvaneConfig>();

@@ -22,9 +22,6 @@ class OrvaneConfig {
   // VersionCode "." the installed patch version ("12.0" before any patch).
   std::string PkgVersion() const;
   JObjectPtr DeviceInfo() const;
-
-  // Where the installed patch version comes from (the update manager sets it; 0 until then).
-  static void SetPatchVersionSource(std::function<int32_t()> source);
 };
 
 class AnalytcsModule : public BaseModule {

@@ -17,17 +17,25 @@ ClientConfig::~ClientConfig() {
 std::unique_ptr<ClientConfig> ClientConfig::Load() {
   auto config = std::make_unique<ClientConfig>();
   JObjectPtr data = std::make_shared<JObject>();
-  StreamingRequest file = UResources::LoadStreamingAsset(kFileName);
-  if (!file.error.empty()) {
-    engine::Log::Error(std::string("ClientConfig: ") + kFileName + " cannot be read (" + file.error +
-                       "); using the defaults");
-  } else {
+  // A downloaded configuration that is damaged gives way to the packaged one: the package's version
+  // code must stay readable, or the update check could not find and repair the patch.
+  for (bool packaged : {false, true}) {
+    if (packaged && !UResources::ReqFile("Config")) break;
+    StreamingRequest file = packaged ? UResources::LoadPackagedStreamingAsset(kFileName)
+                                     : UResources::LoadStreamingAsset(kFileName);
+    std::string source = packaged ? std::string(" (packaged)") : std::string();
+    if (!file.error.empty()) {
+      engine::Log::Error(std::string("ClientConfig: ") + kFileName + source + " cannot be read (" + file.error +
+                         "); using the defaults");
+      continue;
+    }
     std::string why;
     if (std::optional<std::string> plain = DESUtil::DefaultDecrypt(file.text, &why)) {
       data = JObject::OptParse(*plain);
-    } else {
-      engine::Log::Error(std::string("ClientConfig: ") + kFileName + " is unusable (" + why + "); using the defaults");
+      break;
     }
+    engine::Log::Error(std::string("ClientConfig: ") + kFileName + source + " is unusable (" + why + ")" +
+                       (packaged || !UResources::ReqFile("Config") ? "; using the defaults" : ""));
   }
   config->Set(data);
   return config;

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "game/client/service_urls.h"
+
 namespace game {
 namespace {
 
@@ -22,7 +24,8 @@ State& S() {
 void GameService::Start(const OrvaneConfig&) { S().started = true; }
 void GameService::SetAccount(const std::string&, const std::string&) {}
 void GameService::SetTodayValid() {}
-std::string GameService::CheckUpdateURL() { return {}; }
+// The update check lives with the services that --services names (empty offline).
+std::string GameService::CheckUpdateURL() { return ServiceUrls::UpdateCheck(); }
 std::string GameService::FeedbackURL() { return {}; }
 bool GameService::Started() { return S().started; }
 

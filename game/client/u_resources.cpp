@@ -4,6 +4,7 @@
 
 #include "engine/device.h"
 #include "engine/resources.h"
+#include "game/client/res_manager.h"
 
 namespace game {
 
@@ -13,12 +14,27 @@ engine::GameObject* UResources::Instantiate(const std::string& path, engine::Tra
   return engine::Resources::Instantiate(path, parent);
 }
 
-std::optional<std::string> UResources::LoadText(const std::string& path) { return engine::Resources::LoadText(path); }
+std::optional<std::string> UResources::LoadText(const std::string& path) {
+  if (ResManager* m = ResManager::Current(); m && m->IsAlive() && !m->IsDestroying()) return m->LoadText(path);
+  return engine::Resources::LoadText(path);
+}
 
 StreamingRequest UResources::LoadStreamingAsset(const std::string& path) {
   StreamingRequest r;
   if (auto text = engine::Resources::ReadStreamingAsset(path)) r.text = std::move(*text);
   else r.error = "streaming asset not found: " + path;
+  return r;
+}
+
+StreamingRequest UResources::LoadPackagedStreamingAsset(const std::string& path) {
+  StreamingRequest r;
+  if (engine::Resources::IsSafeRelativePath(path))
+    for (const auto& root : engine::Resources::AssetRoots())
+      if (auto text = engine::Resources::ReadFile(root + "/StreamingAssets/" + path)) {
+        r.text = std::move(*text);
+        return r;
+      }
+  r.error = "streaming asset not found: " + path;
   return r;
 }
 
@@ -29,12 +45,7 @@ std::string UResources::PatchDirectory() {
 
 std::optional<std::string> UResources::ReqFile(const std::string& name) {
   if (!engine::Resources::IsSafeRelativePath(name)) return std::nullopt;
-  std::string dir = PatchDirectory();
-  if (dir.empty()) return std::nullopt;
-  std::string full = dir + "/" + name;
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(full, ec)) return full;
-  return std::nullopt;
+  return ResManager::DownloadedFile(name);
 }
 
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include "engine/app.h"
 #include "engine/input/input.h"
-#include "engine/log.h"
 #include "engine/scene.h"
 #include "game/client/client.h"
 #include "game/localization/language_startup.h"
@@ -12,18 +11,17 @@
 namespace game {
 
 void FirstSceneController::BuildScene() {
-  // The client host comes first: its configuration and its modules serve everything after it.
-  if (!Client::Ins()) {
-    Client::Create();
-    Client::Ins()->Init([] { engine::Log::Info("FirstSceneController: the client is ready"); });
-  }
+  // The boot menu comes first: when it starts it makes the client host, whose configuration and
+  // modules serve everything after it.
   if (!ModMenu::Ins) ModMenu::Create();
   engine::GameObject* g = engine::GameObject::Create("FirstScene");
   g->AddComponent<FirstSceneController>();
 }
 
+// The language is chosen before the boot menu starts (it installs the language's font request).
+void FirstSceneController::Awake() { InitLanguageAtStartup(); }
+
 void FirstSceneController::Start() {
-  InitLanguageAtStartup();
   if (ModMenu::Ins) ModMenu::Ins->Overlay({"UI/BaseUI"});
 }
 

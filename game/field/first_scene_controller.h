@@ -20,6 +20,7 @@ class FirstSceneController : public engine::Component {
   std::string TypeName() const override { return "FirstSceneController"; }
 
  protected:
+  void Awake() override;
   void Start() override;
   void Update() override;
 };

@@ -4,7 +4,6 @@
 #include "game/client/encrypted_prefs.h"
 #include "game/localization/l_string.h"
 #include "game/localization/localized_dict.h"
-#include "game/localization/text_font_reassign.h"
 
 namespace game {
 
@@ -19,7 +18,6 @@ LanguageEnum ChooseStartupLanguage() {
 void InitLanguageAtStartup() {
   LanguageEnum lang = ChooseStartupLanguage();
   Localization::Init(lang);
-  TextFontReassign::InstallFontRequest(lang);
   LString::Load_UIPrefabText();
   LString::Load_ClientScriptText();
 }

@@ -12,9 +12,9 @@ namespace game {
 // English: those languages are chosen in the language list.
 LanguageEnum ChooseStartupLanguage();
 
-// Done by the first scene before the base screen shows: Init with the chosen language (and the font
-// request of TextFontReassign for it), then the "UIPrefabText" table, then "ClientScriptText" (whose
-// texts win on keys present in both).
+// Done by the first scene before the base screen shows: Init with the chosen language, then the
+// "UIPrefabText" table, then "ClientScriptText" (whose texts win on keys present in both). The boot
+// menu installs the font request of the language when it starts.
 void InitLanguageAtStartup();
 
 // `--lang CODE` (en, fr, vi, zh, zht): stores the choice as the language list stores it, so that the

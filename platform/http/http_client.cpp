@@ -169,6 +169,7 @@ std::shared_ptr<HttpTransfer> HttpClient::Start(const std::string& url, const st
   c.easy_setopt(easy, CURLOPT_MAXREDIRS, options.maxRedirects);
   c.easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   c.easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!options.caFile.empty()) c.easy_setopt(easy, CURLOPT_CAINFO, options.caFile.c_str());
   c.easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
   c.easy_setopt(easy, CURLOPT_ERRORBUFFER, r->errorBuffer);
   c.easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpClient::OnWrite);

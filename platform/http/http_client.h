@@ -38,6 +38,9 @@ struct HttpOptions {
   size_t maxBodyBytes = 0;
   // Redirects followed (http and https only).
   long maxRedirects = 5;
+  // A PEM file of certificate authorities trusted instead of the system's (a private CA of a
+  // development server); certificates and host names are checked either way.
+  std::string caFile;
 };
 
 class HttpClient;

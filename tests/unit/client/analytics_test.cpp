@@ -72,9 +72,6 @@ TEST_F(Analytics, TheGameServiceViewOfThisInstallation) {
   EXPECT_EQ((*o->DeviceInfo())["OS"]->OptString(), "Linux");
   c->Config->VersionCode = 12;
   EXPECT_EQ(o->PkgVersion(), "12.0");  // no patch installed
-  game::OrvaneConfig::SetPatchVersionSource([] { return 3; });
-  EXPECT_EQ(o->PkgVersion(), "12.3");
-  game::OrvaneConfig::SetPatchVersionSource(nullptr);
   // The account is the device id, named "none".
   EXPECT_EQ(o->UDID(), client.analytics->records.at(1).name);
   EXPECT_EQ(client.analytics->records.at(2).name, "none");

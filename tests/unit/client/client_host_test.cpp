@@ -307,7 +307,7 @@ TEST_F(ClientHost, RestartDestroysEveryRootAndStartsTheFirstSceneAgain) {
   engine::Ref<engine::GameObject> a(scenery), b(kept), host(first->gameObject());
   engine::LogCapture log;
   Client::RestartGame();
-  harness.Step();
+  harness.Step(1.f / 60.f, 2);  // the scene loads at the end of the first frame; the boot menu starts in the next
   EXPECT_FALSE(a);
   EXPECT_FALSE(b);
   EXPECT_FALSE(host);

@@ -64,8 +64,6 @@ TEST_F(L10nTest, StartupInitialisesTheLanguageThenLoadsBothTables) {
   EXPECT_EQ(Localization::Language(), LanguageEnum::zht);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "设置语言:zht"));
   EXPECT_EQ(engine::Fonts::language(), "zht");
-  ASSERT_TRUE(game::TextFontReassign::onFontReq);
-  EXPECT_EQ(game::TextFontReassign::onFontReq("Latin"), engine::Fonts::Get("Chinese"));
   EXPECT_EQ(game::LocalizedUtil::t("Common_Close"), "關閉");
   EXPECT_EQ(game::LocalizedUtil::t("Level"), "等級");
 }

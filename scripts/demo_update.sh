@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The hot-update demonstration: a patch set that changes the home screen's buy tip, the client
+# configuration's "Version" and the music (a large file, so that the progress card shows) is built
+# with make_patch and served by aerodrome-services on a free loopback port; the game finds it,
+# downloads it, verifies it and restarts into it.
+#
+#   scripts/demo_update.sh [BUILD_DIR] [OUT]    (defaults: build/release, build/shots/updates)
+#
+# OUT receives before.png (offline), frames/ (one screenshot every 0.05 s of the patched run),
+# after.png, tree.json, game.log and services.log.
+set -euo pipefail
+BUILD=${1:-build/release}
+OUT=${2:-build/shots/updates}
+BIN=$BUILD/bin
+ENCRYPT=$BUILD/tools/client_config/encrypt_config
+for b in "$BIN/aerodrome" "$BIN/aerodrome-services" "$BIN/make_patch" "$ENCRYPT"; do
+  [ -x "$b" ] || { echo "demo_update: $b is missing; build first" >&2; exit 1; }
+done
+WORK=$(mktemp -d)
+SERVICES_PID=
+cleanup() {
+  [ -n "$SERVICES_PID" ] && kill "$SERVICES_PID" 2>/dev/null && wait "$SERVICES_PID" 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+mkdir -p "$OUT/frames" "$WORK/src/Resources/en" "$WORK/src/Resources/Audio" "$WORK/src/StreamingAssets"
+rm -f "$OUT"/frames/*.png
+
+# The patch input, laid out like the game's assets.
+sed 's/"Tap here to buy a plane"/"New: tap to buy a plane!"/' \
+  assets/Resources/en/UIPrefabText.json > "$WORK/src/Resources/en/UIPrefabText.json"
+cp "$BUILD/assets/Resources/Audio/MainMusic.wav" "$WORK/src/Resources/Audio/"
+sed 's/"Version": *"[^"]*"/"Version": "1.0.1"/' assets/ClientConfig/Config.json > "$WORK/Config.plain.json"
+"$ENCRYPT" "$WORK/Config.plain.json" "$BUILD/assets/Resources/DESKey.json" \
+  "$WORK/src/StreamingAssets/Config.json"
+VERSION_CODE=$(sed -n 's/.*"VersionCode": *\([0-9]*\).*/\1/p' assets/ClientConfig/Config.json)
+"$BIN/make_patch" --from "$WORK/src" --root "$WORK/root" --version-code "$VERSION_CODE" --info "Spring update"
+
+"$BIN/aerodrome-services" --root "$WORK/root" --port 0 > "$WORK/services.out" 2> "$OUT/services.log" &
+SERVICES_PID=$!
+for _ in $(seq 100); do grep -q "listening on" "$WORK/services.out" 2>/dev/null && break; sleep 0.05; done
+URL=$(sed -n 's/.*listening on \([^ ]*\) .*/\1/p' "$WORK/services.out")
+echo "demo_update: services at $URL"
+
+GAME=("$BIN/aerodrome" --headless --size 1080x1920 --dt 0.05)
+# Before: the packaged game, offline.
+"${GAME[@]}" --data-dir "$WORK/before" --seconds 2 --screenshot "$OUT/before.png" > /dev/null 2>&1
+# The patched run: a screenshot every 0.05 s through the download and the restart.
+: > "$WORK/shots.jsonl"
+for i in $(seq 1 80); do
+  printf '{"t":%s,"screenshot":"%s/frames/%03d.png"}\n' "$(echo "$i * 0.05" | bc)" "$OUT" "$i" >> "$WORK/shots.jsonl"
+done
+"${GAME[@]}" --data-dir "$WORK/data" --services "$URL" --seconds 6 --script "$WORK/shots.jsonl" \
+  --screenshot "$OUT/after.png" --dump-tree "$OUT/tree.json" > "$OUT/game.log" 2>&1
+kill "$SERVICES_PID"; wait "$SERVICES_PID" 2>/dev/null || true; SERVICES_PID=
+grep -o '"text":"ver:[^"]*"' "$OUT/tree.json" || true
+echo "demo_update: wrote $OUT"

@@ -1,0 +1,143 @@
+// The game against the real aerodrome-services: a patch set made by make_patch is found, downloaded,
+// verified and installed, the game restarts into it and shows the patched text and version; a later
+// start repairs a damaged file; a service that is down leaves the game playing.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "engine/resources.h"
+#include "game/client/des_util.h"
+#include "game/foundation/jobject.h"
+#include "services_process.h"
+
+namespace {
+
+using e2e::ServicesProcess;
+using e2e::TempDir;
+
+// The packaged text table and client configuration the patch starts from.
+std::string Packaged(const std::string& resource) {
+  auto text = engine::Resources::LoadText(resource);
+  EXPECT_TRUE(text) << resource;
+  return text.value_or("");
+}
+
+std::string Replace(std::string s, const std::string& from, const std::string& to) {
+  size_t at = s.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) s.replace(at, from.size(), to);
+  return s;
+}
+
+struct GameRun {
+  int status = -1;
+  std::string log;   // stdout and stderr of the game
+  std::string tree;  // the object tree at exit
+};
+
+GameRun RunGame(const std::filesystem::path& data, const std::string& services, const std::filesystem::path& work,
+            const std::string& seconds = "6") {
+  std::filesystem::remove(work / "tree.json");
+  std::filesystem::remove(work / "game.log");
+  std::vector<std::string> argv = {e2e::BinPath("aerodrome"), "--headless", "--size", "540x960", "--dt", "0.05",
+                                   "--seconds", seconds, "--data-dir", data.string(), "--dump-tree",
+                                   (work / "tree.json").string()};
+  if (!services.empty()) {
+    argv.push_back("--services");
+    argv.push_back(services);
+  }
+  GameRun r;
+  r.status = e2e::RunProgram(argv, work / "game.log");
+  r.log = e2e::ReadAll(work / "game.log");
+  r.tree = e2e::ReadAll(work / "tree.json");
+  return r;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+bool Shows(const GameRun& r, const std::string& text) {
+  return r.tree.find("\"text\":\"" + text + "\"") != std::string::npos;
+}
+
+class GameUpdateTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    plainConfig = *game::DESUtil::DefaultDecrypt(e2e::ReadAll(ConfigFile()));
+    auto config = game::JObject::OptParse(plainConfig);
+    versionCode = (*config)["VersionCode"]->OptInt(-1);
+    version = (*config)["Version"]->OptString();
+    ASSERT_GE(versionCode, 0);
+  }
+  static std::filesystem::path ConfigFile() {
+    auto f = engine::Resources::FindStreamingAsset("Config.json");
+    EXPECT_TRUE(f);
+    return f.value_or("");
+  }
+  // The patch: the English buy tip says something else, and the configuration names version 9.9.9.
+  void MakePatch() {
+    e2e::WriteAll(t / "src/Resources/en/UIPrefabText.json",
+                  Replace(Packaged("en/UIPrefabText"), "\"Tap here to buy a plane\"", "\"Patched: tap to buy!\""));
+    std::string config = Replace(plainConfig, "\"" + version + "\"", "\"9.9.9\"");
+    e2e::WriteAll(t / "src/StreamingAssets/Config.json", *game::DESUtil::DefaultEncrypt(config));
+    ASSERT_EQ(e2e::RunProgram({e2e::BinPath("make_patch"), "--from", (t / "src").string(), "--root",
+                               (t / "root").string(), "--version-code", std::to_string(versionCode), "--info",
+                               "demo patch"},
+                              t / "make_patch.log"),
+              0)
+        << e2e::ReadAll(t / "make_patch.log");
+  }
+
+  TempDir t{"game"};
+  std::string plainConfig, version;
+  int versionCode = -1;
+};
+
+TEST_F(GameUpdateTest, DownloadsVerifiesRestartsAndShowsThePatch) {
+  MakePatch();
+  ServicesProcess s(t / "root", t / "services.log");
+
+  GameRun first = RunGame(t / "data", s.base(), t.path());
+  ASSERT_EQ(first.status, 0) << first.log;
+  EXPECT_NE(first.log.find("Find patch: demo patch"), std::string::npos) << first.log;
+  EXPECT_NE(first.log.find("Update Finished"), std::string::npos) << first.log;
+  EXPECT_TRUE(Shows(first, "Patched: tap to buy!")) << "after the restart the patched table is read";
+  EXPECT_TRUE(Shows(first, "ver:9.9.9.1")) << "the configuration came from the patch";
+  EXPECT_TRUE(std::filesystem::exists(t / "data/Update/.patchIndex"));
+  EXPECT_TRUE(std::filesystem::exists(t / "data/Update/Config"));
+  std::string log = s.Log();
+  EXPECT_NE(log.find("GET /api/update/file/" + std::to_string(versionCode) + "/1/Config 200"), std::string::npos) << log;
+  EXPECT_NE(log.find("GET /api/update/file/" + std::to_string(versionCode) + "/1/en_!_UIPrefabText 200"), std::string::npos);
+
+  // The next start checks, verifies and fetches nothing.
+  size_t gets = Count(log, "GET /api/update/file/");
+  EXPECT_EQ(gets, 2u);
+  GameRun second = RunGame(t / "data", s.base(), t.path(), "3");
+  EXPECT_TRUE(Shows(second, "Patched: tap to buy!"));
+  EXPECT_TRUE(Shows(second, "ver:9.9.9.1"));
+  EXPECT_EQ(Count(s.Log(), "GET /api/update/file/"), gets) << "nothing downloaded again";
+  EXPECT_EQ(Count(s.Log(), "POST /api/update/check"), 3u) << "install, the check after it, the next start";
+
+  // A damaged file is found at the next check and fetched again.
+  e2e::WriteAll(t / "data/Update/Config", "damaged");
+  GameRun third = RunGame(t / "data", s.base(), t.path());
+  EXPECT_EQ(e2e::ReadAll(t / "data/Update/Config"), e2e::ReadAll(t / "src/StreamingAssets/Config.json"));
+  EXPECT_TRUE(Shows(third, "ver:9.9.9.1")) << third.log;
+  EXPECT_EQ(Count(s.Log(), "GET /api/update/file/"), gets + 1) << "only the damaged file";
+}
+
+TEST_F(GameUpdateTest, WithTheServiceDownOrOfflineTheGamePlaysOn) {
+  for (const std::string& services : {std::string("http://127.0.0.1:1"), std::string()}) {
+    SCOPED_TRACE(services);
+    GameRun r = RunGame(t / "data", services, t.path(), "3");
+    EXPECT_EQ(r.status, 0) << r.log;
+    EXPECT_TRUE(Shows(r, "Tap here to buy a plane"));
+    EXPECT_TRUE(Shows(r, "ver:" + version + ".0"));
+    EXPECT_EQ(r.log.find("热更新出错") != std::string::npos, !services.empty()) << r.log;
+  }
+}
+
+}  // namespace
