@@ -5,6 +5,7 @@
 #include "engine/log.h"
 
 #include "game/foundation/pref_store.h"
+#include "game/field/speed_button.h"
 #include "game/foundation/time_util.h"
 
 namespace game {
@@ -24,7 +25,6 @@ constexpr const char* kReturnedPlane = "returned_plane";
 
 struct Hooks {
   std::function<void(int32_t)> refreshPlaneInfo;
-  std::function<void()> speedCheck;
   std::function<int32_t()> draw;
 };
 
@@ -131,7 +131,7 @@ int64_t Utils::GetSpeedX2Time() { return GetLong(kSpeedX2, 0); }
 
 void Utils::SetSpeedX2Time(int64_t time) {
   SetLong(kSpeedX2, time);
-  if (TheHooks().speedCheck) TheHooks().speedCheck();
+  if (SpeedButton::Ins) SpeedButton::Ins->Check();
 }
 
 bool Utils::IsSpeedX2() { return TimeUtil::Timestamp() < GetSpeedX2Time(); }
@@ -153,7 +153,6 @@ bool Utils::GetRandom(int32_t value) {
 void Utils::SetRefreshPlaneInfoHook(std::function<void(int32_t)> hook) {
   TheHooks().refreshPlaneInfo = std::move(hook);
 }
-void Utils::SetSpeedCheckHook(std::function<void()> hook) { TheHooks().speedCheck = std::move(hook); }
 void Utils::SetRandomDraw(std::function<int32_t()> draw) { TheHooks().draw = std::move(draw); }
 
 void Utils::ResetForTests() {

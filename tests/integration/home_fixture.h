@@ -22,7 +22,6 @@
 #include "game/client/client_services.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/game_data.h"
-#include "game/field/field_features.h"
 #include "game/field/parking_manager.h"
 #include "game/field/parking_place.h"
 #include "game/field/plane.h"
@@ -64,7 +63,6 @@ class HomeFixture : public ::testing::Test {
     CurrencyController::ResetForTests();
     GameData::ResetForTests();
     ClientServices::ResetForTests();
-    FieldFeatures::Reset();
     engine::Input::Reset();
     Utils::SetRandomDraw([] { return 99; });  // no 5 % chances
   }

@@ -1,0 +1,88 @@
+#include "game/ui/ad_button.h"
+
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/client/stat_event.h"
+#include "game/economy/currency_controller.h"
+#include "game/foundation/game_config.h"
+#include "game/foundation/pref_store.h"
+#include "game/foundation/time_util.h"
+#include "game/localization/localized_util.h"
+#include "game/ui/common_tip.h"
+#include "game/ui/rewarded_video.h"
+
+namespace game {
+
+bool AdButton::CanWatchAd() const { return TimeUtil::Timestamp() >= _watchTime + M20; }
+
+int64_t AdButton::SurplusTime() const { return _watchTime + M20 - TimeUtil::Timestamp(); }
+
+void AdButton::Start() {
+  _watchTime = PrefStore::GetLong(WatchAdTime, 0);
+  ClampWatchTime();
+  SetFree(CanWatchAd());
+}
+
+void AdButton::ClampWatchTime() {
+  int64_t now = TimeUtil::Timestamp();
+  if (_watchTime <= now) return;
+  _watchTime = now;
+  PrefStore::SetLong(WatchAdTime, _watchTime);
+}
+
+void AdButton::SetFree(bool show) {
+  if (free) free->SetActive(show);
+  if (time) time->gameObject()->SetActive(!show);
+  if (timeBack) timeBack->SetActive(!show);
+  if (back && readySprite && waitSprite) back->sprite = show ? readySprite : waitSprite;
+  if (_countdown) StopRoutine(_countdown);
+  _countdown = 0;
+  if (!show) _countdown = StartRoutine(Countdown());
+}
+
+void AdButton::AdBtnClick() {
+  if (TimeUtil::Timestamp() < _watchTime + M20) return;
+  StatEvent::WatchVideo.Trigger({{"位置", std::string("商店")}});
+  engine::Ref<AdButton> self(this);
+  RewardedVideo::Watch(this, "ADPlace_2", [self] {
+    if (self) self->PayReward();
+  });
+}
+
+void AdButton::PayReward() {
+  VideoReward();
+  AdFinish();
+}
+
+void AdButton::VideoReward() {
+  int32_t amount = ConfigController::Config().rewardedVideoAmount;
+  CommonTip::Show(LocalizedUtil::t("GotDiamondsByFree", amount));
+  CurrencyController::ChangeRuby(amount);
+}
+
+void AdButton::AdFinish() {
+  _watchTime = TimeUtil::Timestamp();
+  PrefStore::SetLong(WatchAdTime, _watchTime);
+  SetFree(false);
+}
+
+void AdButton::ShowSurplus() {
+  if (time) time->SetText(TimeUtil::FormatTime(SurplusTime(), "mm:ss"));
+}
+
+engine::Routine AdButton::Countdown() {
+  ShowSurplus();
+  co_await engine::WaitForSeconds(1.f);
+  for (;;) {
+    ClampWatchTime();
+    ShowSurplus();
+    if (SurplusTime() <= 0) {
+      _countdown = 0;
+      SetFree(true);
+      co_return;
+    }
+    co_await engine::WaitForSeconds(1.f);
+  }
+}
+
+}  // namespace game
