@@ -1,0 +1,82 @@
+// The home screen with its feature dialogs: a mid-game field opened on its own store, the chance
+// draws scripted one by one, taps on dialog buttons by name, and the last tip.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "home_fixture.h"
+#include "engine/ui/text.h"
+#include "game/field/gift_box_controller.h"
+#include "game/field/home_controller.h"
+#include "game/localization/localized_util.h"
+#include "game/ui/common_tip.h"
+
+namespace feature_test {
+
+using namespace game;
+
+class FeatureFixture : public HomeFixture {
+ protected:
+  // The tutorial done, `places` slots, the field record, and the player level; gift-box drops paused
+  // unless `drops`.
+  void OpenWith(const std::string& field, int32_t places = 8, int32_t playerLevel = 8, bool drops = false) {
+    Utils::SetBuyedPlane(2);
+    Utils::SetMergedPlane();
+    Utils::SetRunnedPlane();
+    Utils::SetReturnedPlane();
+    Utils::SetNumOfPlaces(places);
+    Utils::SetPlayerLevel(playerLevel);
+    for (int32_t level = 2; level <= 20; ++level) Utils::SetUnlockedPlaneLevel(level);  // no new-plane dialog
+    engine::PlayerPrefs::SetString("saved_list_planes", field);
+    Open();
+    if (!drops && GiftBoxController::Ins) GiftBoxController::Ins->pause = true;
+  }
+  // The next draws of the 0..99 chances (a draw below p makes a p % chance true); 99 after them.
+  void Draws(std::vector<int32_t> draws) {
+    auto queue = std::make_shared<std::deque<int32_t>>(draws.begin(), draws.end());
+    Utils::SetRandomDraw([queue] {
+      if (queue->empty()) return 99;
+      int32_t d = queue->front();
+      queue->pop_front();
+      return d;
+    });
+  }
+  void TapUI(const std::string& name) {
+    ASSERT_NE(engine::GameObject::Find(name), nullptr) << name;
+    Tap(PixelOfUI(name));
+  }
+  // An object by name, or by a path below a named object ("GiftBoxDialog/Panel/Title/Label").
+  static engine::GameObject* Get(const std::string& path) {
+    size_t slash = path.find('/');
+    engine::GameObject* root = engine::GameObject::Find(path.substr(0, slash));
+    if (!root || slash == std::string::npos) return root;
+    engine::Transform* t = root->transform()->Find(path.substr(slash + 1));
+    return t ? t->gameObject() : nullptr;
+  }
+  static bool Shown(const std::string& path) {
+    engine::GameObject* g = Get(path);
+    return g && g->activeInHierarchy();
+  }
+  static std::string LastTip() {
+    return CommonTip::Ins && CommonTip::Ins->Content ? CommonTip::Ins->Content->text : std::string();
+  }
+  static std::string TextOf(const std::string& path) {
+    engine::GameObject* g = Get(path);
+    auto* t = g ? g->GetComponent<engine::Text>() : nullptr;
+    return t ? t->text : std::string("<none>");
+  }
+  static std::string Planes(int32_t count) {
+    std::string s = "{\"listPlanes\":[";
+    for (int32_t i = 0; i < count; ++i)
+      s += std::string(i ? "," : "") + "{\"level\":" + std::to_string(i % 2 ? 3 : 2) + ",\"flying\":false,\"parkingIndex\":" +
+           std::to_string(i) + "}";
+    return s + "],\"listBoxes\":[]}";
+  }
+};
+
+}  // namespace feature_test
+
+using feature_test::FeatureFixture;
