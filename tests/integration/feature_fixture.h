@@ -29,6 +29,7 @@ class FeatureFixture : public HomeFixture {
     Utils::SetReturnedPlane();
     Utils::SetNumOfPlaces(places);
     Utils::SetPlayerLevel(playerLevel);
+    Utils::SetPassLevelPoint(1000000);  // no level-up in the middle of a test
     for (int32_t level = 2; level <= 20; ++level) Utils::SetUnlockedPlaneLevel(level);  // no new-plane dialog
     engine::PlayerPrefs::SetString("saved_list_planes", field);
     Open();
