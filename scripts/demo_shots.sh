@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Writes every demonstration screenshot of the game into one folder, from a built tree.
+# Writes every demonstration screenshot of the game into one folder, from a built tree (the feature
+# dialogs by their demonstration scenes, see game/field/feature_demo_scene.cpp).
 #   scripts/demo_shots.sh [OUT]        (default OUT: build/shots; BUILD=build/release by default)
 # Build first with `make release` (or point BUILD at another build directory).
 set -euo pipefail
@@ -61,3 +62,17 @@ for lang in en fr vi zh zht; do
   DATA=$(seed midgame) run "shop_$lang" 1080x1920 3 --lang "$lang" --script "$(tap 1.0 268 1770)"
   DATA=$(seed midgame) run "settings_$lang" 1080x1920 3 --lang "$lang" --script "$(tap 1.0 972 1770 1.8 770 410)"
 done
+
+# The feature dialogs in each of their offers, the boxes on the field and the speed button counting down.
+features="GiftBoxSpeedFree GiftBoxSpeedVideo GiftBoxPlanesVideo GiftBoxPlanesRuby OfflineDemo SpeedDemo SpeedIdleDemo
+  UpgradeBuyDemo UpgradeMergeDemo RubyDemo RubyWaitDemo BoxesDemo"
+for size in 1080x1920 1080x2400; do
+  for scene in $features; do run "feature_${scene}_$size" "$size" 2.2 --scene "$scene"; done
+done
+for lang in en fr vi zh zht; do
+  for scene in GiftBoxPlanesVideo OfflineDemo SpeedDemo UpgradeBuyDemo RubyWaitDemo; do
+    run "feature_${scene}_$lang" 1080x1920 2.2 --scene "$scene" --lang "$lang"
+  done
+done
+# The level badges on a mid-game field at the smallest size.
+DATA=$(seed midgame) run "badges_540x960" 540x960 3.5
