@@ -248,16 +248,16 @@ void Plane::PromoteLevel(Plane* plane) {
   FreeUpgrade::Show(plane, plane->level - 1, plane, true, std::min(extra, top - plane->level));
 }
 
+// The new level counts at once (the field record of this frame holds it, so a quit or a merge during
+// the shake cannot lose a paid upgrade); the shake shows it.
 void Plane::UpgradeLevel(int32_t add) {
+  HideTipOf(this);
+  SetPlane(level + add - 1);
+  if (HomeController* home = HomeController::Ins) home->NowPlaneMaxLevel = std::max(home->NowPlaneMaxLevel, level);
+  FieldChanged();
   engine::Ref<Plane> self(this);
-  engine::DOShakeRotation(transform(), 0.3f, {0, 0, 50}, 10, 180, false).OnComplete([self, add] {
-    if (!self) return;
-    HideTipOf(self.get());
-    self->SetPlane(self->level + add - 1);
-    if (HomeController* home = HomeController::Ins)
-      home->NowPlaneMaxLevel = std::max(home->NowPlaneMaxLevel, self->level);
-    RestartTip();
-    FieldChanged();
+  engine::DOShakeRotation(transform(), 0.3f, {0, 0, 50}, 10, 180, false).OnComplete([self] {
+    if (self) RestartTip();
   });
 }
 

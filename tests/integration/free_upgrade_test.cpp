@@ -121,9 +121,11 @@ TEST_F(FreeUpgrades, APendingOfferWaitsForTheScreenAndTheFreeOneRaisesTheBoughtP
   ASSERT_TRUE(Shown("FreeUpgrade"));
   EXPECT_EQ(Offer(), "ReceiveButton");
   TapUI("ReceiveButton");
-  Seconds(0.6);
+  // The new level is stored at once, before the shake that shows it ends.
   ASSERT_NE(PlaneAt(0), nullptr);
   EXPECT_EQ(PlaneAt(0)->level, 2);
+  EXPECT_NE(engine::PlayerPrefs::GetString("saved_list_planes").find("{\"level\":2,\"flying\":false,\"parkingIndex\":0}"),
+            std::string::npos);
 }
 
 TEST_F(FreeUpgrades, AFutureVideoTimeCountsAsNow) {
