@@ -44,7 +44,7 @@ engine::GameObject* BuildGiftBoxDialog(engine::Transform* parent) {
   frame.closeButton->gameObject()->AddComponent<MenuBackBtn>();
   dialog->title = frame.title;
 
-  engine::RectTransform* stage = fl::MakeStage("Stage", frame.panel, {560, 480}, {0, kStageY});
+  fl::MakeStage("Stage", frame.panel, {560, 480}, {0, kStageY});
   // The senior planes: the box itself, and what it holds.
   engine::RectTransform* box = skin::Fill("Box", frame.panel);
   fl::Icon("BoxPicture", box, "SeniorBox", {340, 340}, {0, kStageY});
@@ -59,7 +59,6 @@ engine::GameObject* BuildGiftBoxDialog(engine::Transform* parent) {
   skin::Headline("Time", tag, "+02:00", {220, 70}, {0, 4}, 50);
   skin::Label("Tip", speed, LocalizedUtil::t("GiftBoxDialog_SpeedTip"), {780, 120}, {0, -170}, 48);
   dialog->speedX2 = speed->gameObject();
-  (void)stage;
 
   engine::Ref<GiftBoxDialog> self(dialog);
   fl::PayButton ad = fl::MakePayButton("AdButton", frame.panel, "ButtonGreen", "IconVideo",

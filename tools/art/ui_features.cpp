@@ -19,7 +19,7 @@ Color TierColor(int level) {
 
 // One digit as a stroke path in the box (x, y) to (x + w, y + h), y down.
 void Digit(cairo_t* cr, int d, double x, double y, double w, double h) {
-  const double r = w / 2, mx = x + w / 2, my = y + h / 2;
+  const double r = w / 2, mx = x + w / 2;
   auto M = [&](double px, double py) { cairo_move_to(cr, x + px * w, y + py * h); };
   auto L = [&](double px, double py) { cairo_line_to(cr, x + px * w, y + py * h); };
   switch (d) {
@@ -71,7 +71,6 @@ void Digit(cairo_t* cr, int d, double x, double y, double w, double h) {
       M(1.0, 0.32), L(0.35, 1);
       break;
   }
-  (void)my;
 }
 
 void LevelBadge(std::vector<Sprite>& out, int level) {
