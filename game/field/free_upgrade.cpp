@@ -5,6 +5,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/client/ads_module.h"
 #include "game/client/stat_event.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/game_data.h"
@@ -109,7 +110,7 @@ void FreeUpgrade::OnUIShow(const UIArgs&) {
 }
 
 void FreeUpgrade::OnUIShowArgs(int32_t index, Plane* plane, bool merge, int32_t addLevel) {
-  _adPlace = merge ? "ADPlace_3" : "ADPlace_6";
+  _adPlace = merge ? AdsModule::ADPlace_UpGrade : AdsModule::ADPlace_UpGradeByBuy;
   _plane = plane;
   _addLevel = addLevel;
   fl::ShowPlane(oldPlane, index);

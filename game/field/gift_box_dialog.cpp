@@ -9,6 +9,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/client/ads_module.h"
 #include "game/client/stat_event.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/game_data.h"
@@ -148,7 +149,7 @@ void GiftBoxDialog::RubyClick() {
 void GiftBoxDialog::AdClick() {
   StatEvent::WatchVideo.Trigger({{"位置", std::string("高级箱子")}});
   engine::Ref<GiftBoxDialog> self(this);
-  RewardedVideo::Watch(this, "ADPlace_4", [self] {
+  RewardedVideo::Watch(this, AdsModule::ADPlace_HighBox, [self] {
     if (self) self->PayReward(0, true);
   });
 }

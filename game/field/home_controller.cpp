@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
+#include "game/client/client.h"
 #include "game/client/stat_event.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/game_data.h"
@@ -39,7 +40,6 @@
 #include "game/localization/localized_util.h"
 #include "game/ui/common_tip.h"
 #include "game/ui/mod_menu.h"
-#include "game/ui/rewarded_video.h"
 #include "game/ui/music.h"
 #include "game/ui/sound.h"
 
@@ -121,7 +121,7 @@ void HomeController::Start() {
   InitGame();
   LoadGame();
   GetTip();
-  RewardedVideo::ShowBanner("ADPlace_1");
+  if (Client::Ins()) Client::Ins()->Ads->ShowBanner(AdsModule::ADPlace_Banner);
 }
 
 void HomeController::LateUpdate() {

@@ -10,6 +10,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/client/ads_module.h"
 #include "game/client/stat_event.h"
 #include "game/economy/currency_controller.h"
 #include "game/field/feature_layout.h"
@@ -126,7 +127,7 @@ void OfflineEarning::AdClick() {
   if (_doubling) return;
   StatEvent::OfflineDouble.Trigger({{"加倍方式", std::string("视频双倍")}});
   engine::Ref<OfflineEarning> self(this);
-  RewardedVideo::Watch(this, "ADPlace_5", [self] {
+  RewardedVideo::Watch(this, AdsModule::ADPlace_Offline, [self] {
     if (!self || self->_doubling) return;
     self->_doubling = true;
     self->PayReward(1, 0);

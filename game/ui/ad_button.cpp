@@ -2,6 +2,7 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/client/ads_module.h"
 #include "game/client/stat_event.h"
 #include "game/economy/currency_controller.h"
 #include "game/foundation/game_config.h"
@@ -44,7 +45,7 @@ void AdButton::AdBtnClick() {
   if (TimeUtil::Timestamp() < _watchTime + M20) return;
   StatEvent::WatchVideo.Trigger({{"位置", std::string("商店")}});
   engine::Ref<AdButton> self(this);
-  RewardedVideo::Watch(this, "ADPlace_2", [self] {
+  RewardedVideo::Watch(this, AdsModule::ADPlace_Charge, [self] {
     if (self) self->PayReward();
   });
 }

@@ -2,31 +2,16 @@
 
 #include <utility>
 
-#include "engine/log.h"
 #include "engine/object.h"
+#include "game/client/client.h"
 #include "game/foundation/jobject.h"
 #include "game/localization/localized_util.h"
 #include "game/ui/common_tip.h"
 #include "game/ui/sound.h"
 
 namespace game::RewardedVideo {
-namespace {
 
-// The ads module's three calls; everything else here is the game's own flow.
-bool AdsIsVideoReady() { return false; }
-
-void AdsShowVideo(const std::string& placement, std::function<void(JObjectPtr)> start,
-                  std::function<void(JObjectPtr)> finish) {
-  (void)placement;
-  (void)start;
-  (void)finish;
-}
-
-void AdsShowBanner(const std::string& placement) { (void)placement; }
-
-}  // namespace
-
-bool IsReady() { return AdsIsVideoReady(); }
+bool IsReady() { return Client::Ins() && Client::Ins()->Ads->IsVideoReady(""); }
 
 void Watch(engine::Component* owner, const std::string& placement, std::function<void()> reward) {
   if (!IsReady()) {
@@ -34,7 +19,7 @@ void Watch(engine::Component* owner, const std::string& placement, std::function
     return;
   }
   engine::Ref<engine::Component> self(owner);
-  AdsShowVideo(
+  Client::Ins()->Ads->ShowVideo(
       placement,
       [](JObjectPtr) {
         if (Sound::instance) Sound::instance->ADStart();
@@ -49,7 +34,5 @@ void Watch(engine::Component* owner, const std::string& placement, std::function
         if (self && reward) reward();
       });
 }
-
-void ShowBanner(const std::string& placement) { AdsShowBanner(placement); }
 
 }  // namespace game::RewardedVideo

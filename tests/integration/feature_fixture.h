@@ -3,12 +3,15 @@
 #pragma once
 
 #include <deque>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "home_fixture.h"
+#include "engine/device.h"
 #include "engine/ui/text.h"
+#include "game/client/desktop_services.h"
 #include "game/field/gift_box_controller.h"
 #include "game/field/home_controller.h"
 #include "game/localization/localized_util.h"
@@ -20,6 +23,65 @@ using namespace game;
 
 class FeatureFixture : public HomeFixture {
  protected:
+  void TearDown() override {
+    if (desktopAds_) {
+      DesktopServices::Uninstall();
+      engine::Device::ResetForTests();
+    }
+    HomeFixture::TearDown();
+  }
+  // The desktop plug-in answers the ads from here on, scripted by native.json's "Ads" object (for
+  // example {"VideoReady": false} or {"VideoOutcome": "closed"}); videos last a second. Call before
+  // OpenWith.
+  void UseDesktopAds(const std::string& ads) {
+    std::ofstream(dir / "native.json") << "{\"Ads\": " << ads << "}";
+    engine::DeviceOptions d;
+    d.dataDir = dir.string();
+    ASSERT_TRUE(engine::Device::Init(d));
+    DesktopServices::Install();
+    platform::AnalyticsSdk::SetIns(client.analytics);
+    desktopAds_ = true;
+  }
+  // The video outcomes as native.json scripts them, with their names for traces.
+  struct Outcome {
+    const char* name;
+    const char* ads;
+    bool rewarded;
+    const char* tip;  // the tip left, "" for none
+  };
+  static std::vector<Outcome> Outcomes() {
+    return {{"completed", R"({"VideoSeconds": 1, "CloseAfterSeconds": 0.5})", true, ""},
+            {"closed early", R"({"VideoSeconds": 1, "CloseAfterSeconds": 0.5, "VideoOutcome": "closed"})", false,
+             "Watch_Ad_Not_Complete"},
+            {"failed", R"({"VideoOutcome": "failed"})", false, "Watch_Ad_Not_Complete"},
+            {"none ready", R"({"VideoReady": false})", false, "WatchAd_NoVideo"}};
+  }
+  // Starts over on an empty store for the next case of a table.
+  void Fresh() {
+    engine::World::Get().Reset();
+    if (desktopAds_) {
+      DesktopServices::Uninstall();
+      engine::Device::ResetForTests();
+      desktopAds_ = false;
+      ASSERT_TRUE(engine::PlayerPrefs::Open((dir / "prefs.db").string()));
+    }
+    ResetGame();
+    engine::PlayerPrefs::DeleteAll();
+    client.analytics->records.clear();
+    if (CommonTip::Ins && CommonTip::Ins->Content) CommonTip::Ins->Content->text.clear();
+  }
+  // The analytics events sent, as "id key=value" lines (text values only).
+  std::vector<std::string> Events() const {
+    std::vector<std::string> out;
+    for (const auto& r : client.analytics->records) {
+      if (r.kind != "event") continue;
+      std::string line = r.name;
+      for (const auto& [k, v] : r.params)
+        if (auto* t = std::get_if<std::string>(&v)) line += " " + k + "=" + *t;
+      out.push_back(line);
+    }
+    return out;
+  }
   // The tutorial done, `places` slots, the field record, and the player level; gift-box drops paused
   // unless `drops`.
   void OpenWith(const std::string& field, int32_t places = 8, int32_t playerLevel = 8, bool drops = false) {
@@ -76,6 +138,9 @@ class FeatureFixture : public HomeFixture {
            std::to_string(i) + "}";
     return s + "],\"listBoxes\":[]}";
   }
+
+ private:
+  bool desktopAds_ = false;
 };
 
 }  // namespace feature_test

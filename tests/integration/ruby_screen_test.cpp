@@ -17,19 +17,6 @@ using namespace game;
 
 class RubyScreen : public FeatureFixture {
  protected:
-  void SetUp() override {
-    FeatureFixture::SetUp();
-    StatEvent::SetSink([this](const std::string& id, const StatParams& params) {
-      std::string line = id;
-      for (const auto& [k, v] : params)
-        if (auto* s = std::get_if<std::string>(&v)) line += " " + k + "=" + *s;
-      events.push_back(line);
-    });
-  }
-  void TearDown() override {
-    StatEvent::SetSink(nullptr);
-    FeatureFixture::TearDown();
-  }
   void OpenScreen() {
     TapUI("RubyShopButton");
     Seconds(0.5);
@@ -42,19 +29,20 @@ class RubyScreen : public FeatureFixture {
     harness.clock.Advance(after);
     Open();
   }
-  std::vector<std::string> events;
 };
 
 TEST_F(RubyScreen, FirstRunIsReadyAndAClickWithoutAVideoChangesNothing) {
+  UseDesktopAds(R"({"VideoReady": false})");
   OpenWith(Planes(2), 4);
   OpenScreen();
+  auto events = Events();
   EXPECT_EQ(TextOf("ShopRuby/Panel/RewardText"), "+10");
   EXPECT_TRUE(Shown("AdButton/Free"));
   EXPECT_FALSE(Shown("AdButton/Wait"));
   EXPECT_NE(std::find(events.begin(), events.end(), "打开窗口 类型=钻石商店"), events.end());
   TapUI("AdButton");
   EXPECT_EQ(LastTip(), LocalizedUtil::t("WatchAd_NoVideo"));
-  EXPECT_EQ(events.back(), "观看视频 位置=商店");  // reported before the readiness check
+  EXPECT_EQ(Events().back(), "观看视频 位置=商店");  // reported before the readiness check
   EXPECT_EQ(CurrencyController::GetRuby(), 0);
   EXPECT_EQ(PrefStore::GetLong(AdButton::WatchAdTime, 0), 0);
   EXPECT_TRUE(Shown("AdButton/Free"));
@@ -67,8 +55,9 @@ TEST_F(RubyScreen, CooldownSurvivesARestartAndEndsOnTime) {
   OpenScreen();
   EXPECT_FALSE(Shown("AdButton/Free"));
   EXPECT_EQ(TextOf("AdButton/Wait/Time"), "01:15");
+  size_t sent = Events().size();
   TapUI("AdButton");  // ignored while cooling down, without a tip
-  EXPECT_NE(events.back(), "观看视频 位置=商店");
+  EXPECT_EQ(Events().size(), sent);
   Seconds(73.0);
   EXPECT_FALSE(Shown("AdButton/Free"));
   Seconds(1.5);
