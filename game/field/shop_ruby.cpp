@@ -72,7 +72,11 @@ void ShopRuby::Show() {
 void ShopRuby::OnUIShow(const UIArgs&) {
   PopIn(transform()->Find("Panel"));
   fl::SpinRays(transform()->Find("Panel/Stage"));
-  if (rewardText) rewardText->SetText("+" + std::to_string(ConfigController::Config().rewardedVideoAmount));
+  if (rewardText) {
+    std::string reward = std::to_string(ConfigController::Config().rewardedVideoAmount);
+    reward.insert(reward.begin(), '+');
+    rewardText->SetText(reward);
+  }
   StatEvent::OpenWindow.Trigger({{"类型", std::string("钻石商店")}});
 }
 
