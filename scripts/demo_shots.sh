@@ -59,8 +59,8 @@ done
 # The home screen and the shop in every language (1080 x 1920; the shop opens from the ShopButton).
 for lang in en fr vi zh zht; do
   DATA=$(seed midgame) run "home_$lang" 1080x1920 3 --lang "$lang"
-  DATA=$(seed midgame) run "shop_$lang" 1080x1920 3 --lang "$lang" --script "$(tap 1.0 268 1770)"
-  DATA=$(seed midgame) run "settings_$lang" 1080x1920 3 --lang "$lang" --script "$(tap 1.0 972 1770 1.8 770 410)"
+  DATA=$(seed midgame) run "shop_$lang" 1080x1920 3 --lang "$lang" --script "$(tap 1.0 268 1650)"
+  DATA=$(seed midgame) run "settings_$lang" 1080x1920 3 --lang "$lang" --script "$(tap 1.0 972 1650 1.8 770 410)"
 done
 
 # The feature dialogs in each of their offers, the boxes on the field and the speed button counting down.

@@ -15,6 +15,7 @@
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
+#include "game/client/client.h"
 #include "game/economy/currency_display.h"
 #include "game/economy/game_data.h"
 #include "game/economy/plane_sprite.h"
@@ -228,12 +229,17 @@ void BuildTopBar(engine::Transform* area, HomeController* home, PlayerLevel* lev
   skin::Headline("Label", plus->transform(), "+", {56, 56}, {0, 3}, 50);
 }
 
+// The banner the field asks for at start lies along the bottom of the screen (120 design units): the
+// bottom bar stands above it whenever the client host that shows it runs.
+constexpr float kBannerBand = 120;
+
 Hud BuildBottomBar(engine::Transform* area, HomeController* home) {
   Hud hud;
   engine::RectTransform* bar = skin::Box("BottomBar", area, {0, 330}, {0, 0});
   bar->SetAnchors({0, 0}, {1, 0});
   bar->SetPivot({0.5f, 0});
   bar->SetSizeDelta({0, 330});
+  bar->SetAnchoredPosition({0, Client::Ins() ? kBannerBand : 0.f});
 
   // The delete bin's place: the bin itself is a world object that follows this rectangle.
   hud.deleteBinSlot = Anchored("DeleteBinSlot", bar, {0.5f, 0}, {150, 150}, {-432, 150});
