@@ -76,3 +76,7 @@ for lang in en fr vi zh zht; do
 done
 # The level badges on a mid-game field at the smallest size.
 DATA=$(seed midgame) run "badges_540x960" 540x960 3.5
+# A rewarded video on the ruby screen: the desktop plug-in's card playing, then the rubies and the countdown.
+watch="$work/watch.jsonl"
+printf '{"t":1.5,"down":[540,1300]}\n{"t":1.55,"up":[540,1300]}\n{"t":4,"screenshot":"%s"}\n' "$out/ruby_video_playing.png" > "$watch"
+run ruby_video_rewarded 1080x1920 18 --scene RubyDemo --script "$watch"
