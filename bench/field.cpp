@@ -25,7 +25,6 @@
 #include "engine/animation/animator.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/game_data.h"
-#include "game/field/field_features.h"
 #include "game/field/home_controller.h"
 #include "game/field/run_slot_manager.h"
 #include "game/foundation/utils.h"
@@ -52,7 +51,6 @@ void SeedFullField() {
   game::Utils::ResetForTests();
   game::CurrencyController::ResetForTests();
   game::GameData::ResetForTests();
-  game::FieldFeatures::Reset();
   game::Utils::SetBuyedPlane(2);
   game::Utils::SetMergedPlane();
   game::Utils::SetRunnedPlane();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Writes every demonstration screenshot of the game into one folder, from a built tree.
+# Writes every demonstration screenshot of the game into one folder, from a built tree (the feature
+# dialogs by their demonstration scenes, see game/field/feature_demo_scene.cpp).
 #   scripts/demo_shots.sh [OUT]        (default OUT: build/shots; BUILD=build/release by default)
 # Build first with `make release` (or point BUILD at another build directory).
 set -euo pipefail
@@ -58,8 +59,8 @@ done
 # The home screen and the shop in every language (1080 x 1920; the shop opens from the ShopButton).
 for lang in en fr vi zh zht; do
   DATA=$(seed midgame) run "home_$lang" 1080x1920 3 --lang "$lang"
-  DATA=$(seed midgame) run "shop_$lang" 1080x1920 3 --lang "$lang" --script "$(tap 1.0 268 1770)"
-  DATA=$(seed midgame) run "settings_$lang" 1080x1920 3 --lang "$lang" --script "$(tap 1.0 972 1770 1.8 770 410)"
+  DATA=$(seed midgame) run "shop_$lang" 1080x1920 3 --lang "$lang" --script "$(tap 1.0 268 1650)"
+  DATA=$(seed midgame) run "settings_$lang" 1080x1920 3 --lang "$lang" --script "$(tap 1.0 972 1650 1.8 770 410)"
 done
 
 # Remote play (keys only) at a TV's landscape size and in portrait: the focus on the field, a plane
@@ -82,3 +83,20 @@ for size in 1920x1080 1080x1920; do
     --script "$(keys 2 Left 2.2 Left 2.4 OK 3.5 Down 3.7 Down 3.9 Down 4.1 Down 4.3 Down 4.5 Down)"
   run "remote_tutorial_$size" "$size" 3.5 --script "$(keys 1 OK 1.2 OK 1.5 OK)"
 done
+# The feature dialogs in each of their offers, the boxes on the field and the speed button counting down.
+features="GiftBoxSpeedFree GiftBoxSpeedVideo GiftBoxPlanesVideo GiftBoxPlanesRuby OfflineDemo SpeedDemo SpeedIdleDemo
+  UpgradeBuyDemo UpgradeMergeDemo RubyDemo RubyWaitDemo BoxesDemo"
+for size in 1080x1920 1080x2400; do
+  for scene in $features; do run "feature_${scene}_$size" "$size" 2.2 --scene "$scene"; done
+done
+for lang in en fr vi zh zht; do
+  for scene in GiftBoxPlanesVideo OfflineDemo SpeedDemo UpgradeBuyDemo RubyWaitDemo; do
+    run "feature_${scene}_$lang" 1080x1920 2.2 --scene "$scene" --lang "$lang"
+  done
+done
+# The level badges on a mid-game field at the smallest size.
+DATA=$(seed midgame) run "badges_540x960" 540x960 3.5
+# A rewarded video on the ruby screen: the desktop plug-in's card playing, then the rubies and the countdown.
+watch="$work/watch.jsonl"
+printf '{"t":1.5,"down":[540,1300]}\n{"t":1.55,"up":[540,1300]}\n{"t":4,"screenshot":"%s"}\n' "$out/ruby_video_playing.png" > "$watch"
+run ruby_video_rewarded 1080x1920 18 --scene RubyDemo --script "$watch"

@@ -1,5 +1,6 @@
-// Checks integer values in a data directory's preference store after a scripted run:
-//   tutorial_prefs_check DATA_DIR/prefs.db returned_plane=1 merged_plane=1 shooter_best_score>0
+// Checks values in a data directory's preference store after a scripted run: integers as KEY=INT (or KEY>INT),
+// texts (decimal amounts among them) as KEY==TEXT:
+//   tutorial_prefs_check DATA_DIR/prefs.db returned_plane=1 merged_plane=1 TotalCoin==1200 shooter_best_score>0
 // Prints each mismatch and exits 1 when any value differs (or the store cannot be opened).
 #include <cstdio>
 #include <string>
@@ -8,7 +9,7 @@
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s PREFS_DB KEY=INT...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s PREFS_DB KEY=INT|KEY==TEXT...\n", argv[0]);
     return 2;
   }
   std::string error;
@@ -26,6 +27,16 @@ int main(int argc, char** argv) {
       return 2;
     }
     std::string key = arg.substr(0, eq);
+    if (arg.compare(eq, 2, "==") == 0) {
+      std::string want = arg.substr(eq + 2), have = db->HasKey(key) ? db->GetString(key, "") : "nothing";
+      if (have != want) {
+        std::fprintf(stderr, "%s: want %s, have %s\n", key.c_str(), want.c_str(), have.c_str());
+        ++failures;
+      } else {
+        std::printf("%s = %s\n", key.c_str(), want.c_str());
+      }
+      continue;
+    }
     int want = std::stoi(arg.substr(eq + 1));
     if (arg[eq] == '>') {
       int have = db->GetInt(key, want);

@@ -15,20 +15,25 @@
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
+#include "game/client/client.h"
 #include "game/economy/currency_display.h"
 #include "game/economy/game_data.h"
 #include "game/economy/plane_sprite.h"
 #include "game/economy/player_level.h"
 #include "game/field/field_art.h"
+#include "game/field/feature_layout.h"
 #include "game/field/field_effects.h"
 #include "game/field/field_focus.h"
 #include "game/field/fly_plane.h"
+#include "game/field/gift_box_controller.h"
 #include "game/field/guide_manager.h"
 #include "game/field/home_controller.h"
 #include "game/field/main_camera.h"
 #include "game/field/parking_manager.h"
 #include "game/field/run_slot_manager.h"
+#include "game/field/speed_button.h"
 #include "game/foundation/base_controller.h"
+#include "game/localization/localized_util.h"
 #include "game/ui/dialog_skin.h"
 #include "game/ui/screen_fit.h"
 #include "game/ui/music.h"
@@ -212,9 +217,23 @@ void BuildTopBar(engine::Transform* area, HomeController* home, PlayerLevel* lev
   engine::RectTransform* ruby = Anchored("RubyBalance", bar, {1, 1}, {206, 84}, {-133, -86});
   skin::Sliced(ruby, "BarBack", Color::FromRGB(0x1c1838));
   Picture("RubyIcon", ruby, "Ruby", {88, 88}, {-92, 0});
-  engine::Text* rubyTxt = skin::OneLine(skin::Headline("RubyText", ruby, "0", {150, 70}, {26, 0}, 48));
+  engine::Text* rubyTxt = skin::OneLine(skin::Headline("RubyText", ruby, "0", {120, 70}, {6, 0}, 48));
   rubyTxt->gameObject()->AddComponent<CurrencyRuby>();
+  // The whole balance opens the ruby screen; a plus disc at its end says so.
+  engine::RectTransform* open = skin::Fill("RubyShopButton", ruby);
+  open->gameObject()->AddComponent<engine::Image>()->color = Color(1, 1, 1, 0);
+  engine::Ref<HomeController> h(home);
+  open->gameObject()->AddComponent<engine::Button>()->onClick.AddListener([h] {
+    if (h) h->ShowShopRuby();
+  });
+  engine::Image* plus = Picture("Plus", open, "RoundButtonGreen", {62, 62}, {100, 0});
+  plus->preserveAspect = false;
+  skin::Headline("Label", plus->transform(), "+", {56, 56}, {0, 3}, 50);
 }
+
+// The banner the field asks for at start lies along the bottom of the screen (120 design units): the
+// bottom bar stands above it whenever the client host that shows it runs.
+constexpr float kBannerBand = 120;
 
 Hud BuildBottomBar(engine::Transform* area, HomeController* home, GameData* data) {
   Hud hud;
@@ -222,6 +241,7 @@ Hud BuildBottomBar(engine::Transform* area, HomeController* home, GameData* data
   bar->SetAnchors({0, 0}, {1, 0});
   bar->SetPivot({0.5f, 0});
   bar->SetSizeDelta({0, 330});
+  bar->SetAnchoredPosition({0, Client::Ins() ? kBannerBand : 0.f});
 
   // The delete bin's place: the bin itself is a world object that follows this rectangle.
   hud.deleteBinSlot = Anchored("DeleteBinSlot", bar, {0.5f, 0}, {150, 150}, {-432, 150});
@@ -242,6 +262,17 @@ Hud BuildBottomBar(engine::Transform* area, HomeController* home, GameData* data
   speed->onClick.AddListener([h] {
     if (h) h->ShowSpeedX2Dialog();
   });
+  // Under the icon: the boost's countdown while it runs, "x2" otherwise.
+  auto* speedState = speed->gameObject()->AddComponent<SpeedButton>();
+  engine::RectTransform* timePill = Anchored("TimePill", speed->transform(), {0.5f, 0.5f}, {172, 58}, {0, -84});
+  skin::Sliced(timePill, "BarBack", Color::FromRGB(0x1c1838))->raycastTarget = false;
+  speedState->timeText = skin::Headline("Time", timePill, "00:00", {160, 50}, {0, 1}, 38);
+  speedState->timeText->color = Color::FromRGB(0xffe082);
+  engine::RectTransform* idle = Anchored("Idle", speed->transform(), {0.5f, 0.5f}, {172, 58}, {0, -84});
+  skin::Sliced(idle, "ButtonOrange", Color::FromRGB(0xff9800))->raycastTarget = false;
+  skin::Headline("Label", idle, LocalizedUtil::t("MainBaseDialog_Speed"), {160, 48}, {0, 3}, 34);
+  speedState->text = idle->gameObject();
+  speedState->timeBack = timePill->gameObject();
   engine::Button* career = RoundButton("CareerButton", bar, "RoundButtonGreen", "IconCareer", 432);
   career->onClick.AddListener([h] {
     if (h) h->ShowCareerDialog();
@@ -257,6 +288,7 @@ Hud BuildBottomBar(engine::Transform* area, HomeController* home, GameData* data
   engine::Image* plane = Picture("BuyPlane", buy, "Coin", {256, 160}, {0, 36});
   plane->transform()->SetLocalScale({0.78f, 0.78f, 1});
   home->buyImage = plane;
+  home->buyBadge = feature_layout::MakeLevelBadge(buy, {64, 64}, {-140, 66}, nullptr);
   engine::RectTransform* row = skin::Box("PriceRow", buy, {340, 70}, {0, -58});
   auto* layout = row->gameObject()->AddComponent<engine::HorizontalLayoutGroup>();
   layout->childAlignment = engine::TextAnchor::MiddleCenter;
@@ -339,6 +371,7 @@ engine::GameObject* BuildBaseUI(engine::Transform* parent) {
   home->fingerTip = finger->gameObject();
   auto* level = root->AddComponent<PlayerLevel>();
   root->AddComponent<FieldFocus>();  // remote play on the field
+  root->AddComponent<GiftBoxController>();
 
   // The bars live in the game area that the screen fitting sizes; bars fill what lies outside it.
   engine::RectTransform* area = skin::Box("GameArea", root->transform(), {1080, 1920}, {0, 0});

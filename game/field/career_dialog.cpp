@@ -10,6 +10,7 @@
 #include "engine/ui/text.h"
 #include "game/client/stat_event.h"
 #include "game/field/career_stats_info.h"
+#include "game/field/feature_layout.h"
 #include "game/field/shop_layout.h"
 #include "game/field/tab_behaviour.h"
 #include "game/localization/localized_util.h"
@@ -65,6 +66,7 @@ void BuildStatsPage(StatsInfo* stats, engine::RectTransform* page) {
   plane->raycastTarget = false;
   plane->transform()->SetLocalScale({1.9f, 1.9f, 1});
   stats->unlockedPlane = plane;
+  stats->unlockedBadge = feature_layout::MakeLevelBadge(stage, {92, 92}, {-250, 80}, nullptr);
   // The player level: a star and "Level 7" across the row.
   engine::Text* level = StatLine("PlayerLevel", page, "Star", "", -40);
   level->alignment = engine::TextAnchor::MiddleLeft;

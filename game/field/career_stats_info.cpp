@@ -6,6 +6,7 @@
 #include "game/economy/const.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/plane_sprite.h"
+#include "game/field/feature_layout.h"
 #include "game/field/shop_home_calls.h"
 #include "game/foundation/utils.h"
 #include "game/localization/localized_util.h"
@@ -40,6 +41,7 @@ void StatsInfo::UpdateInfo() {
   if (unlockedPlane && PlaneSprite::Ins) {
     unlockedPlane->sprite = PlaneSprite::Ins->GetSpriteByIndex(Utils::GetUnlockedPlaneLevel() - 1, PlaneType::Side);
     if (unlockedPlane->sprite) unlockedPlane->SetNativeSize();
+    feature_layout::ShowLevel(unlockedBadge.get(), nullptr, Utils::GetUnlockedPlaneLevel());
   }
   if (levelTxt) levelTxt->SetText(LocalizedUtil::t("Level") + " " + std::to_string(Utils::GetPlayerLevel()));
   ShowCoins();

@@ -17,6 +17,7 @@ namespace game {
 class StatsInfo : public engine::Component {
  public:
   engine::Ref<engine::Image> unlockedPlane;
+  engine::Ref<engine::Image> unlockedBadge;  // the best plane's level
   engine::Ref<engine::Text> levelTxt;
   engine::Ref<engine::Text> earningPerSecondTxt;
   engine::Ref<engine::Text> totalEarningTxt;

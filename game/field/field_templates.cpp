@@ -87,6 +87,10 @@ engine::GameObject* BuildPlane(engine::Transform* parent) {
     piece->SetActive(false);
   }
 
+  // The level badge in the top left corner, readable on the smallest screens.
+  engine::GameObject* badge = Child("LevelBadge", g->transform(), {-0.82f, 0.5f, -0.02f});
+  plane->levelBadge = Renderer(badge, "Level1", Plane::kBadgePpu, field_art::kOrderPlane + Plane::kBadgeOrder);
+
   auto* anim = g->AddComponent<engine::Animator>();
   anim->AddState("Idle");
   anim->AddState("Merge", MergeClip());

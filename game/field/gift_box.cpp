@@ -6,7 +6,7 @@
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween.h"
 #include "game/economy/pricing.h"
-#include "game/field/field_features.h"
+#include "game/field/gift_box_dialog.h"
 #include "game/field/home_controller.h"
 #include "game/field/parking_place.h"
 #include "game/field/shop_home_calls.h"
@@ -43,8 +43,8 @@ void GiftBox::OpenBox() {
 
 void GiftBox::Tap() {
   if (_opened || home_calls::IsDialogShowed()) return;
-  if (IsHigher) {  // a senior box opens its own dialog (the gift-box feature)
-    if (FieldFeatures::Ins().tapBox) FieldFeatures::Ins().tapBox(this);
+  if (IsHigher) {  // a senior box stays on the field until its dialog pays the reward
+    GiftBoxDialog::Show(this);
     return;
   }
   OpenBox();

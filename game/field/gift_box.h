@@ -1,7 +1,7 @@
 // A gift box standing on a parking slot (tag "Box"): the level of the plane inside, whether it is a
 // senior box, and its slot. A tap (or the auto-open) opens an ordinary box: half a second later the
-// plane inside stands on its slot and the box is gone. A senior box's tap goes to its dialog through
-// FieldFeatures::tapBox.
+// plane inside stands on its slot and the box is gone. A senior box's tap opens its dialog
+// "UI/GiftBoxDialog".
 #pragma once
 
 #include <cstdint>

@@ -21,16 +21,20 @@
 #include "game/economy/player_level.h"
 #include "game/economy/pricing.h"
 #include "game/field/career_dialog.h"
-#include "game/field/field_features.h"
+#include "game/field/feature_layout.h"
+#include "game/field/free_upgrade.h"
 #include "game/field/gift_box.h"
 #include "game/field/guide_manager.h"
 #include "game/field/merge_plane.h"
+#include "game/field/offline_earning.h"
 #include "game/field/parking_manager.h"
 #include "game/field/parking_place.h"
 #include "game/field/plane.h"
 #include "game/field/run_slot_manager.h"
 #include "game/field/save_object.h"
 #include "game/field/shop_dialog.h"
+#include "game/field/shop_ruby.h"
+#include "game/field/speed_x2_dialog.h"
 #include "game/field/store_action.h"
 #include "game/foundation/c_utils.h"
 #include "game/foundation/pref_store.h"
@@ -295,6 +299,7 @@ void HomeController::UpdatePrice() {
     buyImage->SetSprite(PlaneSprite::Ins->GetSpriteByIndex(index, PlaneType::Side));
     buyImage->SetNativeSize();
   }
+  feature_layout::ShowLevel(buyBadge, nullptr, index + 1);
   if (hLayout) hLayout->SetEnabled(false);
   CoinFormat::FormatCoin(buyPrice, Pricing::GetPrice(index), 2, {}, false);
   if (hLayout) hLayout->SetEnabled(true);
@@ -381,8 +386,7 @@ bool HomeController::Purchase(int32_t index, bool hasBox, bool useRuby, bool cou
   }
   UpdatePrice();
   GetTip();
-  if (Utils::GetRandom(5) && plane && Utils::IsGuideDone() && FieldFeatures::Ins().freeUpgradeShow)
-    FieldFeatures::Ins().freeUpgradeShow(this, index, plane, false, 1);
+  if (Utils::GetRandom(5) && plane && Utils::IsGuideDone()) FreeUpgrade::Show(this, index, plane, false, 1);
   return true;
 }
 
@@ -392,9 +396,7 @@ void HomeController::CheckAndShowOfflineEarning() {
   auto time = static_cast<int32_t>(CUtils::GetActionDeltaTime("offline_earning"));
   if (time <= 60 || !Utils::IsGuideDone() || OfflineEarnShow) return;
   if (!RunSlotManager::Ins || RunSlotManager::Ins->earningPerSec <= platform::Decimal::Zero) return;
-  engine::Timer::Schedule(this, 0.5f, [time] {
-    if (FieldFeatures::Ins().offlineEarningShow) FieldFeatures::Ins().offlineEarningShow(time);
-  });
+  engine::Timer::Schedule(this, 0.5f, [time] { OfflineEarning::Show(time); });
 }
 
 bool HomeController::IsDialogShowed() const { return ModMenu::Ins && ModMenu::Ins->TopPageGroupCount() > 1; }
@@ -409,14 +411,12 @@ void HomeController::ShowShopDialog() {
   if (CanOpenDialog()) ShopDialog::Show();
 }
 
-// The speed-boost dialog comes with its own feature; until its template exists the button does nothing.
 void HomeController::ShowSpeedX2Dialog() {
-  if (!CanOpenDialog()) return;
-  if (!ModMenu::Ins->GetTemplate("UI/SpeedX2Dialog")) {
-    engine::Log::Warning("HomeController: no dialog \"UI/SpeedX2Dialog\" in this build");
-    return;
-  }
-  ModMenu::Ins->Overlay({"UI/AlphaBG", "UI/SpeedX2Dialog"});
+  if (CanOpenDialog()) SpeedX2Dialog::Show();
+}
+
+void HomeController::ShowShopRuby() {
+  if (CanOpenDialog()) ShopRuby::Show();
 }
 
 void HomeController::ShowMergeNewPlane(int32_t fromIndex) {

@@ -40,6 +40,7 @@ class HomeController : public BaseController<HomeController> {
 
   engine::Text* buyPrice = nullptr;
   engine::Image* buyImage = nullptr;
+  engine::Image* buyBadge = nullptr;  // the offered plane's level
   engine::Ref<engine::GameObject> deleteBin;
   engine::Ref<engine::GameObject> redPoint;
   engine::HorizontalLayoutGroup* hLayout = nullptr;
@@ -85,6 +86,8 @@ class HomeController : public BaseController<HomeController> {
   void ShowCareerDialog();
   void ShowShopDialog();
   void ShowSpeedX2Dialog();
+  // The ruby screen with its rewarded-video button.
+  void ShowShopRuby();
   void ShowMergeNewPlane(int32_t fromIndex);
   void ShowLevelBonus(int32_t newLevel);
   // The field's contents changed: the record is written at the end of this frame's updates.

@@ -16,7 +16,7 @@
 #include "game/economy/player_level.h"
 #include "game/economy/pricing.h"
 #include "game/field/field_art.h"
-#include "game/field/field_features.h"
+#include "game/field/free_upgrade.h"
 #include "game/field/fly_plane.h"
 #include "game/field/guide_manager.h"
 #include "game/field/home_controller.h"
@@ -65,10 +65,12 @@ void Plane::SetPlane(int32_t index) {
   engine::SpritePtr shown = field_art::Rescale(side, field_art::kSidePlanePpu);
   for (engine::SpriteRenderer* r : sprites)
     if (r) r->SetSprite(shown);
+  if (levelBadge) levelBadge->SetSprite(field_art::UI("Level" + std::to_string(level), kBadgePpu));
 }
 
 void Plane::SetSortingOrder(int order) {
   if (auto* r = GetComponent<engine::SpriteRenderer>()) r->sortingOrder = order;
+  if (levelBadge) levelBadge->sortingOrder = order + kBadgeOrder;
 }
 
 void Plane::SnapBack() {
@@ -222,6 +224,7 @@ void Plane::Merge(Plane* b, ParkingPlace* near) {
     if (r) r->SetColor({1, 1, 1, r->color.a});
   if (auto* anim = GetComponent<engine::Animator>()) anim->Play("Merge");
   if (auto* r = GetComponent<engine::SpriteRenderer>()) r->SetEnabled(false);
+  if (levelBadge) levelBadge->SetEnabled(false);
   b->gameObject()->SetActive(false);
 
   engine::Ref<Plane> a(this), bRef(b);
@@ -261,20 +264,19 @@ void Plane::PromoteLevel(Plane* plane) {
   int32_t top = Home()->NowPlaneMaxLevel - 1;
   if (plane->level >= top) return;
   int32_t extra = Utils::GetRandom(50) ? 2 : 3;
-  if (FieldFeatures::Ins().freeUpgradeShow)
-    FieldFeatures::Ins().freeUpgradeShow(plane, plane->level - 1, plane, true, std::min(extra, top - plane->level));
+  FreeUpgrade::Show(plane, plane->level - 1, plane, true, std::min(extra, top - plane->level));
 }
 
+// The new level counts at once (the field record of this frame holds it, so a quit or a merge during
+// the shake cannot lose a paid upgrade); the shake shows it.
 void Plane::UpgradeLevel(int32_t add) {
+  HideTipOf(this);
+  SetPlane(level + add - 1);
+  if (HomeController* home = HomeController::Ins) home->NowPlaneMaxLevel = std::max(home->NowPlaneMaxLevel, level);
+  FieldChanged();
   engine::Ref<Plane> self(this);
-  engine::DOShakeRotation(transform(), 0.3f, {0, 0, 50}, 10, 180, false).OnComplete([self, add] {
-    if (!self) return;
-    HideTipOf(self.get());
-    self->SetPlane(self->level + add - 1);
-    if (HomeController* home = HomeController::Ins)
-      home->NowPlaneMaxLevel = std::max(home->NowPlaneMaxLevel, self->level);
-    RestartTip();
-    FieldChanged();
+  engine::DOShakeRotation(transform(), 0.3f, {0, 0, 50}, 10, 180, false).OnComplete([self] {
+    if (self) RestartTip();
   });
 }
 

@@ -29,10 +29,15 @@ class Plane : public engine::Component, public engine::IMouseHandler {
   platform::Decimal earnings;      // coins per second while flying, at airline level 1
   float speed = 6;                 // lap seconds at normal speed
   std::vector<engine::SpriteRenderer*> sprites;  // every renderer showing the side view
+  engine::SpriteRenderer* levelBadge = nullptr;   // the level's number on a disc, over the plane
   bool flying = false;
   engine::Ref<ParkingPlace> parkingPlace;
   engine::Prefab flyPlaneTemplate;
   engine::Ref<FlyPlane> flyPlane;
+
+  // The badge's art scale and its place above the plane's own sorting order.
+  static constexpr float kBadgePpu = 100;
+  static constexpr int kBadgeOrder = 2;
 
   void SetPlane(int32_t index);
   void StartFly();

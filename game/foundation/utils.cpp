@@ -8,6 +8,7 @@
 #include "engine/prefs_store.h"
 
 #include "game/foundation/pref_store.h"
+#include "game/field/speed_button.h"
 #include "game/foundation/time_util.h"
 
 namespace game {
@@ -39,7 +40,6 @@ std::optional<int32_t> Raw(std::string_view key) { return game::PrefStore::ReadI
 
 struct Hooks {
   std::function<void(int32_t)> refreshPlaneInfo;
-  std::function<void()> speedCheck;
   std::function<int32_t()> draw;
   int32_t planeCount = 0;
 };
@@ -281,7 +281,7 @@ int64_t Utils::GetSpeedX2Time() {
 
 void Utils::SetSpeedX2Time(int64_t time) {
   SetLong(kSpeedX2, time);
-  if (TheHooks().speedCheck) TheHooks().speedCheck();
+  if (SpeedButton::Ins) SpeedButton::Ins->Check();
 }
 
 bool Utils::IsSpeedX2() { return TimeUtil::Timestamp() < GetSpeedX2Time(); }
@@ -318,7 +318,6 @@ bool Utils::GetRandom(int32_t value) {
 void Utils::SetRefreshPlaneInfoHook(std::function<void(int32_t)> hook) {
   TheHooks().refreshPlaneInfo = std::move(hook);
 }
-void Utils::SetSpeedCheckHook(std::function<void()> hook) { TheHooks().speedCheck = std::move(hook); }
 void Utils::SetRandomDraw(std::function<int32_t()> draw) { TheHooks().draw = std::move(draw); }
 
 void Utils::ResetForTests() {

@@ -75,7 +75,7 @@ class Utils {
   static int32_t GetUnlockedAirlineLevel();
   static void SetUnlockedAirlineLevel(int32_t level);
   static int64_t GetSpeedX2Time();
-  // Calls the speed-check hook after the store write.
+  // Then the home screen's speed button checks the new end.
   static void SetSpeedX2Time(int64_t time);
   // The boost is on while the current Unix second is below the stored end.
   static bool IsSpeedX2();
@@ -92,10 +92,8 @@ class Utils {
   // True with a chance of `value` percent: a uniform draw from 0..99 smaller than `value`.
   static bool GetRandom(int32_t value);
 
-  // Hooks that later code connects: the plane catalogue's refresh for a new unlocked level, and the
-  // speed button's state check.
+  // The plane catalogue's refresh for a new unlocked level (connected by the catalogue).
   static void SetRefreshPlaneInfoHook(std::function<void(int32_t)> hook);
-  static void SetSpeedCheckHook(std::function<void()> hook);
   // Replaces the 0..99 draw of GetRandom (tests); null restores the random one.
   static void SetRandomDraw(std::function<int32_t()> draw);
 

@@ -21,7 +21,6 @@
 #include "engine/ui/rect_transform.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/game_data.h"
-#include "game/field/field_features.h"
 #include "game/field/parking_manager.h"
 #include "game/field/parking_place.h"
 #include "game/field/plane.h"
@@ -63,7 +62,6 @@ class HomeFixture : public ::testing::Test {
     Utils::ResetForTests();
     CurrencyController::ResetForTests();
     GameData::ResetForTests();
-    FieldFeatures::Reset();
     engine::Input::Reset();
     Utils::SetRandomDraw([] { return 99; });  // no 5 % chances
   }

@@ -23,7 +23,6 @@
 #include "game/client/encrypted_prefs.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/game_data.h"
-#include "game/field/field_features.h"
 #include "game/field/home_controller.h"
 #include "game/field/parking_manager.h"
 #include "game/field/parking_place.h"
@@ -71,7 +70,6 @@ class LanguageSwitchOnHome : public ::testing::Test {
     Utils::ResetForTests();
     CurrencyController::ResetForTests();
     GameData::ResetForTests();
-    FieldFeatures::Reset();
     LanguageSwitchHooks::Reset();
     HomeController::CheckOffline = true;
     LocalizedDict::Ins().UnLoad();
@@ -121,8 +119,6 @@ TEST_F(LanguageSwitchOnHome, RebuildsTheHomeScreenInTheNewLanguageAndKeepsTheFie
   Utils::SetReturnedPlane();  // tutorial done
   CUtils::SetActionTime("offline_earning");
   harness.clock.Advance(3600);  // an hour away
-  int offers = 0;
-  FieldFeatures::Ins().offlineEarningShow = [&](int32_t) { ++offers; };
 
   InitLanguageAtStartup();
   ASSERT_EQ(Localization::Language(), LanguageEnum::en);
@@ -131,7 +127,9 @@ TEST_F(LanguageSwitchOnHome, RebuildsTheHomeScreenInTheNewLanguageAndKeepsTheFie
   ModMenu::Ins->Overlay({"UI/BaseUI"});
   Seconds(2);
   ASSERT_NE(HomeController::Ins, nullptr);
-  EXPECT_EQ(offers, 1);
+  ASSERT_NE(engine::GameObject::Find("OfflineEarning"), nullptr);  // offered once, then claimed
+  Tap("ClaimButton");
+  Seconds(0.6);
   EXPECT_EQ(BuyHint(), englishHint);
   HomeController* before = HomeController::Ins;
 
@@ -167,7 +165,7 @@ TEST_F(LanguageSwitchOnHome, RebuildsTheHomeScreenInTheNewLanguageAndKeepsTheFie
   EXPECT_EQ(PlaneAt(1)->level, 1);
 
   Seconds(3);
-  EXPECT_EQ(offers, 1);  // not offered again
+  EXPECT_EQ(engine::GameObject::Find("OfflineEarning"), nullptr);  // not offered again
 
   Tap("ShopButton");
   Seconds(0.6);

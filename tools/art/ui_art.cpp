@@ -26,6 +26,7 @@ std::vector<Sprite> UiSprites() {
   AddItems(out);
   AddIcons(out);
   AddFieldArt(out);
+  AddFeatureArt(out);
   return out;
 }
 

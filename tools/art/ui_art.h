@@ -26,5 +26,6 @@ void AddPanels(std::vector<Sprite>& out);
 void AddItems(std::vector<Sprite>& out);
 void AddIcons(std::vector<Sprite>& out);
 void AddFieldArt(std::vector<Sprite>& out);
+void AddFeatureArt(std::vector<Sprite>& out);
 
 }  // namespace art

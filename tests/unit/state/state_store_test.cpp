@@ -136,7 +136,7 @@ TEST_F(StateStore, SpeedBoostEndsAtTheStoredSecond) {
   EXPECT_TRUE(Utils::IsSpeedX2());
 }
 
-TEST_F(StateStore, HooksRunAtTheirPlaceInTheWrite) {
+TEST_F(StateStore, RefreshHookRunsBetweenCacheAndStoreWrite) {
   Utils::SetUnlockedPlaneLevel(2);
   std::vector<std::string> seen;
   Utils::SetRefreshPlaneInfoHook([&](int32_t level) {
@@ -145,13 +145,8 @@ TEST_F(StateStore, HooksRunAtTheirPlaceInTheWrite) {
                    std::to_string(Utils::GetUnlockedPlaneLevel()) + " store " +
                    std::to_string(PlayerPrefs::GetInt("unlocked_plane")));
   });
-  Utils::SetSpeedCheckHook([&] {
-    seen.push_back(std::string("speed ") + (Utils::IsSpeedX2() ? "on" : "off") + " store " +
-                   PlayerPrefs::GetString("speed_x2"));
-  });
   Utils::SetUnlockedPlaneLevel(7);
-  Utils::SetSpeedX2Time(kNow + 300);
-  EXPECT_EQ(seen, (std::vector<std::string>{"refresh 7 cache 7 store 2", "speed on store 1767225900"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"refresh 7 cache 7 store 2"}));
   EXPECT_EQ(PlayerPrefs::GetInt("unlocked_plane"), 7);
 }
 

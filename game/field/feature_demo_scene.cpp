@@ -1,0 +1,148 @@
+// Demonstration scenes of the home screen's feature dialogs over a mid-game field, one per offer:
+//
+//   GiftBoxSpeedFree, GiftBoxSpeedVideo, GiftBoxPlanesVideo, GiftBoxPlanesRuby   the senior box's offers
+//   OfflineDemo                        offline earnings for an hour and a half away
+//   SpeedDemo, SpeedIdleDemo           the speed boost running (12:34 left) and idle
+//   UpgradeBuyDemo, UpgradeMergeDemo   the free upgrade after a purchase (free) and a merge (rubies)
+//   RubyDemo, RubyWaitDemo             the ruby screen ready and cooling down
+//   BoxesDemo                          gift boxes on the field and the speed button counting down
+//
+// Each writes its state into the data directory first, so run them on a directory of their own:
+//
+//   aerodrome --headless --scene GiftBoxPlanesRuby --data-dir /tmp/demo --seconds 2.5 --screenshot box.png
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/object.h"
+#include "engine/scene.h"
+#include "engine/timer.h"
+#include "game/economy/currency_controller.h"
+#include "game/field/first_scene_controller.h"
+#include "game/field/free_upgrade.h"
+#include "game/field/gift_box.h"
+#include "game/field/gift_box_controller.h"
+#include "game/field/gift_box_dialog.h"
+#include "game/field/home_controller.h"
+#include "game/field/offline_earning.h"
+#include "game/field/parking_manager.h"
+#include "game/field/parking_place.h"
+#include "game/field/shop_ruby.h"
+#include "game/field/speed_x2_dialog.h"
+#include "game/foundation/pref_store.h"
+#include "game/foundation/time_util.h"
+#include "game/foundation/utils.h"
+#include "game/ui/ad_button.h"
+
+namespace game {
+namespace {
+
+// Eight slots with planes up to level 13, three of them flying; slot 7 is free.
+constexpr const char* kDemoField =
+    "{\"listPlanes\":[{\"level\":13,\"flying\":true,\"parkingIndex\":0},{\"level\":12,\"flying\":true,"
+    "\"parkingIndex\":1},{\"level\":11,\"flying\":false,\"parkingIndex\":2},{\"level\":11,\"flying\":false,"
+    "\"parkingIndex\":3},{\"level\":10,\"flying\":true,\"parkingIndex\":4},{\"level\":9,\"flying\":false,"
+    "\"parkingIndex\":5},{\"level\":8,\"flying\":false,\"parkingIndex\":6}],\"listBoxes\":[]}";
+
+void WriteMidGame(int32_t playerLevel) {
+  Utils::SetBuyedPlane(2);
+  Utils::SetMergedPlane();
+  Utils::SetRunnedPlane();
+  Utils::SetReturnedPlane();
+  Utils::SetPlayerLevel(playerLevel);
+  Utils::SetPassLevelPoint(10 << (playerLevel - 1));
+  Utils::SetXPPoint((10 << (playerLevel - 1)) / 3);
+  Utils::SetNumOfPlaces(8);
+  for (int32_t level = 2; level <= 13; ++level) Utils::SetUnlockedPlaneLevel(level);
+  Utils::SetUnlockedAirlineLevel(2);
+  CurrencyController::SetTotalCoin(platform::Decimal::Parse("12486000"));
+  CurrencyController::SetRuby(620);
+  PrefStore::SetString("saved_list_planes", kDemoField);
+  PrefStore::Save();
+}
+
+class FeatureDemoOpener : public engine::Component {
+ public:
+  std::string TypeName() const override { return "FeatureDemoOpener"; }
+};
+
+// The next 0..99 draws of the chances, then random again.
+void Draws(std::vector<int32_t> draws) {
+  auto queue = std::make_shared<std::deque<int32_t>>(draws.begin(), draws.end());
+  Utils::SetRandomDraw([queue] {
+    if (queue->empty()) return 50;
+    int32_t d = queue->front();
+    queue->pop_front();
+    return d;
+  });
+}
+
+void Build(int32_t playerLevel, std::function<void()> before, std::function<void()> open) {
+  WriteMidGame(playerLevel);
+  if (before) before();
+  FirstSceneController::BuildScene();
+  auto* c = engine::GameObject::Create("FeatureDemoOpener")->AddComponent<FeatureDemoOpener>();
+  engine::Timer::Schedule(c, 1.0f, [open] {
+    if (GiftBoxController::Ins) GiftBoxController::Ins->pause = true;  // no drops in the pictures
+    open();
+    Utils::SetRandomDraw(nullptr);
+  });
+}
+
+ParkingPlace* FreeSlot() { return ParkingManager::Ins ? ParkingManager::Ins->GetEmptyPlace() : nullptr; }
+
+void OpenSeniorBox(std::vector<int32_t> draws) {
+  if (!HomeController::Ins) return;
+  GiftBox* box = HomeController::Ins->SpawnABox(FreeSlot(), 0, true);
+  Draws(std::move(draws));
+  if (box) GiftBoxDialog::Show(box);
+}
+
+Plane* PlaneOnSlot(int32_t index) {
+  ParkingPlace* place = ParkingManager::Ins ? ParkingManager::Ins->GetPlace(index) : nullptr;
+  return place ? place->GetPlane() : nullptr;
+}
+
+engine::SceneRegistration s1("GiftBoxSpeedFree", [] { Build(5, nullptr, [] { OpenSeniorBox({0}); }); });
+engine::SceneRegistration s2("GiftBoxSpeedVideo", [] { Build(9, nullptr, [] { OpenSeniorBox({0}); }); });
+engine::SceneRegistration s3("GiftBoxPlanesVideo", [] { Build(9, nullptr, [] { OpenSeniorBox({99, 0}); }); });
+engine::SceneRegistration s4("GiftBoxPlanesRuby", [] { Build(9, nullptr, [] { OpenSeniorBox({99, 99}); }); });
+engine::SceneRegistration s5("OfflineDemo", [] { Build(9, nullptr, [] { OfflineEarning::Show(5400); }); });
+engine::SceneRegistration s6("SpeedDemo", [] {
+  Build(9, [] { Utils::SetSpeedX2Time(TimeUtil::Timestamp() + 755); }, [] { SpeedX2Dialog::Show(); });
+});
+engine::SceneRegistration s7("SpeedIdleDemo", [] { Build(9, nullptr, [] { SpeedX2Dialog::Show(); }); });
+engine::SceneRegistration s8("UpgradeBuyDemo", [] {
+  Build(9, nullptr, [] {
+    Draws({0});
+    if (Plane* p = PlaneOnSlot(6)) FreeUpgrade::Show(HomeController::Ins, 7, p, false, 1);
+  });
+});
+engine::SceneRegistration s9("UpgradeMergeDemo", [] {
+  Build(9, nullptr, [] {
+    Draws({0});
+    if (Plane* p = PlaneOnSlot(5)) FreeUpgrade::Show(HomeController::Ins, 8, p, true, 3);
+  });
+});
+engine::SceneRegistration s10("RubyDemo", [] { Build(9, nullptr, [] { ShopRuby::Show(); }); });
+engine::SceneRegistration s11("RubyWaitDemo", [] {
+  Build(9, [] { PrefStore::SetLong(AdButton::WatchAdTime, TimeUtil::Timestamp() - 263); }, [] { ShopRuby::Show(); });
+});
+engine::SceneRegistration s12("BoxesDemo", [] {
+  Build(9, [] {
+    Utils::SetSpeedX2Time(TimeUtil::Timestamp() + 4321);
+    PrefStore::SetString("saved_list_planes",
+                         "{\"listPlanes\":[{\"level\":13,\"flying\":true,\"parkingIndex\":0},{\"level\":12,"
+                         "\"flying\":true,\"parkingIndex\":1},{\"level\":11,\"flying\":false,\"parkingIndex\":2},"
+                         "{\"level\":11,\"flying\":false,\"parkingIndex\":3},{\"level\":9,\"flying\":false,"
+                         "\"parkingIndex\":5}],\"listBoxes\":[{\"planeLevel\":4,\"parkingIndex\":4,"
+                         "\"higherBox\":false},{\"planeLevel\":5,\"parkingIndex\":6,\"higherBox\":true}]}");
+  }, [] {
+    if (!HomeController::Ins) return;
+    HomeController::Ins->SpawnABox(FreeSlot(), 3, true);
+  });
+});
+
+}  // namespace
+}  // namespace game
