@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 DEBUG_DIR := build/debug
 RELEASE_DIR := build/release
 
-.PHONY: all deps play test bench release debug clean
+.PHONY: all deps play services test bench release debug clean
 
 all: release
 
@@ -20,6 +20,10 @@ debug: deps
 
 play: release
 	./$(RELEASE_DIR)/bin/aerodrome $(ARGS)
+
+# The local publisher services for play: make services SERVICES_ARGS="--port 8600".
+services: release
+	./$(RELEASE_DIR)/bin/aerodrome-services $(SERVICES_ARGS)
 
 test: debug
 	@cd $(DEBUG_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \

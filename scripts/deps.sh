@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config make git
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libcurl4-openssl-dev libssl-dev libboost-dev libcpp-httplib-dev
+  libcurl4-openssl-dev libssl-dev openssl libboost-dev libcpp-httplib-dev
   nettle-dev uuid-dev libqrencode-dev libsqlite3-dev libcairo2-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   rapidjson-dev nlohmann-json3-dev

@@ -1,0 +1,153 @@
+// aerodrome-services: the local publisher services the game talks to in development and tests. This
+// file only parses the options, starts the services and stops them on SIGINT/SIGTERM; each service
+// is a module under server/ (see server/README.md for the mounting API).
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "server/core/service_host.h"
+#include "server/core/service_log.h"
+#include "server/core/service_options.h"
+#include "server/update/update_service.h"
+
+namespace {
+
+// HTTP modules: each mounts its routes on the one server.
+struct HttpModule {
+  const char* name;
+  void (*mount)(httplib::Server&, const server::ServiceOptions&);
+};
+const HttpModule kHttpModules[] = {
+    {"update", &server::update::Mount},
+};
+
+constexpr const char* kUsage =
+    "usage: aerodrome-services [--root DIR] [--port N] [--host ADDR] [--cert FILE --key FILE]\n"
+    "\n"
+    "  --root DIR    data root (default $XDG_DATA_HOME/aerodrome-services)\n"
+    "  --port N      port to listen on (default 8600; 0 picks a free one)\n"
+    "  --host ADDR   address to bind (default 127.0.0.1)\n"
+    "  --cert FILE   TLS certificate chain (PEM); with --key the services speak https\n"
+    "  --key FILE    TLS private key (PEM)\n"
+    "  --help        this text\n";
+
+struct Args {
+  std::filesystem::path root;
+  std::string host = "127.0.0.1";
+  int port = 8600;
+  std::string cert, key;
+};
+
+std::filesystem::path DefaultRoot() {
+  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "aerodrome-services";
+  if (const char* h = std::getenv("HOME"); h && *h)
+    return std::filesystem::path(h) / ".local/share/aerodrome-services";
+  return "aerodrome-services";
+}
+
+// Empty on success, else the error.
+std::string Parse(const std::vector<std::string>& a, Args& out, bool& help) {
+  for (size_t i = 0; i < a.size(); ++i) {
+    const std::string& k = a[i];
+    if (k == "--help" || k == "-h") {
+      help = true;
+      continue;
+    }
+    if (k != "--root" && k != "--port" && k != "--host" && k != "--cert" && k != "--key")
+      return "unknown option " + k;
+    if (i + 1 >= a.size() || a[i + 1].rfind("--", 0) == 0) return k + " needs a value";
+    const std::string& v = a[++i];
+    if (k == "--root") out.root = v;
+    else if (k == "--host") out.host = v;
+    else if (k == "--cert") out.cert = v;
+    else if (k == "--key") out.key = v;
+    else {
+      char* end = nullptr;
+      long p = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end || p < 0 || p > 65535) return "--port needs a number from 0 to 65535";
+      out.port = static_cast<int>(p);
+    }
+  }
+  if (out.cert.empty() != out.key.empty()) return "--cert and --key go together";
+  if (out.root.empty()) out.root = DefaultRoot();
+  return {};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Args args;
+  bool help = false;
+  if (std::string e = Parse(std::vector<std::string>(argv + 1, argv + argc), args, help); !e.empty()) {
+    std::fprintf(stderr, "aerodrome-services: %s\n\n%s", e.c_str(), kUsage);
+    return 2;
+  }
+  if (help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(args.root, ec);
+  if (ec) {
+    std::fprintf(stderr, "aerodrome-services: cannot create the data root %s: %s\n", args.root.c_str(),
+                 ec.message().c_str());
+    return 1;
+  }
+
+  // SIGINT and SIGTERM are taken by a thread of their own, which stops the server cleanly.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  server::ServiceLog log;
+  std::string error;
+  auto http = server::MakeHttpServer(args.cert, args.key, &error);
+  if (!http) {
+    std::fprintf(stderr, "aerodrome-services: %s\n", error.c_str());
+    return 1;
+  }
+  server::ApplyHouseRules(*http, log);
+
+  server::ServiceOptions options;
+  options.root = std::filesystem::absolute(args.root);
+  options.host = args.host;
+  options.scheme = args.cert.empty() ? "http" : "https";
+  options.log = &log;
+
+  int port = args.port == 0 ? http->bind_to_any_port(args.host.c_str()) : args.port;
+  if (port <= 0 || (args.port != 0 && !http->bind_to_port(args.host.c_str(), port))) {
+    std::fprintf(stderr, "aerodrome-services: cannot listen on %s:%d\n", args.host.c_str(), args.port);
+    return 1;
+  }
+  options.port = port;
+  for (const auto& m : kHttpModules) {
+    m.mount(*http, options);
+    log.Info(std::string("mounted ") + m.name);
+  }
+
+  std::thread waiter([&] {
+    int sig = 0;
+    sigwait(&stopSignals, &sig);
+    if (sig != 0) log.Info("stopping");
+    http->stop();
+  });
+  // The address on stdout, for scripts and tests that asked for a free port.
+  std::printf("aerodrome-services listening on %s://%s:%d (data root %s)\n", options.scheme.c_str(),
+              args.host.c_str(), port, options.root.c_str());
+  std::fflush(stdout);
+  bool ok = http->listen_after_bind();
+  if (!ok) log.Error("the server stopped with an error");
+  // Wake the waiter when the server ended on its own.
+  pthread_kill(waiter.native_handle(), SIGTERM);
+  waiter.join();
+  log.Info("stopped");
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,67 @@
+#include "server/core/service_host.h"
+
+#include <exception>
+
+#include "platform/json/json_writer.h"
+#include "server/core/service_log.h"
+
+namespace server {
+
+std::unique_ptr<httplib::Server> MakeHttpServer(const std::string& certFile, const std::string& keyFile,
+                                                std::string* error) {
+  if (certFile.empty() && keyFile.empty()) return std::make_unique<httplib::Server>();
+  auto tls = std::make_unique<httplib::SSLServer>(certFile.c_str(), keyFile.c_str());
+  if (!tls->is_valid()) {
+    if (error) *error = "cannot load the certificate " + certFile + " with the key " + keyFile;
+    return nullptr;
+  }
+  return tls;
+}
+
+void ReplyError(httplib::Response& res, int status, const std::string& message) {
+  platform::JsonWriter w;
+  w.WriteObjectStart();
+  w.WritePropertyName("E");
+  w.Write(message);
+  w.WriteObjectEnd();
+  res.status = status;
+  res.set_content(w.ToString(), "application/json");
+}
+
+void ReplyJson(httplib::Response& res, const std::string& json) {
+  res.status = 200;
+  res.set_content(json, "application/json");
+}
+
+void ApplyHouseRules(httplib::Server& server, ServiceLog& log) {
+  server.set_payload_max_length(kMaxBodyBytes);
+  server.set_read_timeout(10, 0);
+  server.set_write_timeout(30, 0);
+  server.set_logger([&log](const httplib::Request& req, const httplib::Response& res) {
+    log.Info(req.remote_addr + " " + req.method + " " + req.path + " " + std::to_string(res.status) + " " +
+             std::to_string(res.body.size()) + " B");
+  });
+  server.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
+    if (!res.body.empty()) return;  // the route wrote its own error reply
+    switch (res.status) {
+      case 404: ReplyError(res, 404, "no such address: " + req.path); break;
+      case 405: ReplyError(res, 405, "method not allowed"); break;
+      case 413: ReplyError(res, 413, "request body too large"); break;
+      case 400: ReplyError(res, 400, "bad request"); break;
+      default: ReplyError(res, res.status, "request failed (HTTP " + std::to_string(res.status) + ")"); break;
+    }
+  });
+  server.set_exception_handler([&log](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+    std::string what = "unknown error";
+    try {
+      if (ep) std::rethrow_exception(ep);
+    } catch (const std::exception& e) {
+      what = e.what();
+    } catch (...) {
+    }
+    log.Error("handler failed for " + req.method + " " + req.path + ": " + what);
+    ReplyError(res, 500, "internal error");
+  });
+}
+
+}  // namespace server

@@ -1,0 +1,31 @@
+// The HTTP side of the services program: one cpp-httplib server (TLS when given a certificate and
+// key) that every HTTP module mounts its routes on, with the house rules applied once for all:
+// a log line per request (method, path without its query, status, reply size, client address),
+// bodies above kMaxBodyBytes refused, and every failure answered as a JSON object {"E": "..."}.
+#pragma once
+
+#include <httplib.h>
+
+#include <memory>
+#include <string>
+
+#include "server/core/service_options.h"
+
+namespace server {
+
+inline constexpr size_t kMaxBodyBytes = 1 << 20;
+
+// A plain server, or a TLS one when both files are given. Null with `error` set when the
+// certificate or key cannot be loaded.
+std::unique_ptr<httplib::Server> MakeHttpServer(const std::string& certFile, const std::string& keyFile,
+                                                std::string* error);
+
+// Request log, error replies, exception guard and body limit.
+void ApplyHouseRules(httplib::Server& server, ServiceLog& log);
+
+// Answers `status` with {"E": message}.
+void ReplyError(httplib::Response& res, int status, const std::string& message);
+// Answers 200 with a JSON text.
+void ReplyJson(httplib::Response& res, const std::string& json);
+
+}  // namespace server

@@ -1,0 +1,143 @@
+#include "server/update/update_service.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "server/core/json_value.h"
+#include "server/core/service_host.h"
+#include "server/core/service_log.h"
+#include "server/update/patch_set.h"
+
+namespace server::update {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int64_t kMaxVersion = 999999999;
+
+// The address clients used to reach us, for the download address format. A Host header that is not
+// a plain host[:port] is not echoed back; the listening address serves instead.
+std::string BaseAddress(const httplib::Request& req, const ServiceOptions& o) {
+  std::string host = req.get_header_value("Host");
+  bool plain = !host.empty() && host.size() < 256;
+  for (char c : host)
+    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == ':' || c == '-' || c == '[' || c == ']'))
+      plain = false;
+  if (!plain) host = o.host + ":" + std::to_string(o.port);
+  return o.scheme + "://" + host;
+}
+
+bool ReadFile(const fs::path& p, std::string* out) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  *out = ss.str();
+  return !in.bad();
+}
+
+// A newer full package for a client of `version`, from <root>/update/main.json.
+std::optional<Json> MainPackage(const fs::path& updateDir, int64_t version, ServiceLog& log) {
+  std::string text;
+  if (!ReadFile(updateDir / "main.json", &text)) return std::nullopt;
+  try {
+    Json main = Json::Parse(text);
+    const Json* v = main.Find("Version");
+    if (!main.IsObject() || !v || !v->IsInteger()) throw std::runtime_error("needs an integer \"Version\"");
+    if (v->AsInteger() <= version) return std::nullopt;
+    Json p = Json::Object();
+    p.Set("Type", Json::Integer(1));
+    p.Set("Version", Json::Integer(v->AsInteger()));
+    const Json* url = main.Find("URL");
+    const Json* info = main.Find("Info");
+    p.Set("URL", Json::String(url && url->IsString() ? url->AsString() : ""));
+    p.Set("Info", Json::String(info && info->IsString() ? info->AsString() : ""));
+    return p;
+  } catch (const std::exception& e) {
+    log.Error("[update] " + (updateDir / "main.json").string() + " ignored: " + e.what());
+    return std::nullopt;
+  }
+}
+
+void Check(const httplib::Request& req, httplib::Response& res, const ServiceOptions& o) {
+  if (!req.has_param("P")) return ReplyError(res, 400, "the form field \"P\" is missing");
+  Json p;
+  try {
+    p = Json::Parse(req.get_param_value("P"));
+  } catch (const std::exception& e) {
+    return ReplyError(res, 400, std::string("\"P\" is not JSON: ") + e.what());
+  }
+  if (!p.IsObject()) return ReplyError(res, 400, "\"P\" must be a JSON object");
+  const Json* version = p.Find("version");
+  if (!version || !version->IsInteger() || version->AsInteger() < 0 || version->AsInteger() > kMaxVersion)
+    return ReplyError(res, 400, "\"version\" must be a whole number from 0 to 999999999");
+  int64_t patchVersion = -1;
+  if (const Json* pv = p.Find("patchVersion")) {
+    if (!pv->IsInteger() || pv->AsInteger() < -1 || pv->AsInteger() > kMaxVersion)
+      return ReplyError(res, 400, "\"patchVersion\" must be a whole number from -1 to 999999999");
+    patchVersion = pv->AsInteger();
+  }
+  int64_t v = version->AsInteger();
+  fs::path updateDir = o.root / "update";
+  Json reply = Json::Object();
+  if (auto main = MainPackage(updateDir, v, *o.log)) {
+    reply.Set("P", std::move(*main));
+    return ReplyJson(res, reply.Dump());
+  }
+  std::string error;
+  auto set = LoadPatchSet(updateDir / std::to_string(v), -1, &error);
+  if (!set) {
+    o.log->Error("[update] " + error);
+    return ReplyError(res, 500, "the patch set of version " + std::to_string(v) + " is damaged");
+  }
+  Json patches = Json::Object();
+  for (const auto& [name, e] : set->patches) {
+    Json entry = Json::Object();
+    entry.Set("Version", Json::Integer(e.version));
+    entry.Set("Size", Json::Number(e.size));
+    entry.Set("MD5", Json::String(e.md5));
+    patches.Set(name, std::move(entry));
+  }
+  Json body = Json::Object();
+  // A device without an index (-1) holds patch version 0: an empty set has nothing for it.
+  body.Set("Type", Json::Integer(set->patchVersion > std::max<int64_t>(patchVersion, 0) ? 2 : 0));
+  body.Set("Version", Json::Integer(v));
+  body.Set("PatchVersion", Json::Integer(set->patchVersion));
+  body.Set("Info", Json::String(set->info));
+  body.Set("URL", Json::String(BaseAddress(req, o) + "/api/update/file/" + std::to_string(v) + "/{1}/{0}"));
+  body.Set("Patches", std::move(patches));
+  reply.Set("P", std::move(body));
+  ReplyJson(res, reply.Dump());
+}
+
+void File(const httplib::Request& req, httplib::Response& res, const ServiceOptions& o) {
+  std::string vText = req.matches[1], pvText = req.matches[2], name = req.matches[3];
+  if (vText.size() > 9 || pvText.size() > 9) return ReplyError(res, 400, "version out of range");
+  if (!IsSafePatchName(name)) return ReplyError(res, 400, "not a patch file name");
+  std::string error;
+  auto set = LoadPatchSet(o.root / "update" / vText, std::stoll(pvText), &error);
+  if (!set) {
+    o.log->Error("[update] " + error);
+    return ReplyError(res, 500, "the patch set of version " + vText + " is damaged");
+  }
+  auto it = set->patches.find(name);
+  if (it == set->patches.end() || it->second.md5.empty())
+    return ReplyError(res, 404, "no patch file \"" + name + "\" in patch version " + pvText);
+  std::string bytes;
+  if (!ReadFile(it->second.file, &bytes)) return ReplyError(res, 500, "the patch file cannot be read");
+  res.status = 200;
+  res.set_content(std::move(bytes), "application/octet-stream");
+}
+
+}  // namespace
+
+void Mount(httplib::Server& server, const ServiceOptions& options) {
+  const ServiceOptions* o = &options;
+  server.Post("/api/update/check", [o](const httplib::Request& req, httplib::Response& res) { Check(req, res, *o); });
+  server.Get(R"(/api/update/file/(\d+)/(\d+)/([^/]+))",
+             [o](const httplib::Request& req, httplib::Response& res) { File(req, res, *o); });
+}
+
+}  // namespace server::update

@@ -1,0 +1,157 @@
+// The update service as the game meets it: aerodrome-services started on a free loopback port, patch
+// sets made by make_patch, the check's three answers, the patch files, and bad requests.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include "game/foundation/jobject.h"
+#include "platform/bundle.h"
+#include "platform/crypto.h"
+#include "services_process.h"
+
+namespace {
+
+using e2e::ServicesProcess;
+using e2e::TempDir;
+
+class UpdateServiceTest : public ::testing::Test {
+ protected:
+  // Builds the next patch version of package 7 from the given files (paths under the input folder).
+  void MakePatch(const std::vector<std::pair<std::string, std::string>>& files, const std::vector<std::string>& extra = {}) {
+    TempDir src("src");
+    for (const auto& [path, bytes] : files) e2e::WriteAll(src / path, bytes);
+    std::vector<std::string> argv = {e2e::BinPath("make_patch"), "--from", src.path().string(), "--root",
+                                     root.path().string(), "--version-code", "7"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    ASSERT_EQ(e2e::RunProgram(argv, root / "make_patch.log"), 0) << e2e::ReadAll(root / "make_patch.log");
+  }
+  // POSTs the check with form field P and returns the status and the parsed reply.
+  std::pair<int, game::JObjectPtr> Check(ServicesProcess& s, const std::string& p) {
+    httplib::Client c("127.0.0.1", s.port());
+    auto r = c.Post("/api/update/check", httplib::Params{{"P", p}});
+    if (!r) return {0, nullptr};
+    return {r->status, game::JObject::OptParse(r->body)};
+  }
+
+  TempDir root{"root"};
+};
+
+TEST_F(UpdateServiceTest, AnswersFromThePatchSetsItHolds) {
+  ServicesProcess s(root.path(), root / "services.log");
+  // No patch set yet: nothing to install, an empty index.
+  auto [st0, none] = Check(s, R"({"version":7,"patchVersion":-1,"appId":"A","pkgType":"desktop","udid":"u"})");
+  ASSERT_EQ(st0, 200);
+  EXPECT_EQ((*(*none)["P"])["Type"]->OptInt(-1), 0);
+  EXPECT_EQ((*(*none)["P"])["PatchVersion"]->OptInt(-1), 0);
+
+  MakePatch({{"Resources/en/UIPrefabText.json", R"({"Hello":"Hi"})"}, {"StreamingAssets/Config.json", "config-1"}},
+            {"--info", "first"});
+  MakePatch({{"StreamingAssets/Config.json", "config-2"}}, {"--delete", "old_!_File"});
+
+  auto [st1, fresh] = Check(s, R"({"version":7,"patchVersion":-1})");
+  ASSERT_EQ(st1, 200);
+  auto p = (*fresh)["P"];
+  EXPECT_EQ((*p)["Type"]->OptInt(-1), 2);
+  EXPECT_EQ((*p)["Version"]->OptInt(-1), 7);
+  EXPECT_EQ((*p)["PatchVersion"]->OptInt(-1), 2);
+  EXPECT_EQ((*p)["URL"]->OptString(), s.base() + "/api/update/file/7/{1}/{0}");
+  auto patches = (*p)["Patches"];
+  ASSERT_EQ(patches->Count(), 3);
+  // Cumulative: the text table came with version 1, the configuration was replaced by version 2.
+  EXPECT_EQ((*(*patches)["en_!_UIPrefabText"])["Version"]->OptInt(-1), 1);
+  EXPECT_EQ((*(*patches)["Config"])["Version"]->OptInt(-1), 2);
+  EXPECT_EQ((*(*patches)["Config"])["MD5"]->OptString(), platform::Md5Hex("config-2"));
+  EXPECT_EQ((*(*patches)["Config"])["Size"]->OptInt(-1), 8);
+  EXPECT_EQ((*(*patches)["old_!_File"])["MD5"]->OptString("x"), "");
+
+  auto [st2, current] = Check(s, R"({"version":7,"patchVersion":2})");
+  ASSERT_EQ(st2, 200);
+  EXPECT_EQ((*(*current)["P"])["Type"]->OptInt(-1), 0) << "up to date: nothing to install, the index to verify";
+  EXPECT_EQ((*(*current)["P"])["Patches"]->Count(), 3);
+
+  // Files: each from the version that brought it, addressed by the newest version.
+  httplib::Client c("127.0.0.1", s.port());
+  auto config = c.Get("/api/update/file/7/2/Config");
+  ASSERT_TRUE(config);
+  EXPECT_EQ(config->status, 200);
+  EXPECT_EQ(config->body, "config-2");
+  auto table = c.Get("/api/update/file/7/2/en_!_UIPrefabText");
+  ASSERT_TRUE(table);
+  auto bundle = platform::Bundle::Read(table->body);
+  ASSERT_TRUE(bundle);
+  ASSERT_NE(bundle->Find("UIPrefabText.json"), nullptr);
+  EXPECT_EQ(*bundle->Find("UIPrefabText.json"), R"({"Hello":"Hi"})");
+  auto older = c.Get("/api/update/file/7/1/Config");
+  ASSERT_TRUE(older);
+  EXPECT_EQ(older->body, "config-1");
+
+  // A newer full package wins over patches.
+  e2e::WriteAll(root / "update/main.json", R"({"Version":8,"URL":"https://example.invalid/pkg","Info":"new build"})");
+  auto [st3, main] = Check(s, R"({"version":7,"patchVersion":0})");
+  ASSERT_EQ(st3, 200);
+  EXPECT_EQ((*(*main)["P"])["Type"]->OptInt(-1), 1);
+  EXPECT_EQ((*(*main)["P"])["Info"]->OptString(), "new build");
+  auto [st4, newer] = Check(s, R"({"version":8,"patchVersion":0})");
+  EXPECT_EQ((*(*newer)["P"])["Type"]->OptInt(-1), 0) << "the package itself is not older than main.json";
+
+  // One log line per request.
+  std::string log = s.Log();
+  EXPECT_NE(log.find("POST /api/update/check 200"), std::string::npos) << log;
+  EXPECT_NE(log.find("GET /api/update/file/7/2/Config 200 8 B"), std::string::npos) << log;
+}
+
+TEST_F(UpdateServiceTest, BadRequestsGetAClearErrorAndTheServiceGoesOn) {
+  MakePatch({{"StreamingAssets/Config.json", "c"}});
+  ServicesProcess s(root.path(), root / "services.log");
+  httplib::Client c("127.0.0.1", s.port());
+  struct Case {
+    const char* what;
+    std::function<httplib::Result()> send;
+    int status;
+    const char* error;  // part of the reply's "E"
+  };
+  std::string huge(2 << 20, 'x');
+  std::vector<Case> cases = {
+      {"no form field", [&] { return c.Post("/api/update/check", httplib::Params{{"Q", "1"}}); }, 400, "\"P\" is missing"},
+      {"not JSON", [&] { return c.Post("/api/update/check", httplib::Params{{"P", "{nope"}}); }, 400, "not JSON"},
+      {"an array", [&] { return c.Post("/api/update/check", httplib::Params{{"P", "[1]"}}); }, 400, "JSON object"},
+      {"no version", [&] { return c.Post("/api/update/check", httplib::Params{{"P", "{}"}}); }, 400, "\"version\""},
+      {"version as text", [&] { return c.Post("/api/update/check", httplib::Params{{"P", R"({"version":"7"})"}}); }, 400, "\"version\""},
+      {"negative version", [&] { return c.Post("/api/update/check", httplib::Params{{"P", R"({"version":-3})"}}); }, 400, "\"version\""},
+      {"bad patch version", [&] { return c.Post("/api/update/check", httplib::Params{{"P", R"({"version":7,"patchVersion":1.5})"}}); }, 400, "\"patchVersion\""},
+      {"huge body", [&] { return c.Post("/api/update/check", huge, "application/x-www-form-urlencoded"); }, 413, "too large"},
+      {"unknown address", [&] { return c.Get("/api/nothing"); }, 404, "no such address"},
+      {"GET of the check", [&] { return c.Get("/api/update/check"); }, 404, "no such address"},
+      {"file not in the set", [&] { return c.Get("/api/update/file/7/1/Other"); }, 404, "no patch file"},
+      {"hidden file name", [&] { return c.Get("/api/update/file/7/1/.patchIndex"); }, 400, "not a patch file name"},
+      {"patch.json itself", [&] { return c.Get("/api/update/file/7/1/patch.json"); }, 404, "no patch file"},
+      {"escaping name", [&] { return c.Get("/api/update/file/7/1/..%2F..%2Fmain.json"); }, 404, "no such address"},
+  };
+  for (const auto& k : cases) {
+    auto r = k.send();
+    ASSERT_TRUE(r) << k.what;
+    EXPECT_EQ(r->status, k.status) << k.what << ": " << r->body;
+    auto e = game::JObject::OptParse(r->body);
+    EXPECT_NE((*e)["E"]->OptString().find(k.error), std::string::npos) << k.what << ": " << r->body;
+  }
+  // A damaged patch.json is an error reply, not a crash.
+  e2e::WriteAll(root / "update/7/2/patch.json", R"({"Patches":{"../x":{"MD5":""}}})");
+  auto r = c.Post("/api/update/check", httplib::Params{{"P", R"({"version":7})"}});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 500);
+  EXPECT_TRUE(s.Running());
+  EXPECT_NE(s.Log().find("unsafe file name"), std::string::npos);
+  EXPECT_EQ(s.Stop(), 0) << "SIGTERM stops it cleanly";
+}
+
+TEST(ServicesProgramTest, RefusesBadOptions) {
+  TempDir dir("opts");
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--port", "70000"}, {"--port", "x"}, {"--cert", "a.pem"}, {"--root"}, {"--frobnicate", "1"}}) {
+    std::vector<std::string> argv = {e2e::BinPath("aerodrome-services")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    EXPECT_EQ(e2e::RunProgram(argv, dir / "out.log"), 2) << args[0];
+  }
+  EXPECT_NE(e2e::ReadAll(dir / "out.log").find("usage: aerodrome-services"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,182 @@
+// make_patch: builds the next patch set of a package version for the update service.
+//
+//   make_patch --from DIR --root ROOT --version-code N [--patch-version M] [--info TEXT] [--delete NAME]...
+//
+// DIR holds the changed files laid out as the game's assets are: DIR/Resources/<path>.<ext> become
+// bundles named after the resource path ("zht/UIPrefabText" -> "zht_!_UIPrefabText"; the files of one
+// path, such as an atlas's .png and .json, share one bundle), DIR/StreamingAssets/<path>.<ext> are
+// copied as they are under the path without its extension ("Config.json" -> "Config"). The set is
+// written to ROOT/update/N/M/ (M: one above the newest existing patch version unless given) with its
+// patch.json listing every file's size and MD5; --delete NAME adds an entry that removes the file
+// NAME from devices. See README.md for the formats.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/bundle.h"
+#include "platform/crypto.h"
+#include "server/core/json_value.h"
+#include "server/update/patch_set.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: make_patch --from DIR --root ROOT --version-code N [--patch-version M] [--info TEXT] [--delete NAME]...\n";
+
+bool ReadFile(const fs::path& p, std::string* out) {
+  std::ifstream in(p, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  *out = ss.str();
+  return !in.bad();
+}
+
+bool WriteFile(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+// "a/b/c.ext" -> {"a/b/c", ".ext"} (the extension of the last component only).
+std::pair<std::string, std::string> SplitExtension(const std::string& rel) {
+  size_t slash = rel.rfind('/');
+  size_t dot = rel.rfind('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == slash + 1) return {rel, ""};
+  return {rel.substr(0, dot), rel.substr(dot)};
+}
+
+std::string PatchName(const std::string& path) {
+  std::string out;
+  for (char c : path) {
+    if (c == '/') out += "_!_";
+    else out += c;
+  }
+  return out;
+}
+
+int Fail(const std::string& why) {
+  std::fprintf(stderr, "make_patch: %s\n", why.c_str());
+  return 1;
+}
+
+// Files below dir, as paths relative to it with '/' separators, sorted.
+std::vector<std::string> ListFiles(const fs::path& dir) {
+  std::vector<std::string> out;
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return out;
+  for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file()) out.push_back(fs::relative(it->path(), dir).generic_string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  fs::path from, root;
+  long long versionCode = -1, patchVersion = -1;
+  std::string info;
+  std::vector<std::string> deletions;
+  for (int i = 1; i < argc; ++i) {
+    std::string k = argv[i];
+    if (k == "--help") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (i + 1 >= argc) return Fail(k + " needs a value\n" + kUsage);
+    std::string v = argv[++i];
+    if (k == "--from") from = v;
+    else if (k == "--root") root = v;
+    else if (k == "--info") info = v;
+    else if (k == "--delete") deletions.push_back(v);
+    else if (k == "--version-code" || k == "--patch-version") {
+      char* end = nullptr;
+      long long n = std::strtoll(v.c_str(), &end, 10);
+      if (v.empty() || *end || n < (k == "--version-code" ? 0 : 1) || n > 999999999) return Fail("bad " + k + " " + v);
+      (k == "--version-code" ? versionCode : patchVersion) = n;
+    } else {
+      return Fail("unknown option " + k + "\n" + kUsage);
+    }
+  }
+  if (root.empty() || versionCode < 0 || (from.empty() && deletions.empty()))
+    return Fail(std::string("--root, --version-code and --from (or --delete) are needed\n") + kUsage);
+
+  // name -> bytes of every file of the set.
+  std::map<std::string, std::string> files;
+  std::map<std::string, platform::Bundle> bundles;
+  for (const auto& rel : ListFiles(from / "Resources")) {
+    auto [path, ext] = SplitExtension(rel);
+    std::string name = PatchName(path);
+    std::string entry = fs::path(rel).filename().string();
+    if (!server::update::IsSafePatchName(name)) return Fail("the resource path " + path + " makes an unsafe file name");
+    std::string bytes;
+    if (!ReadFile(from / "Resources" / rel, &bytes)) return Fail("cannot read " + (from / "Resources" / rel).string());
+    if (!bundles[name].Add(entry, std::move(bytes))) return Fail("cannot add " + rel + " to the bundle " + name);
+  }
+  for (auto& [name, b] : bundles) files[name] = b.Write();
+  for (const auto& rel : ListFiles(from / "StreamingAssets")) {
+    std::string name = PatchName(SplitExtension(rel).first);
+    if (!server::update::IsSafePatchName(name)) return Fail("the streaming asset " + rel + " makes an unsafe file name");
+    if (files.count(name))
+      return Fail("the streaming asset " + rel + " and the resource bundle " + name +
+                  " would share one file name; put them in separate patch sets");
+    std::string bytes;
+    if (!ReadFile(from / "StreamingAssets" / rel, &bytes)) return Fail("cannot read " + rel);
+    if (platform::Bundle::LooksLikeBundle(bytes)) return Fail("the streaming asset " + rel + " starts like a bundle");
+    files[name] = std::move(bytes);
+  }
+  for (const auto& d : deletions) {
+    if (!server::update::IsSafePatchName(d)) return Fail("unsafe file name to delete: " + d);
+    if (files.count(d)) return Fail(d + " is both added and deleted");
+  }
+  if (files.empty() && deletions.empty()) return Fail("nothing to patch under " + from.string());
+
+  fs::path packageDir = root / "update" / std::to_string(versionCode);
+  if (patchVersion < 0) {
+    auto existing = server::update::PatchVersions(packageDir);
+    patchVersion = existing.empty() ? 1 : existing.back() + 1;
+  }
+  fs::path dir = packageDir / std::to_string(patchVersion);
+  std::error_code ec;
+  if (fs::exists(dir, ec)) return Fail(dir.string() + " exists already; patch versions are never rewritten");
+  fs::create_directories(dir, ec);
+  if (ec) return Fail("cannot create " + dir.string() + ": " + ec.message());
+
+  server::Json patches = server::Json::Object();
+  double total = 0;
+  for (const auto& [name, bytes] : files) {
+    if (!WriteFile(dir / name, bytes)) return Fail("cannot write " + (dir / name).string());
+    server::Json e = server::Json::Object();
+    e.Set("Size", server::Json::Integer(static_cast<int64_t>(bytes.size())));
+    e.Set("MD5", server::Json::String(platform::Md5Hex(bytes)));
+    patches.Set(name, std::move(e));
+    total += static_cast<double>(bytes.size());
+    std::printf("  %-40s %10zu B  %s\n", name.c_str(), bytes.size(), platform::Md5Hex(bytes).c_str());
+  }
+  for (const auto& d : deletions) {
+    server::Json e = server::Json::Object();
+    e.Set("Size", server::Json::Integer(0));
+    e.Set("MD5", server::Json::String(""));
+    patches.Set(d, std::move(e));
+    std::printf("  %-40s    deleted\n", d.c_str());
+  }
+  server::Json doc = server::Json::Object();
+  doc.Set("Info", server::Json::String(info));
+  doc.Set("Patches", std::move(patches));
+  // patch.json last: the service only sees a patch version once its files are in place.
+  if (!WriteFile(dir / "patch.json.tmp", doc.Dump() + "\n")) return Fail("cannot write patch.json");
+  fs::rename(dir / "patch.json.tmp", dir / "patch.json", ec);
+  if (ec) return Fail("cannot write patch.json: " + ec.message());
+  std::printf("make_patch: patch version %lld of package %lld in %s: %zu files, %.0f bytes, %zu deletions\n",
+              patchVersion, versionCode, dir.c_str(), files.size(), total, deletions.size());
+  return 0;
+}
