@@ -1,5 +1,6 @@
 #include "game/game_startup.h"
 
+#include "game/client/res_manager.h"
 #include "game/ui/atlas.h"
 
 namespace game {
@@ -7,6 +8,8 @@ namespace game {
 void StartGameServices() {
   // Atlases the renderer binds late are answered from the language-aware loader.
   AtlasLoader::Init();
+  // Every loader looks at the downloaded patches first.
+  ResManager::InstallLookup();
 }
 
 }  // namespace game

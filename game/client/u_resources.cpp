@@ -4,6 +4,7 @@
 
 #include "engine/device.h"
 #include "engine/resources.h"
+#include "game/client/res_manager.h"
 
 namespace game {
 
@@ -13,7 +14,10 @@ engine::GameObject* UResources::Instantiate(const std::string& path, engine::Tra
   return engine::Resources::Instantiate(path, parent);
 }
 
-std::optional<std::string> UResources::LoadText(const std::string& path) { return engine::Resources::LoadText(path); }
+std::optional<std::string> UResources::LoadText(const std::string& path) {
+  if (ResManager* m = ResManager::Current(); m && m->IsAlive() && !m->IsDestroying()) return m->LoadText(path);
+  return engine::Resources::LoadText(path);
+}
 
 StreamingRequest UResources::LoadStreamingAsset(const std::string& path) {
   StreamingRequest r;
@@ -29,12 +33,7 @@ std::string UResources::PatchDirectory() {
 
 std::optional<std::string> UResources::ReqFile(const std::string& name) {
   if (!engine::Resources::IsSafeRelativePath(name)) return std::nullopt;
-  std::string dir = PatchDirectory();
-  if (dir.empty()) return std::nullopt;
-  std::string full = dir + "/" + name;
-  std::error_code ec;
-  if (std::filesystem::is_regular_file(full, ec)) return full;
-  return std::nullopt;
+  return ResManager::DownloadedFile(name);
 }
 
 }  // namespace game

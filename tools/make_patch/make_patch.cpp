@@ -46,11 +46,13 @@ bool WriteFile(const fs::path& p, const std::string& bytes) {
   return static_cast<bool>(out);
 }
 
-// "a/b/c.ext" -> {"a/b/c", ".ext"} (the extension of the last component only).
+// "a/b/c.ext" -> {"a/b/c", ".ext"}, split at the first dot of the last component as the game's lookup
+// does ("UI.atlas.json" -> {"UI", ".atlas.json"}, so an atlas's index and image share one bundle).
 std::pair<std::string, std::string> SplitExtension(const std::string& rel) {
   size_t slash = rel.rfind('/');
-  size_t dot = rel.rfind('.');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash) || dot == slash + 1) return {rel, ""};
+  size_t start = slash == std::string::npos ? 0 : slash + 1;
+  size_t dot = rel.find('.', start);
+  if (dot == std::string::npos || dot == start) return {rel, ""};
   return {rel.substr(0, dot), rel.substr(dot)};
 }
 

@@ -1,0 +1,436 @@
+#include "game/client/update_manager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/device.h"
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "game/client/http_manager.h"
+#include "game/client/res_manager.h"
+#include "game/client/u_resources.h"
+#include "game/foundation/jobject.h"
+#include "game/foundation/jvalue.h"
+#include "platform/base64.h"
+#include "platform/crypto.h"
+
+namespace game {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+  return s;
+}
+
+// The key and IV of the "DESKey" resource ({"key": 8 characters, "iv": 8 characters}).
+bool DesKey(std::string* key, std::string* iv) {
+  auto text = engine::Resources::LoadText("DESKey");
+  if (!text) return false;
+  JObjectPtr o = JObject::OptParse(*text);
+  *key = (*o)["key"]->OptString();
+  *iv = (*o)["iv"]->OptString();
+  return key->size() == 8 && iv->size() == 8;
+}
+
+// An index or a reply's "P" read into a patch index.
+PatchIndex ReadIndex(const JTokenPtr& p, int32_t defaultVersion) {
+  PatchIndex index;
+  index.Version = (*p)["Version"]->OptInt(defaultVersion);
+  index.PatchVersion = (*p)["PatchVersion"]->OptInt(0);
+  if (auto info = (*p)["Info"]->GetString()) index.PatchInfo = *info;
+  if (auto url = (*p)["URL"]->GetString()) index.PatchBaseURL = *url;
+  else if (auto base = (*p)["PatchBaseURL"]->GetString()) index.PatchBaseURL = *base;
+  if (JObjectPtr patches = (*p)["Patches"]->GetObject()) {
+    for (const auto& [name, e] : *patches) {
+      Patch patch;
+      patch.Version = (*e)["Version"]->OptInt(0);
+      patch.Size = (*e)["Size"]->OptFloat(0);
+      patch.MD5 = (*e)["MD5"]->OptString();
+      index.Patches[name] = patch;
+    }
+  }
+  return index;
+}
+
+std::string WriteIndexJson(const PatchIndex& index) {
+  auto o = std::make_shared<JObject>();
+  o->Add("Version", std::make_shared<JInt>(index.Version));
+  o->Add("PatchVersion", std::make_shared<JInt>(index.PatchVersion));
+  o->Add("PatchBaseURL", std::make_shared<JString>(index.PatchBaseURL));
+  auto patches = std::make_shared<JObject>();
+  for (const auto& [name, p] : index.Patches) {
+    auto e = std::make_shared<JObject>();
+    e->Add("Version", std::make_shared<JInt>(p.Version));
+    e->Add("Size", std::make_shared<JFloat>(p.Size));
+    e->Add("MD5", std::make_shared<JString>(p.MD5));
+    patches->Add(name, e);
+  }
+  o->Add("Patches", patches);
+  return o->ToString();
+}
+
+// "{0}" -> the file name (percent-encoded where it is not a plain URL character), "{1}" -> the version.
+std::string FormatUrl(const std::string& format, const std::string& name, int32_t patchVersion) {
+  std::string encoded;
+  for (unsigned char c : name) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '!' || c == '~') {
+      encoded += static_cast<char>(c);
+    } else {
+      static const char* hex = "0123456789ABCDEF";
+      encoded += '%';
+      encoded += hex[c >> 4];
+      encoded += hex[c & 15];
+    }
+  }
+  std::string out;
+  for (size_t i = 0; i < format.size(); ++i) {
+    if (format.compare(i, 3, "{0}") == 0) {
+      out += encoded;
+      i += 2;
+    } else if (format.compare(i, 3, "{1}") == 0) {
+      out += std::to_string(patchVersion);
+      i += 2;
+    } else {
+      out += format[i];
+    }
+  }
+  return out;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
+  std::string tmp = path + ".part";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+      if (error) *error = "cannot write " + tmp;
+      std::error_code ec;
+      fs::remove(tmp, ec);
+      return false;
+    }
+  }
+  std::error_code ec;
+  fs::rename(tmp, path, ec);
+  if (ec) {
+    if (error) *error = "cannot install " + path + ": " + ec.message();
+    fs::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+float PatchIndex::TotalPatchSize() const {
+  float total = 0;
+  for (const auto& [name, p] : Patches)
+    if (!p.MD5.empty()) total += p.Size;
+  return total;
+}
+
+UpdateManager* UpdateManager::Ins() {
+  if (ins_ && ins_->IsAlive() && !ins_->IsDestroying()) return ins_;
+  engine::GameObject* go = engine::GameObject::Create("UpdateManager(AUTO)");
+  engine::DontDestroyOnLoad(go);
+  return go->AddComponent<UpdateManager>();
+}
+
+void UpdateManager::Awake() { ins_ = this; }
+
+void UpdateManager::OnDestroy() {
+  if (ins_ == this) ins_ = nullptr;
+  ++generation_;
+}
+
+std::string UpdateManager::DownloadDirectory() {
+  std::string dir = UResources::PatchDirectory();
+  return dir.empty() ? dir : dir + "/";
+}
+
+bool UpdateManager::IsPlainFileName(const std::string& name) {
+  if (name.empty() || name.size() > 128 || name[0] == '.') return false;
+  for (unsigned char c : name)
+    if (!(std::isalnum(c) || c == '.' || c == '_' || c == '!' || c == '-')) return false;
+  return true;
+}
+
+std::optional<std::string> UpdateManager::EncryptIndex(const std::string& json) {
+  std::string key, iv;
+  if (!DesKey(&key, &iv)) return std::nullopt;
+  auto cipher = platform::DesCbcEncrypt(json, key, iv);
+  if (!cipher) return std::nullopt;
+  return platform::Base64Encode(*cipher);
+}
+
+std::optional<std::string> UpdateManager::DecryptIndex(const std::string& text) {
+  std::string key, iv;
+  if (!DesKey(&key, &iv)) return std::nullopt;
+  auto bytes = platform::Base64Decode(text);
+  if (!bytes) return std::nullopt;
+  return platform::DesCbcDecrypt(*bytes, key, iv);
+}
+
+void UpdateManager::DeleteDownloads() {
+  std::string dir = DownloadDirectory();
+  if (dir.empty()) return;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) fs::remove_all(it->path(), ec);
+  ResManager::RefreshFiles();
+}
+
+void UpdateManager::Init(int32_t versionCode) {
+  VersionCode = versionCode;
+  local_ = PatchIndex();
+  hasLocal_ = true;
+  std::string dir = DownloadDirectory();
+  if (dir.empty()) return;
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  std::string file = dir + kIndexFile;
+  if (!fs::is_regular_file(file, ec)) return;
+  auto text = engine::Resources::ReadFile(file);
+  std::optional<std::string> json = text ? DecryptIndex(*text) : std::nullopt;
+  JTokenPtr doc = json ? JToken::OptParse(*json, nullptr) : nullptr;
+  if (!doc || doc->Type() != JType::Object) {
+    // What is installed cannot be known any more: start clean rather than trust unknown files.
+    engine::Log::Error("UpdateManager: the patch index cannot be read; the downloaded patches are removed");
+    DeleteDownloads();
+    return;
+  }
+  PatchIndex index = ReadIndex(doc, versionCode);
+  for (auto it = index.Patches.begin(); it != index.Patches.end();) {
+    if (IsPlainFileName(it->first)) {
+      ++it;
+    } else {
+      engine::Log::Error("UpdateManager: the patch index names \"" + it->first + "\", which is not a file name; dropped");
+      it = index.Patches.erase(it);
+    }
+  }
+  if (index.Version == versionCode) {
+    local_ = std::move(index);
+    return;
+  }
+  // The package changed since these patches were installed: they belong to the old one.
+  engine::Log::Info("UpdateManager: package version " + std::to_string(versionCode) + " replaces " +
+                    std::to_string(index.Version) + "; the downloaded patches are removed");
+  DeleteDownloads();
+}
+
+bool UpdateManager::WriteLocalIndex() {
+  std::string dir = DownloadDirectory();
+  if (dir.empty()) return false;
+  auto text = EncryptIndex(WriteIndexJson(local_));
+  std::string error = "the DESKey resource is missing";
+  if (!text || !WriteFileAtomically(dir + kIndexFile, *text, &error)) {
+    engine::Log::Error("UpdateManager: cannot write the patch index: " + error);
+    return false;
+  }
+  return true;
+}
+
+void UpdateManager::CheckUpdate(const std::string& url, JObjectPtr customData, UpdateListener* listener) {
+  CheckUpdateUrl = url;
+  CustomData = customData ? customData : std::make_shared<JObject>();
+  Listener = listener;
+  CheckUpdate();
+}
+
+void UpdateManager::CheckUpdate() {
+  if (checking_ || downloading_) {
+    engine::Log::Info("UpdateManager: an update check or download is running; no second check");
+    return;
+  }
+  Init(VersionCode);
+  auto p = std::make_shared<JObject>();
+  p->Add("version", std::make_shared<JInt>(VersionCode));
+  p->Add("patchVersion", std::make_shared<JInt>(PatchVersionCode()));
+  if (CustomData)
+    for (const auto& [k, v] : *CustomData) p->Add(k, v);
+  checking_ = true;
+  uint64_t gen = ++generation_;
+  engine::Ref<UpdateManager> self(this);
+  HttpManager::Ins()->Post(CheckUpdateUrl, {{"P", p->ToString()}}, kCheckTimeout,
+                           [self, gen](std::optional<std::string> error, HttpResponse& r) {
+                             if (!self || self->generation_ != gen) return;
+                             self->checking_ = false;
+                             self->OnCheckReply(error, r.body);
+                           });
+}
+
+void UpdateManager::OnCheckReply(const std::optional<std::string>& error, const std::string& body) {
+  UpdateListener* l = Listener;
+  if (!l) return;
+  JTokenPtr doc = JToken::OptParse(body, nullptr);
+  JObjectPtr reply = doc && doc->Type() == JType::Object ? doc->GetObject() : nullptr;
+  if (error) {
+    // The service's own words when it sent any.
+    std::string e = reply ? (*reply)["E"]->OptString() : "";
+    l->OnError(e.empty() ? *error : *error + ": " + e);
+    return;
+  }
+  if (!reply) return l->OnError("the update service's reply is not a JSON object");
+  if (auto e = (*reply)["E"]->GetString(); e && (*reply)["E"]->Type() == JType::String) return l->OnError(*e);
+  JTokenPtr p = (*reply)["P"];
+  if (p->Type() != JType::Object) return l->OnError("the update service's reply has no \"P\" object");
+  int32_t type = (*p)["Type"]->OptInt(0);
+  switch (type) {
+    case static_cast<int32_t>(UpdateType::Patch):
+      updateType_ = UpdateType::Patch;
+      new_ = ReadIndex(p, VersionCode);
+      hasNew_ = true;
+      l->OnFindPatchUpdate(new_.PatchInfo, new_.TotalPatchSize());
+      break;
+    case static_cast<int32_t>(UpdateType::MainPak): {
+      updateType_ = UpdateType::MainPak;
+      main_ = MainPakIndex();
+      main_.Version = (*p)["Version"]->OptInt(VersionCode);
+      if (auto info = (*p)["Info"]->GetString()) main_.Info = *info;
+      if (auto url = (*p)["URL"]->GetString()) main_.URL = *url;
+      hasMain_ = true;
+      l->OnFindMainUpdate(main_.Info);
+      break;
+    }
+    case static_cast<int32_t>(UpdateType::NoUpdate): {
+      updateType_ = UpdateType::NoUpdate;
+      new_ = ReadIndex(p, VersionCode);
+      hasNew_ = true;
+      l->OnVerifyStart();
+      std::vector<std::string> damaged = DamagedEntries();
+      if (damaged.empty()) {
+        l->OnVerifySuccess();
+        l->OnPassUpdate();
+      } else {
+        new_.Patches.clear();
+        for (const auto& name : damaged) new_.Patches[name] = local_.Patches[name];
+        engine::Log::Info("UpdateManager: " + std::to_string(damaged.size()) + " installed patch files are damaged");
+        l->OnFindPatchUpdate(new_.PatchInfo, new_.TotalPatchSize());
+        l->OnVerifyFail();
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+std::vector<std::string> UpdateManager::DamagedEntries() const {
+  std::vector<std::string> damaged;
+  std::string dir = DownloadDirectory();
+  if (dir.empty()) return damaged;
+  for (const auto& [name, p] : local_.Patches) {
+    std::string file = dir + name;
+    std::error_code ec;
+    bool exists = fs::is_regular_file(file, ec);
+    if (p.MD5.empty()) {
+      if (exists) damaged.push_back(name);
+      continue;
+    }
+    auto bytes = exists ? engine::Resources::ReadFile(file) : std::nullopt;
+    if (!bytes || Lower(platform::Md5Hex(*bytes)) != Lower(p.MD5)) damaged.push_back(name);
+  }
+  return damaged;
+}
+
+void UpdateManager::GoToMainUpdate() {
+  if (!hasMain_) return;
+  engine::Device::OpenURL(main_.URL);
+}
+
+void UpdateManager::GotoPatchUpdate() {
+  if (!hasNew_ || !hasLocal_) return;
+  if (downloading_) return;
+  work_.clear();
+  for (const auto& [name, p] : new_.Patches) {
+    bool take = updateType_ == UpdateType::NoUpdate;
+    if (!take) {
+      auto it = local_.Patches.find(name);
+      take = it == local_.Patches.end() || p.MD5.empty() || it->second.Version < p.Version;
+    }
+    if (take) work_.push_back({name, p});
+  }
+  workPos_ = 0;
+  workBytes_ = doneBytes_ = currentBytes_ = 0;
+  for (const auto& w : work_)
+    if (!w.patch.MD5.empty()) workBytes_ += w.patch.Size;
+  downloading_ = true;
+  ++generation_;
+  ProcessNext();
+}
+
+void UpdateManager::Fail(const std::string& error) {
+  ++generation_;
+  downloading_ = false;
+  work_.clear();
+  ResManager::RefreshFiles();
+  if (Listener) Listener->OnPatchDownloadFail(error);
+}
+
+void UpdateManager::ProcessNext() {
+  while (workPos_ < work_.size()) {
+    const WorkItem& w = work_[workPos_];
+    int32_t current = static_cast<int32_t>(workPos_) + 1, total = static_cast<int32_t>(work_.size());
+    if (!IsPlainFileName(w.name)) {
+      engine::Log::Error("UpdateManager: refusing the patch file name \"" + w.name + "\"");
+      return Fail("not a plain file name: " + w.name);
+    }
+    std::string file = DownloadDirectory() + w.name;
+    if (!w.patch.MD5.empty()) {
+      uint64_t gen = generation_;
+      engine::Ref<UpdateManager> self(this);
+      std::string name = w.name;
+      std::string url = FormatUrl(new_.PatchBaseURL, w.name, new_.PatchVersion);
+      HttpManager::Ins()->Get(
+          url, 0,
+          [self, gen, name, file, current, total](std::optional<std::string> error, HttpResponse& r) {
+            if (!self || self->generation_ != gen) return;
+            UpdateManager& m = *self;
+            const Patch& patch = m.work_[m.workPos_].patch;
+            if (error) return m.Fail(name + ": " + *error);
+            if (Lower(platform::Md5Hex(r.body)) != Lower(patch.MD5))
+              return m.Fail(name + ": the downloaded file does not match its MD5");
+            std::string writeError;
+            if (!WriteFileAtomically(file, r.body, &writeError)) return m.Fail(name + ": " + writeError);
+            m.local_.Patches[name] = patch;
+            m.WriteLocalIndex();
+            m.doneBytes_ += patch.Size;
+            m.currentBytes_ = 0;
+            ++m.workPos_;
+            m.ProcessNext();
+          },
+          [self, gen, name, current, total](float progress) {
+            if (!self || self->generation_ != gen || self->workPos_ >= self->work_.size() ||
+                self->workPos_ + 1 != static_cast<size_t>(current))
+              return;
+            self->currentBytes_ = progress * self->work_[self->workPos_].patch.Size;
+            if (self->Listener) self->Listener->OnPatchDownloadProgress(name, progress, current, total);
+          });
+      return;  // goes on when the download answers
+    }
+    std::error_code ec;
+    fs::remove(file, ec);
+    if (Listener) Listener->OnPatchDownloadProgress(w.name, 1.0f, current, total);
+    local_.Patches[w.name] = w.patch;
+    WriteLocalIndex();
+    ++workPos_;
+  }
+  FinishWork();
+}
+
+void UpdateManager::FinishWork() {
+  ++generation_;
+  downloading_ = false;
+  work_.clear();
+  local_.Version = VersionCode;
+  local_.PatchVersion = new_.PatchVersion;
+  WriteLocalIndex();
+  ResManager::RefreshFiles();
+  if (Listener) Listener->OnPatchDownloadFinish();
+  CheckUpdate();
+}
+
+}  // namespace game
