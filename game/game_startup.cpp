@@ -1,6 +1,7 @@
 #include "game/game_startup.h"
 
 #include "game/client/res_manager.h"
+#include "game/client/desktop_services.h"
 #include "game/ui/atlas.h"
 
 namespace game {
@@ -10,6 +11,8 @@ void StartGameServices() {
   AtlasLoader::Init();
   // Every loader looks at the downloaded patches first.
   ResManager::InstallLookup();
+  // The desktop's native plug-in, its overlays and the analytics file.
+  DesktopServices::Install();
 }
 
 }  // namespace game

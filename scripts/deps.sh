@@ -12,6 +12,7 @@ PACKAGES=(
   rapidjson-dev nlohmann-json3-dev
   fonts-comfortaa fonts-dejavu-core fonts-wqy-microhei
   xvfb xauth ccache chromium
+  libnotify4
   clang libclang-rt-14-dev
 )
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/input/pointer_router.h"
+#include "engine/render/screen_overlay.h"
 #include "engine/screen.h"
 
 namespace engine {
@@ -30,6 +31,7 @@ struct InputState {
   std::deque<Queued> queue;
   std::vector<KeyCode> releaseNextFrame;
   bool pointerHeld = false, pointerDownNow = false, pointerUpNow = false, touch = false;
+  bool overlayHeld = false;  // a screen overlay took the press being held
   Vec2 pointer;
   std::string text;
   bool textInput = false;
@@ -154,7 +156,13 @@ void Input::BeginFrame() {
   for (Queued& q : queue) {
     switch (q.kind) {
       case Queued::Kind::Down:
-        if (s.pointerHeld) break;  // a second finger is not a second pointer
+        if (s.pointerHeld || s.overlayHeld) break;  // a second finger is not a second pointer
+        // What a platform service shows over the game takes the pointer first.
+        if (ScreenOverlay::Pointer(OverlayEvent::Down, q.pos)) {
+          s.overlayHeld = true;
+          s.pointer = q.pos;
+          break;
+        }
         s.pointer = q.pos;
         s.touch = q.touch;
         s.pointerHeld = true;
@@ -162,12 +170,23 @@ void Input::BeginFrame() {
         PointerRouter::Down(q.pos);
         break;
       case Queued::Kind::Move:
+        if (s.overlayHeld || (!s.pointerHeld && ScreenOverlay::Modal())) {
+          s.pointer = q.pos;
+          ScreenOverlay::Pointer(OverlayEvent::Move, q.pos);
+          break;
+        }
         if (q.pos == s.pointer && s.pointerHeld) break;
         s.pointer = q.pos;
         if (s.touch && !s.pointerHeld) break;
         PointerRouter::Move(q.pos);
         break;
       case Queued::Kind::Up:
+        if (s.overlayHeld) {
+          s.overlayHeld = false;
+          s.pointer = q.pos;
+          ScreenOverlay::Pointer(OverlayEvent::Up, q.pos);
+          break;
+        }
         if (!s.pointerHeld) break;
         if (!(q.pos == s.pointer)) {
           s.pointer = q.pos;
@@ -179,6 +198,8 @@ void Input::BeginFrame() {
         if (s.touch) PointerRouter::Leave();
         break;
       case Queued::Kind::Key:
+        // Keys pressed while an overlay covers the game are the overlay's; releases still count.
+        if (q.key.down && ScreenOverlay::Modal()) break;
         TakeKey(q.key);
         break;
       case Queued::Kind::KeyRelease:

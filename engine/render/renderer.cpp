@@ -9,6 +9,7 @@
 #include "engine/render/image_files.h"
 #include "engine/render/painter.h"
 #include "engine/render/scaled_copies.h"
+#include "engine/render/screen_overlay.h"
 #include "engine/render/text_cache.h"
 #include "engine/render/texture_pixels.h"
 #include "engine/render/texture.h"
@@ -150,6 +151,7 @@ FrameStats Renderer::Draw() {
   // it during the previous frame was finished), so the order of drawing holds.
   if (!windowed_) painter.SetTarget(surface_);
   stats_ = PaintScene(painter, width_, height_, clearColor);
+  ScreenOverlay::Paint(painter, width_, height_);
   TextCache::EndFrame();
   scaled::EndFrame();
   pixels::EndFrame();

@@ -1,14 +1,9 @@
 #include "game/client/stat_event.h"
 
+#include "game/client/analytcs_module.h"
+#include "game/client/client.h"
+
 namespace game {
-namespace {
-
-StatEvent::Sink& TheSink() {
-  static StatEvent::Sink sink;
-  return sink;
-}
-
-}  // namespace
 
 const StatEvent StatEvent::QuickBuy{"快速购买"};
 const StatEvent StatEvent::OfflineDouble{"离线奖励加倍"};
@@ -18,10 +13,8 @@ const StatEvent StatEvent::Diamond{"钻石"};
 const StatEvent StatEvent::PlaneSold{"飞机出售"};
 const StatEvent StatEvent::WatchVideo{"观看视频"};
 
-void StatEvent::Trigger(const StatParams& params) const {
-  if (TheSink()) TheSink()(_id, params);
+void StatEvent::Trigger(const StatParams& param) const {
+  if (Client::Ins() && Client::Ins()->Analytcs) Client::Ins()->Analytcs->Event(_id, "", &param);
 }
-
-void StatEvent::SetSink(Sink sink) { TheSink() = std::move(sink); }
 
 }  // namespace game

@@ -2,7 +2,7 @@
 
 #include "engine/app.h"
 #include "engine/log.h"
-#include "game/client/client_services.h"
+#include "game/client/client.h"
 #include "game/economy/plane_sprite.h"
 #include "game/foundation/jarray.h"  // JToken::Create
 #include "game/foundation/pref_store.h"
@@ -54,36 +54,42 @@ void GameData::Awake() {
   StartScale = catalogue_.startScale;
 
   OnConfigChange();
-  configListener_ = ClientServices::AddConfigChangeListener(&GameData::OnConfigChange);
+  if (Client* client = Client::Ins()) {
+    configClient_ = client;
+    configListener_ = client->Config->OnChange.Add(&GameData::OnConfigChange);
+  }
   Utils::SetRefreshPlaneInfoHook([](int32_t level) {
     if (GameData::Ins) GameData::Ins->RefreshPlaneInfo(level);
   });
 
-  if (!PushRepeat()) {
+  // Marked only once the reminder is handed to the notification module, so that it is not lost.
+  if (!PushRepeat() && Client::Ins()) {
     SetPushRepeat(true);
-    NotificationInfo daily;
-    daily.Message = LocalizedUtil::t("Notification_Repeat" + OtherVer);
-    daily.Time.Hour = 8;
-    daily.Time.Minute = 30;
-    ClientServices::AddRepeat(daily);
+    auto daily = std::make_shared<NotificationInfo>();
+    daily->Message = LocalizedUtil::t("Notification_Repeat" + OtherVer);
+    daily->Time.Hour = 8;
+    daily->Time.Minute = 30;
+    Client::Ins()->Notification->AddRepeat(daily);
   }
 }
 
 void GameData::OnDestroy() {
-  if (configListener_) ClientServices::RemoveConfigChangeListener(configListener_);
+  if (configListener_ && Client::Ins() == configClient_) configClient_->Config->OnChange.Remove(configListener_);
   configListener_ = 0;
+  configClient_ = nullptr;
   if (Ins == this) Utils::SetRefreshPlaneInfoHook(nullptr);
   Singleton::OnDestroy();
 }
 
 void GameData::OnApplicationPause(bool paused) {
+  if (!Client::Ins()) return;
   if (paused) {
     NotificationInfo later;
     later.Message = LocalizedUtil::t("Notification_Send");
     later.Time.AddSecond = 7200;
-    ClientServices::Send(later);
+    Client::Ins()->Notification->Send(later);
   } else {
-    ClientServices::CleanNotifications();
+    Client::Ins()->Notification->Clean();
   }
 }
 
@@ -116,7 +122,7 @@ bool GameData::PushRepeat() { return PrefStore::GetBool(kPushRepeat, false); }
 void GameData::SetPushRepeat(bool value) { PrefStore::SetBool(kPushRepeat, value); }
 
 void GameData::OnConfigChange() {
-  _targetAdCount = ClientServices::ServerConfig("ChannelAd")->GetObject();
+  _targetAdCount = Client::Ins() ? (*Client::Ins()->Config->ServerConfig)["ChannelAd"]->GetObject() : nullptr;
   IsChannelAd = _targetAdCount != nullptr;
   engine::Log::Info(std::string("IsChannelAd==>") + (IsChannelAd ? "True" : "False"));
 }

@@ -18,6 +18,8 @@
 
 namespace game {
 
+class Client;
+
 class GameData : public Singleton<GameData> {
  public:
   std::vector<PlaneInfo> PlaneInfos;
@@ -63,6 +65,7 @@ class GameData : public Singleton<GameData> {
   PlaneCatalogue catalogue_;
   bool loaded_ = false;
   int32_t configListener_ = 0;
+  Client* configClient_ = nullptr;  // the host whose configuration is listened to
   static inline JObjectPtr _targetAdCount;
 };
 

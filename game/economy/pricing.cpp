@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/log.h"
-#include "game/client/client_services.h"
+#include "game/client/client.h"
 #include "game/economy/game_data.h"
 #include "game/foundation/utils.h"
 #include "game/ui/sound.h"
@@ -72,13 +72,14 @@ int32_t Utils::GetPriceRuby(int32_t index) {
 
 void Utils::ShowInter(const std::string& placement, std::function<void()> start, std::function<void()> finish) {
   if (GameData::IsChannelAd && !GameData::SetChannelAdCount(placement)) return;
-  ClientServices::ShowInter(
+  if (!Client::Ins()) return;
+  Client::Ins()->Ads->ShowInter(
       placement,
-      [start = std::move(start)] {
+      [start = std::move(start)](JObjectPtr) {
         if (Sound::instance) Sound::instance->ADStart();
         if (start) start();
       },
-      [finish = std::move(finish)] {
+      [finish = std::move(finish)](JObjectPtr) {
         if (Sound::instance) Sound::instance->ADFinish();
         if (finish) finish();
       });

@@ -1,5 +1,5 @@
-// Entry points of the home screen's later features (free upgrade, offline earnings, banner ads, gift
-// box opening). Each feature connects its entry when it is set up; until then
+// Entry points of the home screen's later features (free upgrade, offline earnings, gift box
+// opening). Each feature connects its entry when it is set up; until then
 // a call does nothing.
 //
 //   FieldFeatures::Ins().offlineEarningShow = [](int32_t seconds) { OfflineEarning::Show(seconds); };
@@ -24,8 +24,6 @@ struct FieldFeatures {
   std::function<void(engine::Component* owner, int32_t index, Plane* plane, bool fromMerge, int32_t add)> freeUpgradeShow;
   // OfflineEarning::Show(seconds).
   std::function<void(int32_t seconds)> offlineEarningShow;
-  // The ads module's banner at a placement ("ADPlace_1").
-  std::function<void(const std::string& placement)> showBanner;
   // The tap on a gift box (also its automatic opening).
   std::function<void(GiftBox* box)> tapBox;
 

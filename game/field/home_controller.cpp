@@ -11,6 +11,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
+#include "game/client/client.h"
 #include "game/client/stat_event.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/game_data.h"
@@ -116,7 +117,7 @@ void HomeController::Start() {
   InitGame();
   LoadGame();
   GetTip();
-  if (FieldFeatures::Ins().showBanner) FieldFeatures::Ins().showBanner("ADPlace_1");
+  if (Client::Ins()) Client::Ins()->Ads->ShowBanner(AdsModule::ADPlace_Banner);
 }
 
 void HomeController::LateUpdate() {

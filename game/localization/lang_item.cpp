@@ -1,6 +1,7 @@
 #include "game/localization/lang_item.h"
 
 #include "engine/log.h"
+#include "game/client/client.h"
 #include "game/client/encrypted_prefs.h"
 #include "game/localization/l_string.h"
 #include "game/localization/language_switch_hooks.h"
@@ -46,7 +47,7 @@ void LangItem::Switch(LanguageEnum lang) {
   LString::Load_ClientScriptText();
   if (hooks.hideTips) hooks.hideTips();
   if (ModMenu::Ins) ModMenu::Ins->Clean(true);
-  if (hooks.hideBanner) hooks.hideBanner();
+  if (Client::Ins()) Client::Ins()->Ads->HideBanner();
   if (hooks.clearOfflineCheck) hooks.clearOfflineCheck();
   if (ModMenu::Ins) ModMenu::Ins->Cover({"UI/BaseUI"}, true);
   if (hooks.showTip) hooks.showTip(LocalizedUtil::t(LString::SwitchLangSucc));

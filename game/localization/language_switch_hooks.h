@@ -1,4 +1,4 @@
-// The steps of a language switch that belong to the home screen, the ads and the tips. Each part
+// The steps of a language switch that belong to the home screen and the tips. Each part
 // fills in its step when it is set up (and clears it when it goes away); a step left empty is skipped.
 // The closing tip is the common one-line tip unless replaced.
 //
@@ -16,7 +16,6 @@ void ShowCommonTip(const std::string& text);
 struct LanguageSwitchHooks {
   std::function<void()> saveGame;           // save the field through the home controller
   std::function<void()> hideTips;           // hide the home controller's tip and buy tip
-  std::function<void()> hideBanner;         // hide the banner ad
   std::function<void()> clearOfflineCheck;  // the rebuilt home screen must not offer offline earnings again
   std::function<void(const std::string& text)> showTip = ShowCommonTip;  // the one-line tip
 

@@ -26,10 +26,9 @@ class GiftBoxes : public HomeFixture {
     for (int32_t level = 2; level <= 6; ++level) Utils::SetUnlockedPlaneLevel(level);
     engine::PlayerPrefs::SetString("saved_list_planes", "{\"listPlanes\":[{\"level\":2,\"flying\":false,"
                                                         "\"parkingIndex\":0}],\"listBoxes\":" + boxes + "}");
-    ClientServices::ConnectShowInter(
-        [this](const std::string& placement, std::function<void()>, std::function<void()>) {
-          inters.push_back(placement);
-        });
+    client.plugin->onCall = [this](const client_test::RecordingPlugin::CallRecord& c) {
+      if (c.method == "showInterAds") inters.push_back(c.args[0]);
+    };
     Open();
   }
   static GiftBox* BoxAt(int i) {

@@ -19,7 +19,6 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
-#include "game/client/client_services.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/game_data.h"
 #include "game/field/field_features.h"
@@ -28,6 +27,7 @@
 #include "game/field/plane.h"
 #include "game/foundation/utils.h"
 #include "game/ui/mod_menu.h"
+#include "tests/support/client_support.h"
 
 namespace home_test {
 
@@ -63,12 +63,13 @@ class HomeFixture : public ::testing::Test {
     Utils::ResetForTests();
     CurrencyController::ResetForTests();
     GameData::ResetForTests();
-    ClientServices::ResetForTests();
     FieldFeatures::Reset();
     engine::Input::Reset();
     Utils::SetRandomDraw([] { return 99; });  // no 5 % chances
   }
   void Open() {
+    // The client host first, as the first scene makes it.
+    if (!Client::Ins()) client.Start();
     ModMenu::Create();
     ModMenu::Ins->Overlay({"UI/BaseUI"});
     Step(2);
@@ -111,6 +112,7 @@ class HomeFixture : public ::testing::Test {
 
   std::filesystem::path dir;
   engine::TestHarness harness;
+  client_test::ClientHarness client;
 };
 
 }  // namespace home_test

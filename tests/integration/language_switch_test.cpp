@@ -20,7 +20,6 @@
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/client/client_services.h"
 #include "game/client/encrypted_prefs.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/game_data.h"
@@ -72,7 +71,6 @@ class LanguageSwitchOnHome : public ::testing::Test {
     Utils::ResetForTests();
     CurrencyController::ResetForTests();
     GameData::ResetForTests();
-    ClientServices::ResetForTests();
     FieldFeatures::Reset();
     LanguageSwitchHooks::Reset();
     HomeController::CheckOffline = true;

@@ -97,27 +97,30 @@ TEST_F(GameDataTest, StartsFromTheAtlasAndTheCatalogue) {
 }
 
 TEST_F(GameDataTest, ReminderNotifications) {
-  std::vector<game::NotificationInfo> repeats, sent;
-  int cleaned = 0;
-  game::ClientServices::ConnectNotifications([&](const game::NotificationInfo& i) { repeats.push_back(i); },
-                                             [&](const game::NotificationInfo& i) { sent.push_back(i); },
-                                             [&] { ++cleaned; });
   GameData* data = BuildCatalogue();
+  auto& repeats = game::Client::Ins()->Notification->RepeatDayMessage;
   ASSERT_EQ(repeats.size(), 1u);
-  EXPECT_EQ(repeats[0].Time.Hour, 8);
-  EXPECT_EQ(repeats[0].Time.Minute, 30);
-  EXPECT_FALSE(repeats[0].Time.Second.has_value());
-  EXPECT_FALSE(repeats[0].Title.has_value());
+  EXPECT_EQ(repeats[0]->Time.Hour, 8);
+  EXPECT_EQ(repeats[0]->Time.Minute, 30);
+  EXPECT_EQ(repeats[0]->Time.Second, -1);
+  EXPECT_FALSE(repeats[0]->Title.has_value());
+  EXPECT_TRUE(GameData::PushRepeat());
+  // Paused: a one-shot reminder two hours from now; resumed: every reminder is cleared.
+  int cleanedBefore = client.plugin->Count("cleanNotification");
   data->OnApplicationPause(true);
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].Time.AddSecond, 7200);
+  const auto* sent = client.plugin->Last("localNotification");
+  ASSERT_NE(sent, nullptr);
+  EXPECT_EQ(sent->args[0], "");
+  EXPECT_EQ(sent->args[2], std::to_string(1767225600000LL + 7200000));
+  EXPECT_EQ(sent->args[3], "false");
   data->OnApplicationPause(false);
-  EXPECT_EQ(cleaned, 1);
-  // The daily reminder is registered on the very first run only.
+  EXPECT_EQ(client.plugin->Count("cleanNotification"), cleanedBefore + 1);
+  // The daily reminder is added on the very first run only.
   engine::Destroy(data->gameObject());
   harness->Step();
+  repeats.clear();
   BuildCatalogue();
-  EXPECT_EQ(repeats.size(), 1u);
+  EXPECT_TRUE(repeats.empty());
 }
 
 TEST_F(GameDataTest, BadCatalogueStopsTheStartWithOneMessage) {
@@ -141,17 +144,18 @@ TEST_F(GameDataTest, BadCatalogueStopsTheStartWithOneMessage) {
 }
 
 TEST_F(GameDataTest, InterstitialCap) {
+  BuildCatalogue();
   std::vector<std::string> shown;
-  game::ClientServices::ConnectShowInter(
-      [&](const std::string& placement, std::function<void()> start, std::function<void()> finish) {
-        shown.push_back(placement);
-        start();
-        finish();
-      });
-  game::ClientServices::ConnectServerConfig([](const std::string& key) {
-    return (*game::JObject::Parse(R"({"ChannelAd":{"merge":2,"openBox":3}})"))[key];
-  });
-  GameData::OnConfigChange();
+  // The plug-in starts and ends each interstitial at once.
+  client.plugin->onCall = [&](const client_test::RecordingPlugin::CallRecord& c) {
+    if (c.method != "showInterAds") return;
+    shown.push_back(c.args[0]);
+    client.plugin->Answer(std::stoi(c.args[1]), "{}");
+    client.plugin->Answer(std::stoi(c.args[2]), R"({"Status":true})");
+    client.plugin->Pump();
+  };
+  // The server's cap table reaches the catalogue through the configuration's change event.
+  game::Client::Ins()->Config->OnConfigInited(game::JObject::Parse(R"({"ChannelAd":{"merge":2,"openBox":3}})"));
   ASSERT_TRUE(GameData::IsChannelAd);
   engine::LogCapture log;
   int started = 0, finished = 0;
@@ -173,8 +177,7 @@ TEST_F(GameDataTest, InterstitialCap) {
   for (int i = 0; i < 6; ++i) pattern += GameData::SetChannelAdCount("openBox") ? 'S' : '-';
   EXPECT_EQ(pattern, "--S--S");
   // Without a table every request goes to the ads module.
-  game::ClientServices::ConnectServerConfig(nullptr);
-  GameData::OnConfigChange();
+  game::Client::Ins()->Config->OnConfigInited(game::JObject::Parse("{}"));
   EXPECT_FALSE(GameData::IsChannelAd);
   shown.clear();
   Utils::ShowInter("merge");

@@ -10,8 +10,8 @@
 
 #include "engine/prefs_store.h"
 #include "engine/test_harness.h"
-#include "game/client/client_services.h"
 #include "game/client/stat_event.h"
+#include "tests/support/client_support.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/game_data.h"
 #include "game/economy/plane_sprite.h"
@@ -24,21 +24,22 @@ class Economy : public ::testing::Test {
   void SetUp() override {
     engine::PlayerPrefs::OpenInMemory();
     Reset();
-    game::StatEvent::SetSink([this](const std::string& id, const game::StatParams& params) {
+    // The client host first: the catalogue listens to its configuration, events go to its analytics.
+    harness = std::make_unique<engine::TestHarness>();
+    client.analytics->onEvent = [this](const std::string& id, const platform::AnalyticsParams& params) {
       events.emplace_back(id, params);
-    });
+    };
+    client.Start();
   }
   void TearDown() override {
     harness.reset();
     Reset();
-    game::StatEvent::SetSink(nullptr);
     engine::PlayerPrefs::Close();
   }
   static void Reset() {
     game::Utils::ResetForTests();
     game::CurrencyController::ResetForTests();
     game::GameData::ResetForTests();
-    game::ClientServices::ResetForTests();
   }
   // The catalogue objects of the home screen, from the shipped atlas and "Config".
   game::GameData* BuildCatalogue() {
@@ -49,7 +50,8 @@ class Economy : public ::testing::Test {
   }
 
   std::unique_ptr<engine::TestHarness> harness;
-  std::vector<std::pair<std::string, game::StatParams>> events;
+  client_test::ClientHarness client;
+  std::vector<std::pair<std::string, platform::AnalyticsParams>> events;
 };
 
 }  // namespace econ_test

@@ -17,7 +17,7 @@ class Level : public econ_test::Economy {
  protected:
   void SetUp() override {
     Economy::SetUp();
-    harness = std::make_unique<engine::TestHarness>();
+    if (!harness) harness = std::make_unique<engine::TestHarness>();
     PlayerLevel::showBonusWhenIdle = [this](int32_t level) { requested.push_back(level); };
     LevelUpBonus::addSlots = [this] { ++slotsAdded; };
   }

@@ -12,6 +12,7 @@
 #include "game/localization/text_localized_helper.h"
 #include "game/ui/mod_menu.h"
 #include "l10n_fixture.h"
+#include "tests/support/client_support.h"
 
 using game::LanguageEnum;
 using game::LanguageSwitchHooks;
@@ -54,6 +55,7 @@ class LanguageSwitchTest : public L10nTest {
     menu = game::ModMenu::Create();
     menu->Cover({"UI/BaseUI"});
     dialog = menu->Overlay({"UI/L10nTestDialog"})->items[0].Instance.get();
+    client.Start();  // the banner is the ads module's
     harness.Step();  // the entries start
   }
   void TearDown() override {
@@ -72,6 +74,7 @@ class LanguageSwitchTest : public L10nTest {
   }
 
   engine::TestHarness harness;
+  client_test::ClientHarness client;
   game::ModMenu* menu = nullptr;
   engine::Ref<engine::GameObject> dialog;
 };
@@ -98,7 +101,8 @@ TEST_F(LanguageSwitchTest, SwitchRunsItsStepsInOrderAndRebuildsTheBaseScreen) {
     EXPECT_TRUE(dialog && !dialog->IsDestroying());
     steps.push_back("hideTips");
   };
-  hooks.hideBanner = [&] {
+  client.plugin->onCall = [&](const client_test::RecordingPlugin::CallRecord& c) {
+    if (c.method != "hideBannerAds") return;
     EXPECT_TRUE(!dialog || dialog->IsDestroying());  // the pool was emptied
     steps.push_back("hideBanner");
   };
@@ -126,7 +130,8 @@ TEST_F(LanguageSwitchTest, SwitchRunsItsStepsInOrderAndRebuildsTheBaseScreen) {
 TEST_F(LanguageSwitchTest, ClickingTheSelectedLanguageDoesNothing) {
   int calls = 0;
   auto& hooks = LanguageSwitchHooks::Ins();
-  hooks.saveGame = hooks.hideTips = hooks.hideBanner = hooks.clearOfflineCheck = [&] { ++calls; };
+  hooks.saveGame = hooks.hideTips = hooks.clearOfflineCheck = [&] { ++calls; };
+  client.plugin->onCall = [&](const client_test::RecordingPlugin::CallRecord& c) { calls += c.method == "hideBannerAds"; };
   hooks.showTip = [&](const std::string&) { ++calls; };
   engine::LogCapture log;
   Entry("LangEn")->OnClick();

@@ -14,13 +14,13 @@
 #include "engine/test_harness.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/client/client_services.h"
 #include "game/client/stat_event.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/game_data.h"
 #include "game/economy/plane_sprite.h"
 #include "game/foundation/utils.h"
 #include "game/ui/mod_menu.h"
+#include "tests/support/client_support.h"
 
 namespace shop_test {
 
@@ -29,10 +29,11 @@ class ShopFixture : public ::testing::Test {
   void SetUp() override {
     engine::PlayerPrefs::OpenInMemory();
     Reset();
-    game::StatEvent::SetSink([this](const std::string& id, const game::StatParams& params) {
-      events.emplace_back(id, params);
-    });
     harness = std::make_unique<engine::TestHarness>();
+    client.analytics->onEvent = [this](const std::string& id, const platform::AnalyticsParams& params) {
+      events.emplace_back(id, params);
+    };
+    client.Start();
     menu = game::ModMenu::Create();
     engine::GameObject* go = engine::GameObject::Create("GameData");
     go->AddComponent<game::PlaneSprite>();
@@ -41,14 +42,12 @@ class ShopFixture : public ::testing::Test {
   void TearDown() override {
     harness.reset();
     Reset();
-    game::StatEvent::SetSink(nullptr);
     engine::PlayerPrefs::Close();
   }
   static void Reset() {
     game::Utils::ResetForTests();
     game::CurrencyController::ResetForTests();
     game::GameData::ResetForTests();
-    game::ClientServices::ResetForTests();
   }
 
   static engine::GameObject* Find(const std::string& path) { return engine::GameObject::Find(path); }
@@ -69,8 +68,8 @@ class ShopFixture : public ::testing::Test {
     b->Press();
   }
   // Events of one name, in order.
-  std::vector<game::StatParams> EventsNamed(const std::string& id) const {
-    std::vector<game::StatParams> out;
+  std::vector<platform::AnalyticsParams> EventsNamed(const std::string& id) const {
+    std::vector<platform::AnalyticsParams> out;
     for (const auto& [name, params] : events)
       if (name == id) out.push_back(params);
     return out;
@@ -78,7 +77,8 @@ class ShopFixture : public ::testing::Test {
 
   std::unique_ptr<engine::TestHarness> harness;
   game::ModMenu* menu = nullptr;
-  std::vector<std::pair<std::string, game::StatParams>> events;
+  client_test::ClientHarness client;
+  std::vector<std::pair<std::string, platform::AnalyticsParams>> events;
 };
 
 }  // namespace shop_test

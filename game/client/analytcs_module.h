@@ -1,0 +1,52 @@
+// Analytics: the game service's session, account and validity records (through GameService) and the
+// game-analytics SDK's sessions, account and custom events (platform::AnalyticsSdk; on the desktop
+// the JSON-lines file analytics.jsonl).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "game/client/base_module.h"
+#include "game/client/stat_event.h"
+#include "game/foundation/jobject.h"
+
+namespace game {
+
+// The game service's view of this installation, computed on each read.
+class OrvaneConfig {
+ public:
+  std::string AppID() const;
+  std::string UDID() const;
+  std::string PkgType() const;
+  // VersionCode "." the installed patch version ("12.0" before any patch).
+  std::string PkgVersion() const;
+  JObjectPtr DeviceInfo() const;
+
+  // Where the installed patch version comes from (the update manager sets it; 0 until then).
+  static void SetPatchVersionSource(std::function<int32_t()> source);
+};
+
+class AnalytcsModule : public BaseModule {
+ public:
+  // Starts game-service reporting and the analytics session, sets the account (the device id,
+  // named "none"), then calls `cb`.
+  void Init(std::function<void()> cb) override;
+  void Ready() override {}
+  void Destroy() override {}
+
+  void OnStart();
+  void OnEnd();
+  void SetAccount(const std::string& id, const std::string& name);
+  void SetValid();
+  // A custom event: strings and numbers pass as they are, any other value as its text. `label` is
+  // not used. Null `param`: no parameters.
+  void Event(const std::string& id, const std::string& label, const StatParams* param);
+
+  const OrvaneConfig* Orvane() const { return orvane_.get(); }
+
+ private:
+  std::unique_ptr<OrvaneConfig> orvane_;
+};
+
+}  // namespace game

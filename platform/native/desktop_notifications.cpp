@@ -1,0 +1,155 @@
+#include "platform/native/desktop_notifications.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/json/json_exception.h"
+#include "platform/native/plain_json.h"
+
+namespace platform {
+namespace {
+
+constexpr int64_t kDayMillis = 86400000;
+
+}  // namespace
+
+DesktopNotifications::DesktopNotifications(std::string path, std::unique_ptr<NotifyService> service, Log log, Post post)
+    : path_(std::move(path)), service_(std::move(service)), log_(std::move(log)), post_(std::move(post)) {
+  Load();
+}
+
+DesktopNotifications::~DesktopNotifications() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stop_ = true;
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+void DesktopNotifications::Load() {
+  std::ifstream in(path_, std::ios::binary);
+  if (!in) return;
+  std::stringstream text;
+  text << in.rdbuf();
+  try {
+    PlainJson doc = PlainJson::Parse(text.str());
+    for (const PlainJson& r : doc.Member("Reminders").items()) {
+      Reminder one{r.Member("Title").AsString(), r.Member("Message").AsString(), r.Member("Time").AsInteger(),
+                   r.Member("Daily").AsBool()};
+      if (one.timeMillis > 0) reminders_.push_back(std::move(one));
+    }
+  } catch (const JsonException& e) {
+    log_("[DesktopNotifications] " + path_ + " is not readable (" + e.what() + "); starting without reminders");
+  }
+}
+
+void DesktopNotifications::Save() {
+  PlainJson list = PlainJson::Array();
+  for (const Reminder& r : reminders_) {
+    PlainJson o = PlainJson::Object();
+    if (!r.title.empty()) o.Set("Title", PlainJson::String(r.title));
+    o.Set("Message", PlainJson::String(r.message));
+    o.Set("Time", PlainJson::Integer(r.timeMillis));
+    o.Set("Daily", PlainJson::Bool(r.daily));
+    list.Append(std::move(o));
+  }
+  PlainJson doc = PlainJson::Object();
+  doc.Set("Reminders", std::move(list));
+  std::string text = doc.Write() + "\n";
+  // Written beside the file and renamed over it: a crash leaves the old list or the new one.
+  std::string tmp = path_ + ".tmp";
+  FILE* f = std::fopen(tmp.c_str(), "wb");
+  bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 &&
+            ::fsync(::fileno(f)) == 0;
+  int err = errno;
+  if (f) std::fclose(f);
+  if (!ok || std::rename(tmp.c_str(), path_.c_str()) != 0) {
+    if (ok) err = errno;
+    std::remove(tmp.c_str());
+    log_("[DesktopNotifications] cannot write " + path_ + ": " + std::strerror(err));
+  }
+}
+
+void DesktopNotifications::Schedule(const std::string& title, const std::string& message, int64_t timeMillis, bool daily,
+                                    int64_t nowMillis) {
+  if (timeMillis <= nowMillis) {
+    if (!daily) {
+      log_("[DesktopNotifications] a reminder for a time already past is dropped: " + message);
+      return;
+    }
+    timeMillis += ((nowMillis - timeMillis) / kDayMillis + 1) * kDayMillis;
+  }
+  Reminder r{title, message, timeMillis, daily};
+  for (const Reminder& have : reminders_)
+    if (have == r) return;
+  reminders_.push_back(std::move(r));
+  Save();
+}
+
+void DesktopNotifications::Clean() {
+  if (reminders_.empty()) return;
+  reminders_.clear();
+  Save();
+}
+
+void DesktopNotifications::Tick(int64_t nowMillis, bool background) {
+  if (!background || reminders_.empty()) return;
+  std::vector<Reminder> due;
+  for (auto it = reminders_.begin(); it != reminders_.end();) {
+    if (it->timeMillis > nowMillis) {
+      ++it;
+      continue;
+    }
+    due.push_back(*it);
+    if (it->daily) {
+      it->timeMillis += ((nowMillis - it->timeMillis) / kDayMillis + 1) * kDayMillis;
+      ++it;
+    } else {
+      it = reminders_.erase(it);
+    }
+  }
+  if (due.empty()) return;
+  Save();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto& r : due) toShow_.push_back(std::move(r));
+    if (!worker_.joinable()) worker_ = std::thread([this] { Worker(); });
+  }
+  wake_.notify_one();
+}
+
+void DesktopNotifications::Worker() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return stop_ || !toShow_.empty(); });
+    if (stop_) return;
+    Reminder r = std::move(toShow_.front());
+    toShow_.pop_front();
+    busy_ = true;
+    lock.unlock();
+    std::string error;
+    bool shown = service_ && service_->Show(r.title, r.message, error);
+    lock.lock();
+    busy_ = false;
+    // One line for a desktop without a notification service, not one per reminder.
+    if (!shown && !reportedFailure_) {
+      reportedFailure_ = true;
+      std::string line = "[DesktopNotifications] reminders cannot be shown: " + (service_ ? error : std::string("no service"));
+      post_([log = log_, line] { log(line); });
+    }
+    if (toShow_.empty()) idle_.notify_all();
+  }
+}
+
+void DesktopNotifications::WaitIdle() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  idle_.wait(lock, [this] { return toShow_.empty() && !busy_; });
+}
+
+}  // namespace platform

@@ -1,0 +1,241 @@
+#include "platform/native/desktop_plugin.h"
+
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/crypto.h"
+#include "platform/json/json_exception.h"
+#include "platform/json/json_writer.h"
+#include "platform/qr_code.h"
+
+namespace platform {
+namespace {
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {};
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string Trimmed(std::string s) {
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ' || s.back() == '\r')) s.pop_back();
+  return s;
+}
+
+// PRETTY_NAME of os-release, without its quotes.
+std::string OsRelease(const char* key) {
+  std::istringstream in(ReadFile("/etc/os-release"));
+  std::string line, prefix = std::string(key) + "=";
+  while (std::getline(in, line)) {
+    if (line.rfind(prefix, 0) != 0) continue;
+    std::string v = line.substr(prefix.size());
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'')) v = v.substr(1, v.size() - 2);
+    return v;
+  }
+  return {};
+}
+
+}  // namespace
+
+DesktopPlugin::DesktopPlugin(DesktopHost host) : host_(std::move(host)) {
+  auto info = [this](const std::string& l) { if (host_.logInfo) host_.logInfo(l); };
+  std::string path = host_.dataDir + "/native.json";
+  std::string text = ReadFile(path);
+  if (!text.empty()) {
+    try {
+      PlainJson doc = PlainJson::Parse(text);
+      if (!doc.IsObject()) throw JsonException("the top level is not an object");
+      settings_ = std::move(doc);
+    } catch (const JsonException& e) {
+      if (host_.logError) host_.logError("native.json: " + path + " is malformed (" + e.what() + "); using the defaults");
+    }
+  }
+  ads_ = std::make_unique<DesktopAds>(
+      DesktopAds::Settings::From(settings_.Member("Ads")),
+      [this](int32_t id, const std::string& content) { Answer(id, content); }, info);
+  std::unique_ptr<NotifyService> service = std::move(host_.notifyService);
+  if (!service) service = std::make_unique<LibNotifyService>("Aerodrome");
+  notifications_ = std::make_unique<DesktopNotifications>(
+      host_.dataDir + "/notifications.json", std::move(service), info,
+      [this](std::function<void()> task) { queue_.Post(std::move(task)); });
+}
+
+DesktopPlugin::~DesktopPlugin() = default;
+
+void DesktopPlugin::SetCallback(std::shared_ptr<NativeCallbackProxy> proxy) { proxy_ = std::move(proxy); }
+
+void DesktopPlugin::Answer(int32_t id, std::string content) {
+  if (id < 0) return;
+  queue_.Post([this, id, content = std::move(content)] {
+    if (proxy_) proxy_->onCallback(id, content);
+  });
+}
+
+void DesktopPlugin::RaiseEvent(const std::string& evt, const std::string& content) {
+  queue_.Post([this, evt, content] {
+    if (proxy_) proxy_->onEvent(evt, content);
+  });
+}
+
+std::string DesktopPlugin::Setting(const char* name, const std::string& def) const {
+  std::string v = settings_.Member(name).AsString(def);
+  return v;
+}
+
+std::string DesktopPlugin::DeviceInfo() const {
+  JsonWriter w;
+  w.WriteObjectStart();
+  struct utsname u{};
+  bool haveUname = ::uname(&u) == 0;
+  std::string os = OsRelease("PRETTY_NAME");
+  w.WritePropertyName("OS");
+  w.Write(os.empty() ? std::string(haveUname ? u.sysname : "Linux") : os);
+  w.WritePropertyName("OSVersion");
+  w.Write(haveUname ? std::string(u.sysname) + " " + u.release : std::string());
+  std::string vendor = Trimmed(ReadFile("/sys/devices/virtual/dmi/id/sys_vendor"));
+  std::string product = Trimmed(ReadFile("/sys/devices/virtual/dmi/id/product_name"));
+  std::string model = vendor.empty() ? product : product.empty() ? vendor : vendor + " " + product;
+  w.WritePropertyName("Model");
+  w.Write(model.empty() ? std::string(haveUname ? u.machine : "") : model);
+  w.WritePropertyName("Arch");
+  w.Write(haveUname ? u.machine : "");
+  int width = 0, height = 0;
+  if (host_.screenSize) host_.screenSize(width, height);
+  w.WritePropertyName("ScreenWidth");
+  w.Write(static_cast<int32_t>(width));
+  w.WritePropertyName("ScreenHeight");
+  w.Write(static_cast<int32_t>(height));
+  w.WritePropertyName("Locale");
+  w.Write(host_.locale);
+  long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
+  w.WritePropertyName("MemoryMB");
+  w.Write(static_cast<int64_t>(pages > 0 && pageSize > 0 ? static_cast<int64_t>(pages) * pageSize / (1024 * 1024) : 0));
+  w.WriteObjectEnd();
+  return w.ToString();
+}
+
+std::string DesktopPlugin::Call(const std::string& method, const NativeArgs& args) {
+  auto info = [this](const std::string& l) { if (host_.logInfo) host_.logInfo(l); };
+  if (method == "init") {
+    PlainJson answer = PlainJson::Object();
+    const PlainJson& config = settings_.Member("Config");
+    answer.Set("Config", config.IsObject() ? config : PlainJson::Object());
+    answer.Set("LoginData", PlainJson::Object());
+    Answer(static_cast<int32_t>(ArgInteger(args, 0, -1)), answer.Write());
+    return {};
+  }
+  if (method == "getDeviceID") return Setting("DeviceID", "");
+  if (method == "getLumoAppID") return Setting("LumoAppID", "desktop");
+  if (method == "getChannelName") return Setting("ChannelName", "desktop");
+  if (method == "getPkgType") return Setting("PkgType", "desktop");
+  if (method == "getDeviceInfo") return DeviceInfo();
+  if (method == "login") {
+    // No account service on the desktop: every login is this installation's visitor.
+    loggedIn_ = true;
+    std::string id = "visitor-" + Md5Hex(host_.dataDir).substr(0, 12);
+    PlainJson answer = PlainJson::Object();
+    answer.Set("Status", PlainJson::Bool(true));
+    answer.Set("IsVisitor", PlainJson::Bool(true));
+    answer.Set("UserID", PlainJson::String(id));
+    answer.Set("UserName", PlainJson::String("Visitor"));
+    Answer(static_cast<int32_t>(ArgInteger(args, 1, -1)), answer.Write());
+    return {};
+  }
+  if (method == "logout") {
+    loggedIn_ = false;
+    RaiseEvent("User.Logout", "{}");
+    return {};
+  }
+  if (method == "openWebView") {
+    std::string url = ArgText(args, 0);
+    if (host_.tvMode && host_.tvMode()) {
+      qrUrl_ = url;
+      info("[DesktopPlugin] web page shown as a QR code: " + url);
+    } else if (!host_.openUrl || !host_.openUrl(url)) {
+      info("[DesktopPlugin] the web page could not be opened: " + url);
+    }
+    return {};
+  }
+  if (method == "quit") {
+    if (host_.quit) host_.quit();
+    return {};
+  }
+  double now = host_.seconds ? host_.seconds() : 0;
+  if (method == "initAds") { ads_->Init(); return {}; }
+  if (method == "isVideoAdsReady") return ads_->IsVideoReady(ArgText(args, 0)) ? "true" : "false";
+  if (method == "showVideoAds") {
+    ads_->ShowVideo(ArgText(args, 0), static_cast<int32_t>(ArgInteger(args, 1, -1)),
+                    static_cast<int32_t>(ArgInteger(args, 2, -1)), now);
+    return {};
+  }
+  if (method == "showInterAds") {
+    ads_->ShowInter(ArgText(args, 0), static_cast<int32_t>(ArgInteger(args, 1, -1)),
+                    static_cast<int32_t>(ArgInteger(args, 2, -1)), now);
+    return {};
+  }
+  if (method == "showBannerAds") { ads_->ShowBanner(ArgText(args, 0)); return {}; }
+  if (method == "hideBannerAds") { ads_->HideBanner(); return {}; }
+  if (method == "showNativeAds") { ads_->ShowNative(ArgText(args, 0), ArgText(args, 1)); return {}; }
+  if (method == "hideNativeAds") { ads_->HideNative(); return {}; }
+  if (method == "showFloatAds") { ads_->ShowFloat(ArgText(args, 0), ArgText(args, 1)); return {}; }
+  if (method == "hideFloatAds") { ads_->HideFloat(); return {}; }
+  if (method == "localNotification") {
+    notifications_->Schedule(ArgText(args, 0), ArgText(args, 1), ArgInteger(args, 2), ArgBool(args, 3),
+                             host_.unixMillis ? host_.unixMillis() : 0);
+    return {};
+  }
+  if (method == "cleanNotification") { notifications_->Clean(); return {}; }
+  if (method == "openUserCenter" || method == "review" || method == "initLeaderboard" || method == "showLeaderboard" ||
+      method == "reportLeaderboard" || method == "share" || method == "vibrator" || method == "setCallback") {
+    info("[DesktopPlugin] " + method + ": not available on the desktop");
+    return {};
+  }
+  if (host_.logError) host_.logError("[DesktopPlugin] unknown method " + method);
+  return {};
+}
+
+void DesktopPlugin::Pump() {
+  if (host_.seconds) ads_->Tick(host_.seconds());
+  if (host_.unixMillis) notifications_->Tick(host_.unixMillis(), host_.inBackground && host_.inBackground());
+  queue_.Drain();
+}
+
+bool DesktopPlugin::OverlayModal() const { return ads_->Modal() || !qrUrl_.empty(); }
+
+bool DesktopPlugin::OverlayPointer(platform::OverlayPointer kind, float x, float y, const OverlayView& view) {
+  if (!qrUrl_.empty()) {
+    if (kind == OverlayPointer::Up) qrUrl_.clear();  // a tap anywhere closes the code
+    return true;
+  }
+  return ads_->Pointer(kind, x, y, view);
+}
+
+void DesktopPlugin::PaintOverlay(OverlayList& out, const OverlayView& view) const {
+  ads_->Paint(out, view);
+  if (qrUrl_.empty()) return;
+  std::optional<QrMatrix> qr = EncodeQr(qrUrl_);
+  float s = std::min(view.width / 1080.f, view.height / 1920.f);
+  out.push_back(RoundRect(0, 0, view.width, view.height, 0, 0x0E1030C8));
+  float side = std::min(view.safeWidth * 0.7f, 760 * s);
+  float cx = view.safeX + (view.safeWidth - side) / 2, cy = view.safeY + (view.safeHeight - side) / 2;
+  out.push_back(RoundRect(cx - 40 * s, cy - 140 * s, side + 80 * s, side + 260 * s, 48 * s, 0x2B2D55FF));
+  out.push_back(Text("Scan to open", cx + side / 2, cy - 70 * s, 52 * s, 0xFFFFFFFF));
+  out.push_back(RoundRect(cx, cy, side, side, 16 * s, 0xFFFFFFFF));
+  if (qr) {
+    QrMatrix m = WithQuietZone(*qr, 2);
+    float k = side / static_cast<float>(m.size);
+    for (int y = 0; y < m.size; ++y)
+      for (int x = 0; x < m.size; ++x)
+        if (m.Dark(x, y)) out.push_back(RoundRect(cx + x * k, cy + y * k, k + 0.5f, k + 0.5f, 0, 0x1B1D40FF));
+  }
+  std::string shown = qrUrl_.size() > 48 ? qrUrl_.substr(0, 45) + "..." : qrUrl_;
+  out.push_back(Text(shown, cx + side / 2, cy + side + 60 * s, 30 * s, 0xCFD3FFFF));
+}
+
+}  // namespace platform

@@ -1,0 +1,76 @@
+// encrypt_config: writes the packaged client configuration. Reads the plain JSON source, checks that
+// it is one JSON object, and writes Base64 of DES-CBC/PKCS#7 under the key and IV of the DESKey
+// resource the build wrote.
+//
+//   encrypt_config assets/ClientConfig/Config.json build/assets/Resources/DESKey.json
+//                  build/assets/StreamingAssets/Config.json
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/base64.h"
+#include "platform/crypto.h"
+#include "platform/json/json_exception.h"
+#include "platform/native/plain_json.h"
+
+namespace {
+
+bool Read(const char* path, std::string& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream s;
+  s << in.rdbuf();
+  out = s.str();
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: encrypt_config PLAIN_JSON DESKEY_JSON OUT\n");
+    return 2;
+  }
+  std::string plain, keyText;
+  if (!Read(argv[1], plain)) {
+    std::fprintf(stderr, "encrypt_config: cannot read %s\n", argv[1]);
+    return 1;
+  }
+  if (!Read(argv[2], keyText)) {
+    std::fprintf(stderr, "encrypt_config: cannot read %s\n", argv[2]);
+    return 1;
+  }
+  try {
+    if (!platform::PlainJson::Parse(plain).IsObject()) throw platform::JsonException("the top level is not an object");
+  } catch (const platform::JsonException& e) {
+    std::fprintf(stderr, "encrypt_config: %s is not a JSON object: %s\n", argv[1], e.what());
+    return 1;
+  }
+  std::string key, iv;
+  try {
+    platform::PlainJson k = platform::PlainJson::Parse(keyText);
+    key = k.Member("key").AsString();
+    iv = k.Member("iv").AsString();
+  } catch (const platform::JsonException&) {
+  }
+  std::optional<std::string> cipher = platform::DesCbcEncrypt(plain, key, iv);
+  if (!cipher) {
+    std::fprintf(stderr, "encrypt_config: %s does not hold a usable 8-character DES key and iv\n", argv[2]);
+    return 1;
+  }
+  std::string tmp = std::string(argv[3]) + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << platform::Base64Encode(*cipher) << "\n";
+    if (!out.flush()) {
+      std::fprintf(stderr, "encrypt_config: cannot write %s\n", tmp.c_str());
+      return 1;
+    }
+  }
+  if (std::rename(tmp.c_str(), argv[3]) != 0) {
+    std::fprintf(stderr, "encrypt_config: cannot write %s\n", argv[3]);
+    return 1;
+  }
+  return 0;
+}
