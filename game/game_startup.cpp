@@ -1,7 +1,7 @@
 #include "game/game_startup.h"
 
-#include "game/client/res_manager.h"
 #include "game/client/desktop_services.h"
+#include "game/client/res_manager.h"
 #include "game/ui/atlas.h"
 
 namespace game {
