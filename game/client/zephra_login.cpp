@@ -27,7 +27,10 @@ State& S() {
 
 bool LogOn() { return Client::Ins() && Client::Ins()->Config && Client::Ins()->Config->Log; }
 
-std::string Device() { return Client::Ins() && Client::Ins()->Native ? Client::Ins()->Native->DeviceID() : std::string(); }
+// The device id of the native bridge; before the client host exists, the engine's own.
+std::string Device() {
+  return Client::Ins() && Client::Ins()->Native ? Client::Ins()->Native->DeviceID() : engine::Device::DeviceId();
+}
 
 JObjectPtr Result() {
   auto r = std::make_shared<JObject>();
