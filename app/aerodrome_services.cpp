@@ -14,6 +14,8 @@
 #include "server/core/service_host.h"
 #include "server/core/service_log.h"
 #include "server/core/service_options.h"
+#include "server/account/account_service.h"
+#include "server/game/game_service.h"
 #include "server/update/update_service.h"
 
 namespace {
@@ -25,6 +27,8 @@ struct HttpModule {
 };
 const HttpModule kHttpModules[] = {
     {"update", &server::update::Mount},
+    {"game", &server::game::Mount},
+    {"account", &server::account::Mount},
 };
 
 constexpr const char* kUsage =

@@ -5,7 +5,6 @@
 
 #include "game/client/client.h"
 #include "game/client/defines.h"
-#include "game/client/game_service.h"
 #include "game/client/update_manager.h"
 #include "platform/analytics/analytics_sdk.h"
 
@@ -31,27 +30,27 @@ platform::AnalyticsValue Convert(const StatValue& v) {
 
 }  // namespace
 
-std::string OrvaneConfig::AppID() const { return Defines::ORVANE_CENTER_APPID; }
+std::string GameOrvaneConfig::AppID() const { return Defines::ORVANE_CENTER_APPID; }
 
-std::string OrvaneConfig::UDID() const { return Native() ? Native()->DeviceID() : std::string(); }
+std::string GameOrvaneConfig::UDID() const { return Native() ? Native()->DeviceID() : std::string(); }
 
-std::string OrvaneConfig::PkgType() const { return Native() ? Native()->Call("getPkgType") : std::string(); }
+std::string GameOrvaneConfig::PkgType() const { return Native() ? Native()->Call("getPkgType") : std::string(); }
 
-std::string OrvaneConfig::PkgVersion() const {
+std::string GameOrvaneConfig::PkgVersion() const {
   int32_t code = Client::Ins() ? Client::Ins()->Config->VersionCode : 0;
   UpdateManager* updates = UpdateManager::Current();
   int32_t patch = updates ? std::max(updates->PatchVersionCode(), 0) : 0;
   return std::to_string(code) + "." + std::to_string(patch);
 }
 
-JObjectPtr OrvaneConfig::DeviceInfo() const {
+JObjectPtr GameOrvaneConfig::DeviceInfo() const {
   return JObject::OptParse(Native() ? Native()->Call("getDeviceInfo") : std::string());
 }
 
 
 void AnalytcsModule::Init(std::function<void()> cb) {
-  orvane_ = std::make_unique<OrvaneConfig>();
-  GameService::Start(*orvane_);
+  orvane_ = std::make_shared<GameOrvaneConfig>();
+  OrvaneCenter::Init(orvane_);
   OnStart();
   SetAccount(orvane_->UDID(), "none");
   if (cb) cb();
@@ -69,14 +68,14 @@ void AnalytcsModule::OnEnd() {
 }
 
 void AnalytcsModule::SetAccount(const std::string& id, const std::string& name) {
-  GameService::SetAccount(id, name);
+  OrvaneCenter::SetAccount(id, name);
   if (platform::AnalyticsSdk* sdk = platform::AnalyticsSdk::Ins()) {
     sdk->SetAccount(id);
     sdk->SetAccountName(name);
   }
 }
 
-void AnalytcsModule::SetValid() { GameService::SetTodayValid(); }
+void AnalytcsModule::SetValid() { OrvaneCenter::SetTodayValid(); }
 
 void AnalytcsModule::Event(const std::string& id, const std::string&, const StatParams* param) {
   platform::AnalyticsSdk* sdk = platform::AnalyticsSdk::Ins();

@@ -1,4 +1,4 @@
-// Analytics: the game service's session, account and validity records (through GameService) and the
+// Analytics: the game service's session, account and validity records (through OrvaneCenter) and the
 // game-analytics SDK's sessions, account and custom events (platform::AnalyticsSdk; on the desktop
 // the JSON-lines file analytics.jsonl).
 #pragma once
@@ -10,18 +10,19 @@
 #include "game/client/base_module.h"
 #include "game/client/stat_event.h"
 #include "game/foundation/jobject.h"
+#include "game/online/orvane_center.h"
 
 namespace game {
 
 // The game service's view of this installation, computed on each read.
-class OrvaneConfig {
+class GameOrvaneConfig final : public OrvaneConfig {
  public:
-  std::string AppID() const;
-  std::string UDID() const;
-  std::string PkgType() const;
+  std::string AppID() const override;
+  std::string UDID() const override;
+  std::string PkgType() const override;
   // VersionCode "." the installed patch version ("12.0" before any patch).
-  std::string PkgVersion() const;
-  JObjectPtr DeviceInfo() const;
+  std::string PkgVersion() const override;
+  JObjectPtr DeviceInfo() const override;
 };
 
 class AnalytcsModule : public BaseModule {
@@ -40,10 +41,10 @@ class AnalytcsModule : public BaseModule {
   // not used. Null `param`: no parameters.
   void Event(const std::string& id, const std::string& label, const StatParams* param);
 
-  const OrvaneConfig* Orvane() const { return orvane_.get(); }
+  const GameOrvaneConfig* Orvane() const { return orvane_.get(); }
 
  private:
-  std::unique_ptr<OrvaneConfig> orvane_;
+  std::shared_ptr<GameOrvaneConfig> orvane_;
 };
 
 }  // namespace game

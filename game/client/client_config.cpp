@@ -2,16 +2,16 @@
 
 #include "engine/log.h"
 #include "game/client/des_util.h"
-#include "game/client/game_service.h"
 #include "game/client/u_resources.h"
 #include "game/foundation/jvalue.h"
+#include "game/online/orvane_center.h"
 
 namespace game {
 
 ClientConfig::ClientConfig() = default;
 
 ClientConfig::~ClientConfig() {
-  if (serviceListener_) GameService::UnsubscribeConfig(serviceListener_);
+  if (serviceListener_) OrvaneCenter::OnConfigInited.Remove(serviceListener_);
 }
 
 std::unique_ptr<ClientConfig> ClientConfig::Load() {
@@ -50,7 +50,7 @@ void ClientConfig::Set(const JObjectPtr& data) {
     ShowFPS = (*data)["ShowFPS"]->OptBool(false);
   }
   if (!serviceListener_)
-    serviceListener_ = GameService::SubscribeConfig([this](JObjectPtr config) { OnConfigInited(config); });
+    serviceListener_ = OrvaneCenter::OnConfigInited.Add([this](const JObjectPtr& config) { OnConfigInited(config); });
 }
 
 void ClientConfig::SetNativeConfig(const JObjectPtr& config) {
@@ -73,8 +73,8 @@ void ClientConfig::OnConfigInited(const JObjectPtr& config) {
     SupportQRCode = (*config)["SupportQRCode"]->OptBool(SupportQRCode);
     SupportShare = (*config)["SupportShare"]->OptBool(SupportShare);
     SupportLeaderboard = (*config)["SupportLeaderboard"]->OptBool(SupportLeaderboard);
-    CheckUpdateURL = GameService::CheckUpdateURL();
-    FeedbackURL = GameService::FeedbackURL();
+    CheckUpdateURL = OrvaneCenter::CheckUpdateURL();
+    FeedbackURL = OrvaneCenter::FeedBackURL();
     ShareURL = (*config)["share_url"]->OptString();
     ServerConfig = config;
   }

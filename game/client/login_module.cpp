@@ -3,19 +3,63 @@
 #include "engine/log.h"
 #include "game/client/client.h"
 #include "game/client/defines.h"
+#include "game/client/zephra_login.h"
+#include "game/client/zephra_ui.h"
+#include "game/foundation/jobject.h"
 
 namespace game {
+
+namespace {
+
+ClientConfig* Config() { return Client::Ins() ? Client::Ins()->Config.get() : nullptr; }
+bool UseVintra() { return Config() && Config()->UseVintra; }
+
+}  // namespace
 
 void LoginModule::Init(std::function<void()> cb) {
   if (Client* c = Client::Ins(); c && c->Native->Delegate())
     logoutListener_ = c->Native->Delegate()->AddEventListener(Defines::LogoutEvent, [this](const std::string&) { OnLogout(); });
-  if (cb) cb();
+  if (!UseVintra()) {
+    if (cb) cb();
+    return;
+  }
+  ZephraLogin::SetAppID(Config()->VintraAppID);
+  ZephraLogin::AutoLogin([this, cb](JObjectPtr result) {
+    LoginData = result;
+    if (cb) cb();
+  });
 }
 
 void LoginModule::Destroy() {
   if (Client* c = Client::Ins(); c && c->Native->Delegate() && logoutListener_)
     c->Native->Delegate()->RemoveEventListener(Defines::LogoutEvent, logoutListener_);
   logoutListener_ = 0;
+}
+
+void LoginModule::Login(bool isAuto, Callback cb) {
+  if (UseVintra()) return ZephraUI::Show(Config()->VintraAppID, std::move(cb));
+  Client* c = Client::Ins();
+  if (!c || !c->Native) {
+    if (cb) cb(nullptr);
+    return;
+  }
+  auto args = std::make_shared<JObject>();
+  args->Add("autoVisitor", JToken::Create(isAuto));
+  c->Native->Call("login", {args->ToString(), c->Native->Wrap([cb](JObjectPtr answer) {
+                              if (cb) cb(answer);
+                            })});
+}
+
+void LoginModule::Logout() {
+  if (Client* c = Client::Ins(); c && c->Native) c->Native->Call("logout");
+}
+
+void LoginModule::OpenUserCenter() {
+  if (UseVintra()) {
+    ZephraLogin::SetAppID(Config()->VintraAppID);
+    return ZephraLogin::OpenUserCenter();
+  }
+  if (Client* c = Client::Ins(); c && c->Native) c->Native->Call("openUserCenter");
 }
 
 void LoginModule::OnLogout() { engine::Log::Info("LoginModule: the account logged out"); }

@@ -1,20 +1,31 @@
-// Account login. The module listens to the plug-in's "User.Logout" event; with `UseVintra` set in
-// the native configuration the account-service login starts automatically (the account-service
-// login and its dialog are built in a later step; until then the module starts at once, as it does
-// without `UseVintra`).
+// Account login. The module listens to the plug-in's "User.Logout" event. With `UseVintra` set in the
+// native configuration the account service is used: at client start the stored credentials log in
+// by themselves (ZephraLogin::AutoLogin), and Login opens the account dialog; otherwise the plug-in
+// logs in. `LoginData` holds the last login's result (null when there is none).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "game/client/base_module.h"
+#include "game/foundation/jtoken.h"
 
 namespace game {
 
 class LoginModule : public BaseModule {
  public:
+  using Callback = std::function<void(JObjectPtr result)>;
+
+  JObjectPtr LoginData;
+
   void Init(std::function<void()> cb) override;
   void Ready() override {}
   void Destroy() override;
+
+  void Login(bool isAuto, Callback cb);
+  void Logout();
+  void OpenUserCenter();
+  void DoLogout() {}
 
  protected:
   // "User.Logout" from the plug-in.

@@ -7,6 +7,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/client/client.h"
+#include "game/client/zephra_login.h"
+#include "game/client/zephra_ui.h"
 #include "game/field/career_dialog.h"
 #include "game/localization/lang_item.h"
 #include "game/localization/localized_util.h"
@@ -67,7 +70,7 @@ void SwitchRow(const std::string& name, engine::Transform* parent, MusicButton::
 }
 
 void LanguageRow(const LanguageChoice& choice, engine::Transform* parent, float y) {
-  engine::RectTransform* row = skin::Box(choice.objectName, parent, {kRowWidth, 106}, {0, y});
+  engine::RectTransform* row = skin::Box(choice.objectName, parent, {kRowWidth, 96}, {0, y});
   skin::Sliced(row, "CellBack", engine::Color::FromRGB(0xfffaf0));
   row->gameObject()->AddComponent<AutoAudioBtn>();
   auto* item = row->gameObject()->AddComponent<LangItem>();
@@ -83,6 +86,30 @@ void LanguageRow(const LanguageChoice& choice, engine::Transform* parent, float 
   item->tick = tick->gameObject();
 }
 
+// The logged-in name, or the button's call to log in.
+std::string AccountText() {
+  if (ZephraLogin::OpenID().empty()) return LocalizedUtil::t("Settings_AccountLogIn");
+  std::string name = ZephraLogin::Username();
+  return LocalizedUtil::t("Zephra_LoggedInAs", name.empty() ? LocalizedUtil::t("Zephra_Guest") : name);
+}
+
+// The account row: the caption and a button that opens the account dialog and shows who is logged in.
+void AccountRow(engine::Transform* parent, float y) {
+  engine::RectTransform* row = skin::Box("AccountRow", parent, {kRowWidth, 130}, {0, y});
+  skin::Sliced(row, "CellBack", engine::Color::FromRGB(0xfffaf0))->raycastTarget = false;
+  skin::Label("Caption", row, LocalizedUtil::t("Settings_Account"), {260, 80}, {-280, 0}, 46, skin::kInk,
+              engine::TextAnchor::MiddleLeft);
+  engine::Button* button = skin::TextButton("AccountButton", row, AccountText(), "ButtonBlue", {470, 104}, {165, 0});
+  engine::Ref<engine::Text> label = button->GetComponentInChildren<engine::Text>();
+  button->onClick.AddListener([label] {
+    std::string appID = Client::Ins() && Client::Ins()->Config ? Client::Ins()->Config->VintraAppID : std::string();
+    ZephraUI::Show(appID, [label](JObjectPtr result) {
+      if (result && Client::Ins() && Client::Ins()->Login) Client::Ins()->Login->LoginData = result;
+      if (label) label->SetText(AccountText());
+    });
+  });
+}
+
 CareerTabRegistration settingTab{"SettingTab", "CareerDialog_Setting", BuildSettingsPage};
 
 }  // namespace
@@ -90,15 +117,16 @@ CareerTabRegistration settingTab{"SettingTab", "CareerDialog_Setting", BuildSett
 std::span<const LanguageChoice> LanguageChoices() { return kChoices; }
 
 void BuildSettingsPage(engine::RectTransform* page) {
-  SwitchRow("Sound", page, MusicButton::MusicType::Sound, "IconSoundOn", "IconSoundOff", "SettingDialog_Sound", 420);
-  SwitchRow("Music", page, MusicButton::MusicType::Music, "IconMusicOn", "IconMusicOff", "SettingDialog_Music", 265);
+  SwitchRow("Sound", page, MusicButton::MusicType::Sound, "IconSoundOn", "IconSoundOff", "SettingDialog_Sound", 440);
+  SwitchRow("Music", page, MusicButton::MusicType::Music, "IconMusicOn", "IconMusicOff", "SettingDialog_Music", 296);
+  AccountRow(page, 152);
   // On the dark well: white with an outline, like the dialog's other headings.
-  skin::Headline("LanguageCaption", page, LocalizedUtil::t("SettingDialog_Language"), {kRowWidth - 40, 70}, {0, 150}, 46)
+  skin::Headline("LanguageCaption", page, LocalizedUtil::t("SettingDialog_Language"), {kRowWidth - 40, 70}, {0, 46}, 46)
       ->alignment = engine::TextAnchor::MiddleLeft;
-  float y = 52;
+  float y = -46;
   for (const LanguageChoice& choice : kChoices) {
     LanguageRow(choice, page, y);
-    y -= 118;
+    y -= 106;
   }
 }
 

@@ -6,7 +6,6 @@
 #include "engine/ui/text.h"
 #include "game/client/client.h"
 #include "game/client/defines.h"
-#include "game/client/game_service.h"
 #include "game/client/patch_progress.h"
 #include "game/client/res_manager.h"
 #include "game/client/service_urls.h"
@@ -17,6 +16,7 @@
 #include "game/localization/localized_dict.h"
 #include "game/localization/localized_util.h"
 #include "game/localization/text_font_reassign.h"
+#include "game/online/orvane_center.h"
 #include "game/ui/common_tip.h"
 #include "game/ui/dialog_skin.h"
 #include "platform/json/json_number_text.h"
@@ -84,7 +84,7 @@ void ModMenu::CheckUpdateIfNeed() {
   customData->Add("appId", std::make_shared<JString>(Defines::ORVANE_CENTER_APPID));
   customData->Add("pkgType", std::make_shared<JString>(native ? native->Call("getPkgType") : std::string()));
   customData->Add("udid", std::make_shared<JString>(native ? native->DeviceID() : std::string()));
-  UpdateManager::Ins()->CheckUpdate(GameService::CheckUpdateURL(), customData, this);
+  UpdateManager::Ins()->CheckUpdate(OrvaneCenter::CheckUpdateURL(), customData, this);
 }
 
 void ModMenu::OnPassUpdate() {

@@ -35,6 +35,7 @@ void ReplyJson(httplib::Response& res, const std::string& json) {
 
 void ApplyHouseRules(httplib::Server& server, ServiceLog& log) {
   server.set_payload_max_length(kMaxBodyBytes);
+  server.set_tcp_nodelay(true);
   server.set_read_timeout(10, 0);
   server.set_write_timeout(30, 0);
   server.set_logger([&log](const httplib::Request& req, const httplib::Response& res) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/client/client.h"
-#include "game/client/game_service.h"
+#include "game/online/orvane_center.h"
 #include "platform/analytics/analytics_sdk.h"
 #include "platform/native/native_plugin.h"
 
@@ -103,12 +103,12 @@ struct ClientHarness {
   ClientHarness() {
     platform::NativePlugin::SetIns(plugin);
     platform::AnalyticsSdk::SetIns(analytics);
-    game::GameService::ResetForTests();
+    game::OrvaneCenter::ResetForTests();
   }
   ~ClientHarness() {
     if (platform::NativePlugin::Ins() == plugin.get()) platform::NativePlugin::SetIns(nullptr);
     if (platform::AnalyticsSdk::Ins() == analytics.get()) platform::AnalyticsSdk::SetIns(nullptr);
-    game::GameService::ResetForTests();
+    game::OrvaneCenter::ResetForTests();
   }
   game::Client* Start() {
     game::Client* c = game::Client::Create();

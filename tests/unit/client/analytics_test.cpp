@@ -11,6 +11,7 @@
 #include "engine/test_harness.h"
 #include "game/client/client.h"
 #include "game/foundation/jvalue.h"
+#include "game/online/orvane_center.h"
 #include "platform/analytics/analytics_sdk.h"
 #include "tests/support/client_support.h"
 
@@ -66,7 +67,7 @@ TEST_F(Analytics, TheGameServiceViewOfThisInstallation) {
   game::Client* c = client.Start();
   const game::OrvaneConfig* o = c->Analytcs->Orvane();
   ASSERT_NE(o, nullptr);
-  EXPECT_TRUE(game::GameService::Started());
+  EXPECT_EQ(game::OrvaneCenter::AppConfig().get(), o) << "the usage reporting started with this view";
   EXPECT_EQ(o->AppID().size(), 32u);
   EXPECT_EQ(o->PkgType(), "apk");
   EXPECT_EQ((*o->DeviceInfo())["OS"]->OptString(), "Linux");

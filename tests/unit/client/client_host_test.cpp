@@ -202,7 +202,7 @@ TEST_F(ClientHost, ServerConfigurationMerge) {
   EXPECT_TRUE(cfg.SupportQRCode);
   EXPECT_EQ(changes, 3);
   // The game service's configuration event reaches the host's configuration.
-  game::GameService::DeliverConfig(game::JObject::Parse(R"({"SupportCDKey":true})"));
+  game::OrvaneCenter::OnConfigInited.Invoke(game::JObject::Parse(R"({"SupportCDKey":true})"));
   EXPECT_TRUE(cfg.SupportCDKey);
   EXPECT_EQ(changes, 4);
   EXPECT_EQ(cfg.ToJson()->ToString(), R"({"TVMode":false,"Log":false,"ShowFPS":false})");

@@ -1,0 +1,190 @@
+#include "game/client/zephra_login.h"
+
+#include "engine/device.h"
+#include "engine/log.h"
+#include "game/client/client.h"
+#include "game/client/encrypted_prefs.h"
+#include "game/client/http_manager.h"
+#include "game/client/qr_code_dialog.h"
+#include "game/client/service_urls.h"
+#include "game/foundation/jobject.h"
+#include "game/localization/localized_util.h"
+#include "game/ui/common_tip.h"
+#include "game/ui/wait_tip.h"
+
+namespace game {
+
+namespace {
+
+struct State {
+  std::string appID, openID, token;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+bool LogOn() { return Client::Ins() && Client::Ins()->Config && Client::Ins()->Config->Log; }
+
+// The device id of the native bridge; before the client host exists, the engine's own.
+std::string Device() {
+  return Client::Ins() && Client::Ins()->Native ? Client::Ins()->Native->DeviceID() : engine::Device::DeviceId();
+}
+
+JObjectPtr Result() {
+  auto r = std::make_shared<JObject>();
+  r->Add("type", JToken::Create(std::string(ZephraLogin::ZEPHRA_NAME)));
+  r->Add("appid", JToken::Create(S().appID));
+  r->Add("openid", JToken::Create(S().openID));
+  r->Add("token", JToken::Create(S().token));
+  return r;
+}
+
+void Tip(const std::string& text) { CommonTip::Show(text); }
+
+void Post(const char* path, HttpManager::Form form, ZephraLogin::Callback cb) {
+  std::string url = ServiceUrls::Http(path);
+  if (url.empty()) {
+    if (LogOn()) engine::Log::Info("[Zephra] RequestCallback: offline");
+    Tip(LocalizedUtil::t("Zephra_NetworkFailed"));
+    if (cb) cb(nullptr);
+    return;
+  }
+  HttpManager::Ins()->SimplePost(url, form, [cb](std::optional<std::string> error, HttpResponse& r) {
+    JObjectPtr result;
+    if (error) {
+      if (LogOn()) engine::Log::Info("[Zephra] RequestCallback: " + *error);
+      Tip(LocalizedUtil::t("Zephra_NetworkFailed"));
+    } else {
+      if (LogOn()) engine::Log::Info("[Zephra] RequestCallback: reply received");
+      JObjectPtr body = JObject::OptParse(r.body, std::make_shared<JObject>());
+      int32_t code = (*body)["code"]->OptInt(-1);
+      if (code != 0) {
+        std::string msg = (*body)["msg"]->OptString("");
+        Tip(msg.empty() ? LocalizedUtil::t("Zephra_LoginFailed") : msg);
+      } else {
+        JObjectPtr data = (*body)["data"]->OptObject(std::make_shared<JObject>());
+        if (auto name = (*data)["username"]->GetString()) EncryptedPrefs::SetString(ZephraLogin::ZEPHRA_USERNAME, *name);
+        if (auto pwd = (*data)["password"]->GetString()) EncryptedPrefs::SetString(ZephraLogin::ZEPHRA_PASSWORD, *pwd);
+        S().openID = (*data)["open_id"]->OptString("");
+        S().token = (*data)["token"]->OptString("");
+        result = Result();
+      }
+    }
+    try {
+      if (cb) cb(result);
+    } catch (const std::exception& e) {
+      engine::Log::Error(std::string("[Zephra] login callback failed: ") + e.what());
+    }
+  });
+}
+
+std::string Encode(const std::string& v) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : v) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+void ZephraLogin::SetAppID(const std::string& appID) { S().appID = appID; }
+const std::string& ZephraLogin::AppID() { return S().appID; }
+const std::string& ZephraLogin::OpenID() { return S().openID; }
+const std::string& ZephraLogin::Token() { return S().token; }
+std::string ZephraLogin::Username() { return EncryptedPrefs::GetString(ZEPHRA_USERNAME, ""); }
+std::string ZephraLogin::Password() { return EncryptedPrefs::GetString(ZEPHRA_PASSWORD, ""); }
+
+void ZephraLogin::AutoLogin(Callback cb) {
+  std::string name = Username(), pwd = Password();
+  if (name.empty() || pwd.empty()) {
+    if (cb) cb(nullptr);
+    return;
+  }
+  Login(name, pwd, std::move(cb));
+}
+
+void ZephraLogin::QuickLogin(Callback cb) {
+  std::string device = Device();
+  if (LogOn())
+    engine::Log::Info("[Zephra] QuickLogin: AppID=" + S().appID + " Device=" + device + " Version=" + ZEPHRA_VERSION);
+  WaitTip::Show();
+  Post(kVisitorPath, {{"appid", S().appID}, {"device", device}, {"version", ZEPHRA_VERSION}}, std::move(cb));
+}
+
+void ZephraLogin::Login(const std::string& username, const std::string& password, Callback cb) {
+  std::string device = Device();
+  if (LogOn())
+    engine::Log::Info("[Zephra] Login: AppID=" + S().appID + " Device=" + device + " Version=" + ZEPHRA_VERSION +
+                      " Username=" + username);
+  Post(kLoginPath,
+       {{"username", username}, {"pwd", password}, {"appid", S().appID}, {"device", device}, {"version", ZEPHRA_VERSION}},
+       std::move(cb));
+}
+
+void ZephraLogin::Register(const std::string& username, const std::string& password, Callback cb) {
+  std::string device = Device();
+  if (LogOn())
+    engine::Log::Info("[Zephra] Register: AppID=" + S().appID + " Device=" + device + " Version=" + ZEPHRA_VERSION +
+                      " Username=" + username);
+  WaitTip::Show();
+  Post(kRegisterPath,
+       {{"username", username}, {"pwd", password}, {"appid", S().appID}, {"device", device}, {"version", ZEPHRA_VERSION}},
+       std::move(cb));
+}
+
+std::string ZephraLogin::FindPassword() { return ServiceUrls::Http(kResetPath); }
+
+std::string ZephraLogin::UserCenterURL() {
+  std::string base = ServiceUrls::Http(kUserCenterPath);
+  if (base.empty()) return base;
+  auto data = std::make_shared<JObject>();
+  data->Add("appid", JToken::Create(S().appID));
+  data->Add("device", JToken::Create(Device()));
+  data->Add("openid", JToken::Create(S().openID));
+  data->Add("token", JToken::Create(S().token));
+  data->Add("username", JToken::Create(Username()));
+  data->Add("redirect", JToken::Create(false));
+  return base + "?data=" + Encode(data->ToString());
+}
+
+void ZephraLogin::OpenUserCenter() {
+  std::string url = UserCenterURL();
+  if (url.empty()) return Tip(LocalizedUtil::t("Zephra_NetworkFailed"));
+  if (LogOn()) engine::Log::Info("[Zephra] OpenUserCenter");
+  if (Client::Ins() && Client::Ins()->Config && Client::Ins()->Config->TVMode) {
+    QRCodeDialog::Show(url);
+  } else if (!engine::Device::OpenURL(url)) {
+    engine::Log::Warning("[Zephra] the user centre did not open");
+  }
+}
+
+bool ZephraLogin::ValidUsername(const std::string& name) {
+  if (name.size() < 6 || name.size() > 16) return false;
+  for (unsigned char ch : name)
+    if (!std::isalnum(ch) && ch != '_') return false;
+  return true;
+}
+
+bool ZephraLogin::ValidPassword(const std::string& password) {
+  if (password.size() < 6 || password.size() > 16) return false;
+  for (unsigned char ch : password) {
+    bool ok = (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= '=' && ch <= '_') || ch == '+' ||
+              ch == '.' || ch == ',' || ch == '<';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+void ZephraLogin::ResetForTests() { S() = State{}; }
+
+}  // namespace game

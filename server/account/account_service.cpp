@@ -1,0 +1,249 @@
+#include "server/account/account_service.h"
+
+#include <chrono>
+#include <memory>
+
+#include "server/account/account_store.h"
+#include "server/account/password_hash.h"
+#include "server/core/html.h"
+#include "server/core/json_value.h"
+#include "server/core/service_host.h"
+#include "server/core/service_log.h"
+
+namespace server::account {
+
+namespace {
+
+constexpr int64_t kTokenLifetime = 30 * 24 * 3600;
+constexpr size_t kMaxFieldBytes = 256;
+
+enum Code {
+  kOk = 0,
+  kMissingField = 1001,
+  kBadUsername = 1002,
+  kBadPassword = 1003,
+  kNameTaken = 1004,
+  kWrongLogin = 1005,
+  kTooManyTries = 1006,
+};
+
+const char* kMsgBadUsername = "用户名错误，请输入6-16个字母或数字且不含特殊字符";
+const char* kMsgBadPassword = "密码错误，请输入6-16个字母或数字且不含特殊字符";
+
+int64_t Now() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
+
+struct Context {
+  ServiceOptions options;
+  std::unique_ptr<AccountStore> store;
+};
+
+void Reply(httplib::Response& res, int code, const std::string& msg, Json data = Json::Object()) {
+  Json r = Json::Object();
+  r.Set("code", Json::Integer(code));
+  r.Set("msg", Json::String(msg));
+  r.Set("data", std::move(data));
+  ReplyJson(res, r.Dump());
+}
+
+// The named form fields, each present, non-empty and short; false after replying with the first missing.
+bool Fields(const httplib::Request& req, httplib::Response& res, std::initializer_list<const char*> names) {
+  for (const char* n : names) {
+    const std::string v = req.get_param_value(n);
+    if (v.empty() || v.size() > kMaxFieldBytes) {
+      Reply(res, kMissingField, std::string("缺少参数：") + n);
+      return false;
+    }
+  }
+  return true;
+}
+
+Json LoginData(const std::string& openId, const std::string& token) {
+  Json d = Json::Object();
+  d.Set("open_id", Json::String(openId));
+  d.Set("token", Json::String(token));
+  return d;
+}
+
+void Visitor(Context& c, const httplib::Request& req, httplib::Response& res) {
+  if (!Fields(req, res, {"appid", "device", "version"})) return;
+  int64_t now = Now();
+  std::string id = c.store->VisitorAccount(req.get_param_value("appid"), req.get_param_value("device"), now);
+  c.options.log->Info("[account] visitor login " + id);
+  Reply(res, kOk, "ok", LoginData(id, c.store->IssueToken(id, now, kTokenLifetime)));
+}
+
+// Checks a name and password by the rules; false after replying.
+bool Rules(httplib::Response& res, const std::string& name, const std::string& pwd) {
+  if (!ValidUsername(name)) {
+    Reply(res, kBadUsername, kMsgBadUsername);
+    return false;
+  }
+  if (!ValidPassword(pwd)) {
+    Reply(res, kBadPassword, kMsgBadPassword);
+    return false;
+  }
+  return true;
+}
+
+void NamedReply(Context& c, httplib::Response& res, const Account& a, const std::string& pwd, int64_t now) {
+  Json d = LoginData(a.openId, c.store->IssueToken(a.openId, now, kTokenLifetime));
+  d.Set("username", Json::String(a.username));
+  d.Set("password", Json::String(pwd));
+  Reply(res, kOk, "ok", std::move(d));
+}
+
+// Verifies a name and password with the failure throttle; the account, or nothing after replying.
+std::optional<Account> CheckLogin(Context& c, httplib::Response& res, const std::string& name,
+                                  const std::string& pwd, int64_t now) {
+  if (int64_t wait = c.store->RetryAfter(name, now); wait > 0) {
+    Reply(res, kTooManyTries, "尝试次数过多，请" + std::to_string(wait) + "秒后再试");
+    return std::nullopt;
+  }
+  std::optional<Account> a = c.store->FindByName(name);
+  if (!a || !VerifyPassword(pwd, a->pwHash)) {
+    c.store->LoginFailed(name, now);
+    c.options.log->Info("[account] failed login for " + name);
+    Reply(res, kWrongLogin, "用户名或密码错误");
+    return std::nullopt;
+  }
+  c.store->LoginSucceeded(name);
+  return a;
+}
+
+void Login(Context& c, const httplib::Request& req, httplib::Response& res) {
+  if (!Fields(req, res, {"username", "pwd", "appid", "device", "version"})) return;
+  std::string name = req.get_param_value("username"), pwd = req.get_param_value("pwd");
+  if (!Rules(res, name, pwd)) return;
+  int64_t now = Now();
+  if (std::optional<Account> a = CheckLogin(c, res, name, pwd, now)) {
+    c.options.log->Info("[account] login " + a->openId);
+    NamedReply(c, res, *a, pwd, now);
+  }
+}
+
+void Register(Context& c, const httplib::Request& req, httplib::Response& res) {
+  if (!Fields(req, res, {"username", "pwd", "appid", "device", "version"})) return;
+  std::string name = req.get_param_value("username"), pwd = req.get_param_value("pwd");
+  if (!Rules(res, name, pwd)) return;
+  int64_t now = Now();
+  std::optional<std::string> id =
+      c.store->Register(name, HashPassword(pwd), req.get_param_value("appid"), req.get_param_value("device"), now);
+  if (!id) return Reply(res, kNameTaken, "用户名已存在");
+  c.options.log->Info("[account] registered " + *id);
+  NamedReply(c, res, Account{*id, name, ""}, pwd, now);
+}
+
+void Html200(httplib::Response& res, const std::string& title, const std::string& body) {
+  res.set_content(HtmlPage(title, body), "text/html; charset=utf-8");
+}
+
+void UserCentre(Context& c, const httplib::Request& req, httplib::Response& res) {
+  std::string token, openId;
+  try {
+    Json d = Json::Parse(req.get_param_value("data"));
+    const Json* t = d.Find("token");
+    const Json* o = d.Find("openid");
+    if (t && t->IsString()) token = t->AsString();
+    if (o && o->IsString()) openId = o->AsString();
+  } catch (const std::exception&) {
+  }
+  std::optional<Account> a = token.empty() ? std::nullopt : c.store->FindByToken(token, Now());
+  if (!a || a->openId != openId) {
+    res.status = 403;
+    return Html200(res, "My account",
+                   "<p class=\"err\" id=\"status\">This login has ended. Log in again from the game.</p>");
+  }
+  std::string name = a->username.empty() ? "Visitor" : a->username;
+  Html200(res, "My account",
+          "<dl><dt>Name</dt><dd id=\"name\">" + Html(name) + "</dd><dt>Account id</dt><dd id=\"openid\">" +
+              Html(a->openId) +
+              "</dd></dl>"
+              "<form method=\"post\" action=\"/user/logout\"><input type=\"hidden\" name=\"token\" value=\"" +
+              Html(token) + "\"><button class=\"link\" id=\"logout\" type=\"submit\">Log out</button></form>");
+}
+
+std::string ResetForm(const std::string& notice, bool ok) {
+  std::string body;
+  if (!notice.empty()) body += std::string("<p id=\"status\" class=\"") + (ok ? "ok" : "err") + "\">" + Html(notice) + "</p>";
+  body +=
+      "<form method=\"post\" action=\"/ucenter/user/reset_password.html\">"
+      "<label for=\"username\">User name</label><input type=\"text\" id=\"username\" name=\"username\" maxlength=\"16\" required>"
+      "<label for=\"old\">Current password</label><input type=\"password\" id=\"old\" name=\"old\" maxlength=\"16\" required>"
+      "<label for=\"pwd\">New password</label><input type=\"password\" id=\"pwd\" name=\"pwd\" maxlength=\"16\" required>"
+      "<label for=\"pwd2\">New password again</label><input type=\"password\" id=\"pwd2\" name=\"pwd2\" maxlength=\"16\" required>"
+      "<button type=\"submit\" id=\"submit\">Change password</button></form>"
+      "<p><small>6 to 16 letters, digits or + = - _ . , &lt; &gt; ?</small></p>";
+  return body;
+}
+
+void ResetPost(Context& c, const httplib::Request& req, httplib::Response& res) {
+  std::string name = req.get_param_value("username"), old = req.get_param_value("old"),
+              pwd = req.get_param_value("pwd"), pwd2 = req.get_param_value("pwd2");
+  auto fail = [&](const std::string& why) {
+    res.status = 400;
+    Html200(res, "Change password", ResetForm(why, false));
+  };
+  if (name.empty() || old.empty() || pwd.empty() || pwd2.empty()) return fail("Please fill in every field.");
+  if (!ValidUsername(name)) return fail(kMsgBadUsername);
+  if (!ValidPassword(pwd)) return fail(kMsgBadPassword);
+  if (pwd != pwd2) return fail("两次输入的密码不一致");
+  int64_t now = Now();
+  if (int64_t wait = c.store->RetryAfter(name, now); wait > 0)
+    return fail("尝试次数过多，请" + std::to_string(wait) + "秒后再试");
+  std::optional<Account> a = c.store->FindByName(name);
+  if (!a || !VerifyPassword(old, a->pwHash)) {
+    c.store->LoginFailed(name, now);
+    return fail("用户名或密码错误");
+  }
+  c.store->LoginSucceeded(name);
+  c.store->SetPassword(a->openId, HashPassword(pwd));
+  c.options.log->Info("[account] password changed for " + a->openId);
+  Html200(res, "Change password",
+          "<p class=\"ok\" id=\"status\">Your password was changed. Log in again in the game with the new one.</p>");
+}
+
+}  // namespace
+
+bool ValidUsername(const std::string& name) {
+  if (name.size() < 6 || name.size() > 16) return false;
+  for (unsigned char ch : name)
+    if (!std::isalnum(ch) && ch != '_') return false;
+  return true;
+}
+
+bool ValidPassword(const std::string& password) {
+  if (password.size() < 6 || password.size() > 16) return false;
+  for (unsigned char ch : password) {
+    bool ok = (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= '=' && ch <= '_') || ch == '+' ||
+              ch == '.' || ch == ',' || ch == '<';
+    if (!ok) return false;
+  }
+  return true;
+}
+
+void Mount(httplib::Server& server, const ServiceOptions& options) {
+  auto c = std::make_shared<Context>();
+  c->options = options;
+  c->store = std::make_unique<AccountStore>(options.root / "account" / "accounts.db");
+  server.Post("/ucenter/user/login_with_visitor",
+              [c](const httplib::Request& req, httplib::Response& res) { Visitor(*c, req, res); });
+  server.Post("/ucenter/user/login_with_username",
+              [c](const httplib::Request& req, httplib::Response& res) { Login(*c, req, res); });
+  server.Post("/ucenter/user/register_with_username",
+              [c](const httplib::Request& req, httplib::Response& res) { Register(*c, req, res); });
+  server.Get("/user/my.html", [c](const httplib::Request& req, httplib::Response& res) { UserCentre(*c, req, res); });
+  server.Post("/user/logout", [c](const httplib::Request& req, httplib::Response& res) {
+    if (std::string t = req.get_param_value("token"); !t.empty() && t.size() <= kMaxFieldBytes) c->store->RevokeToken(t);
+    Html200(res, "My account", "<p class=\"ok\" id=\"status\">You are logged out.</p>");
+  });
+  server.Get("/ucenter/user/reset_password.html", [](const httplib::Request&, httplib::Response& res) {
+    Html200(res, "Change password", ResetForm("", true));
+  });
+  server.Post("/ucenter/user/reset_password.html",
+              [c](const httplib::Request& req, httplib::Response& res) { ResetPost(*c, req, res); });
+}
+
+}  // namespace server::account

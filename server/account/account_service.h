@@ -1,0 +1,31 @@
+// The account service. Every reply of the API is {"code": int, "msg": text, "data": {...}}, code 0 on
+// success, with "data" {"open_id", "token"} and, for named accounts, "username" and "password" (the
+// password the client itself just sent: the game keeps it in its encrypted store for the next
+// automatic login; the service keeps only a salted hash).
+//
+//   POST /ucenter/user/login_with_visitor       appid, device, version
+//   POST /ucenter/user/login_with_username      username, pwd, appid, device, version
+//   POST /ucenter/user/register_with_username   username, pwd, appid, device, version
+//   GET  /user/my.html?data={"appid","device","openid","token","username","redirect"}   the user centre
+//   POST /user/logout                            token: ends that login
+//   GET  /ucenter/user/reset_password.html       the password page; POST: username, old, pwd, pwd2
+//
+// Names: 6 to 16 letters, digits or "_"; passwords: 6 to 16 of letters, digits and + = - _ . , < > ?
+// and the characters from "=" to "_" (the game's dialog checks the same). Repeated failed logins
+// for a name wait longer and longer before they are heard again. Tokens expire after 30 days.
+#pragma once
+
+#include <httplib.h>
+
+#include <string>
+
+#include "server/core/service_options.h"
+
+namespace server::account {
+
+bool ValidUsername(const std::string& name);
+bool ValidPassword(const std::string& password);
+
+void Mount(httplib::Server& server, const ServiceOptions& options);
+
+}  // namespace server::account

@@ -1,0 +1,55 @@
+// The game service's records, sessions and feedback in <root>/game/game.db (SQLite, WAL). One
+// connection behind a mutex: the HTTP server calls in from its worker threads.
+//
+//   records(id, received, udid, app_id, type, sid, time, uid, name, body)  one row per report record;
+//           a record sent again (its answer lost on the way) is stored once: (type, sid, time, uid)
+//           is unique
+//   sessions(sid, udid, app_id, opened, closed, last_alive)
+//   feedback(id, udid, uid, message, created, reply, reply_read)
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace server::game {
+
+struct StoredRecord {
+  std::string udid, type, sid, uid, name, body;
+  int64_t time = 0;
+};
+
+struct FeedbackEntry {
+  int64_t id = 0, created = 0;
+  std::string message, reply;
+};
+
+class GameStore {
+ public:
+  // Throws std::runtime_error naming the file when the database cannot be opened or set up.
+  explicit GameStore(const std::filesystem::path& file);
+  ~GameStore();
+  GameStore(const GameStore&) = delete;
+  GameStore& operator=(const GameStore&) = delete;
+
+  // Stores a report's records in one transaction; returns how many were new.
+  int AddRecords(const std::vector<StoredRecord>& records, const std::string& appId, int64_t now);
+  // Marks a session alive; false when the session is unknown.
+  bool Alive(const std::string& sid, int64_t now);
+  // Whether a reply to this device's feedback is still unread.
+  bool HasUnreadReply(const std::string& udid);
+  void AddFeedback(const std::string& udid, const std::string& uid, const std::string& message, int64_t now);
+  // This device's feedback, oldest first; marks the replies read.
+  std::vector<FeedbackEntry> Feedback(const std::string& udid);
+  int64_t CountRecords();
+
+ private:
+  sqlite3* db_;
+  std::mutex mutex_;
+};
+
+}  // namespace server::game

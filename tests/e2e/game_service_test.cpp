@@ -1,0 +1,161 @@
+// The game service as the game meets it: reports stored once each, the configuration file handed
+// back, heartbeats, the feedback page, and bad requests answered without a crash.
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sqlite3.h>
+
+#include <atomic>
+#include <thread>
+
+#include "game/foundation/jobject.h"
+#include "services_process.h"
+
+namespace {
+
+using e2e::ServicesProcess;
+using e2e::TempDir;
+namespace fs = std::filesystem;
+
+struct Answer {
+  int status = 0;
+  game::JObjectPtr body;
+  std::string text;
+};
+
+Answer Api(int port, const std::string& a, const std::string& p) {
+  httplib::Client c("127.0.0.1", port);
+  auto r = c.Post("/api", httplib::Params{{"A", a}, {"P", p}});
+  if (!r) return {};
+  return {r->status, game::JObject::OptParse(r->body), r->body};
+}
+
+std::string OpenReport(const std::string& sid, int64_t time) {
+  return R"({"logs":[{"type":"open","sid":")" + sid + R"(","time":)" + std::to_string(time) +
+         R"(}],"time":)" + std::to_string(time) +
+         R"(,"appId":"APP","pkgType":"desktop","pkgVersion":"1","udid":"dev-1","info":{"os":"Linux"}})";
+}
+
+int64_t CountRows(const std::filesystem::path& db, const std::string& sql) {
+  sqlite3* h = nullptr;
+  sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(h, sql.c_str(), -1, &s, nullptr);
+  int64_t n = sqlite3_step(s) == SQLITE_ROW ? sqlite3_column_int64(s, 0) : -1;
+  sqlite3_finalize(s);
+  sqlite3_close(h);
+  return n;
+}
+
+TEST(GameService, StoresEachRecordOnceAndAnswersWithTheConfigurationFile) {
+  TempDir root("game");
+  ServicesProcess s(root.path(), root / "services.log");
+  Answer first = Api(s.port(), "Client.Report", OpenReport("aa11", 1000));
+  ASSERT_EQ(first.status, 200) << first.text;
+  auto p = (*first.body)["P"];
+  EXPECT_EQ((*p)["hbTime"]->OptInt(-1), 60);
+  EXPECT_EQ((*(*(*p)["config"])["ChannelAd"])["merge"]->OptInt(-1), 3);
+
+  // The same report again (its answer was lost on the way): still one record.
+  ASSERT_EQ(Api(s.port(), "Client.Report", OpenReport("aa11", 1000)).status, 200);
+  // A later report without an "open" record needs no package data; its record finds the device.
+  Answer later = Api(s.port(), "Client.Report",
+                     R"({"logs":[{"type":"login","time":1005,"sid":"aa11","uid":"u7","name":"Ann"},)"
+                     R"({"type":"close","sid":"aa11","time":1100}],"time":1101})");
+  ASSERT_EQ(later.status, 200) << later.text;
+  EXPECT_FALSE((*later.body)["E"]->OptString().size()) << later.text;
+
+  fs::path db = root / "game" / "game.db";
+  EXPECT_EQ(CountRows(db, "SELECT COUNT(*) FROM records"), 3);
+  EXPECT_EQ(CountRows(db, "SELECT COUNT(*) FROM records WHERE udid='dev-1'"), 3);
+  EXPECT_EQ(CountRows(db, "SELECT closed FROM sessions WHERE sid='aa11'"), 1100);
+
+  // A developer edits the configuration while the service runs.
+  e2e::WriteAll(root / "game" / "config.json", R"({"hbTime":0,"config":{"SupportQRCode":true}})");
+  Answer edited = Api(s.port(), "Client.Report", R"({"logs":[],"time":1200})");
+  EXPECT_EQ((*(*edited.body)["P"])["hbTime"]->OptInt(-1), 0);
+  EXPECT_TRUE((*(*(*edited.body)["P"])["config"])["SupportQRCode"]->OptBool(false));
+  // A broken file is logged and the defaults serve.
+  e2e::WriteAll(root / "game" / "config.json", "{not json");
+  Answer broken = Api(s.port(), "Client.Report", R"({"logs":[],"time":1300})");
+  EXPECT_EQ((*(*broken.body)["P"])["hbTime"]->OptInt(-1), 60);
+  EXPECT_NE(s.Log().find("config.json ignored"), std::string::npos);
+
+  Answer alive = Api(s.port(), "Client.Alive", R"({"sessionId":"aa11"})");
+  EXPECT_TRUE((*alive.body)["P"]->OptBool(false));
+  EXPECT_FALSE((*Api(s.port(), "Feedback.RedPoint", R"({"appId":"APP","udid":"dev-1","uid":""})").body)["P"]->OptBool(true));
+}
+
+TEST(GameService, RefusesBadRequestsWithAClearErrorAndKeepsRunning) {
+  TempDir root("game-bad");
+  ServicesProcess s(root.path(), root / "services.log");
+  struct Row {
+    const char* a;
+    const char* p;
+    const char* error;  // part of "E"
+  } rows[] = {
+      {"Client.Report", "{not json", "\"P\" is not JSON"},
+      {"Client.Report", "[1,2]", "must be a JSON object"},
+      {"No.Such", "{}", "unknown API"},
+      {"Client.Report", R"({"logs":5,"time":1})", "\"logs\" must be an array"},
+      {"Client.Report", R"({"logs":[{"type":"boom","sid":"s","time":1}],"time":1})", "unknown record type"},
+      {"Client.Report", R"({"logs":[{"type":"open","sid":"s","time":1}],"time":1})", "\"appId\" is missing"},
+      {"Client.Report", R"({"logs":[{"type":"open","sid":"s","time":"x"}],"time":1})", "\"time\" must be a whole number"},
+      {"Client.Alive", "{}", "\"sessionId\" is missing"},
+  };
+  for (const Row& r : rows) {
+    Answer a = Api(s.port(), r.a, r.p);
+    ASSERT_NE(a.status, 0) << r.p;
+    EXPECT_NE((*a.body)["E"]->OptString().find(r.error), std::string::npos) << r.p << " -> " << a.text;
+  }
+  httplib::Client c("127.0.0.1", s.port());
+  auto noA = c.Post("/api", httplib::Params{{"P", "{}"}});
+  ASSERT_TRUE(noA);
+  EXPECT_EQ(noA->status, 400);
+  auto huge = c.Post("/api", std::string(3 << 20, 'x'), "application/x-www-form-urlencoded");
+  ASSERT_TRUE(huge);
+  EXPECT_EQ(huge->status, 413);
+  EXPECT_TRUE(s.Running());
+  EXPECT_EQ(CountRows(root / "game" / "game.db", "SELECT COUNT(*) FROM records"), 0);
+}
+
+TEST(GameService, ConcurrentClientsLoseNoRecord) {
+  TempDir root("game-soak");
+  ServicesProcess s(root.path(), root / "services.log");
+  constexpr int kClients = 6, kReports = 250;
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kClients; ++t) {
+    threads.emplace_back([&, t] {
+      httplib::Client c("127.0.0.1", s.port());
+      c.set_keep_alive(true);
+      c.set_tcp_nodelay(true);
+      for (int i = 0; i < kReports; ++i) {
+        std::string sid = "c" + std::to_string(t) + "s" + std::to_string(i);
+        auto r = c.Post("/api", httplib::Params{{"A", "Client.Report"}, {"P", OpenReport(sid, 5000 + i)}});
+        if (!r || r->status != 200) ++failures;
+      }
+    });
+  }
+  for (auto& th : threads) th.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(CountRows(root / "game" / "game.db", "SELECT COUNT(*) FROM records"), kClients * kReports);
+}
+
+TEST(GameService, FeedbackPageKeepsMessagesAndEscapesThem) {
+  TempDir root("game-feedback");
+  ServicesProcess s(root.path(), root / "services.log");
+  httplib::Client c("127.0.0.1", s.port());
+  auto sent = c.Post("/feedback", httplib::Params{{"appId", "APP"}, {"udid", "dev-9"}, {"uid", ""},
+                                                  {"message", "<script>alert(1)</script> too hard"}});
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->status, 200);
+  auto page = c.Get("/feedback?appId=APP&udid=dev-9&uid=");
+  ASSERT_TRUE(page);
+  EXPECT_NE(page->body.find("&lt;script&gt;alert(1)&lt;/script&gt; too hard"), std::string::npos);
+  EXPECT_EQ(page->body.find("<script>"), std::string::npos);
+  auto empty = c.Post("/feedback", httplib::Params{{"udid", "dev-9"}, {"message", ""}});
+  ASSERT_TRUE(empty);
+  EXPECT_EQ(empty->status, 400);
+}
+
+}  // namespace
