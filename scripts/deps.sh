@@ -11,7 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   rapidjson-dev nlohmann-json3-dev
   fonts-comfortaa fonts-dejavu-core fonts-wqy-microhei
-  xvfb xauth ccache
+  xvfb xauth ccache openssl
   clang libclang-rt-14-dev
 )
 

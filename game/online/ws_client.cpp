@@ -101,6 +101,7 @@ void WsClient::Connect() {
   auto post = [queue](std::function<void()> action) {
     std::lock_guard<std::mutex> lock(queue->mutex);
     queue->actions.push_back(std::move(action));
+    queue->pending.store(true, std::memory_order_release);
   };
   platform::WsConnection::Handlers handlers;
   handlers.onOpen = [post, self, generation] { post([self, generation] { self->OnOpened(generation); }); };
@@ -131,10 +132,12 @@ void WsClient::Close() {
 bool WsClient::IsConnected() const { return socket_ && open_; }
 
 void WsClient::RunActions() {
+  if (!actionQueue->pending.load(std::memory_order_acquire)) return;
   std::deque<std::function<void()>> run;
   {
     std::lock_guard<std::mutex> lock(actionQueue->mutex);
     run.swap(actionQueue->actions);
+    actionQueue->pending.store(false, std::memory_order_relaxed);
   }
   for (auto& action : run) Guarded("socket event", action);
 }

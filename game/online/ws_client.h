@@ -13,6 +13,7 @@
 // thread at the start of the next frame; everything else runs on the main thread.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -90,6 +91,7 @@ class WsClient : public engine::Component {
   struct ActionQueue {
     std::mutex mutex;
     std::deque<std::function<void()>> actions;
+    std::atomic<bool> pending{false};  // lets an empty queue be seen without taking the lock
   };
 
   RPCReqPtr MakeCall(const std::string& action, JObjectPtr param, OnRPCResp cb);

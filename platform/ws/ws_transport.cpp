@@ -130,6 +130,9 @@ class Connection final : public WsConnection, public std::enable_shared_from_thi
 
   void OnConnected(beast::error_code ec) {
     if (ec || closeRequested_) return Fail(ec);
+    // Calls are small frames that should leave at once, not wait to be coalesced.
+    beast::error_code ignored;
+    beast::get_lowest_layer(*stream_).socket().set_option(tcp::no_delay(true), ignored);
     if constexpr (Tls) {
       auto& tls = stream_->next_layer();
       beast::error_code notIp;

@@ -154,6 +154,8 @@ class WsSession final : public Session {
       : Session(p, i), ws_(std::forward<Args>(args)...), pingTimer_(p.ioc) {}
 
   void Run() override {
+    beast::error_code ignored;
+    beast::get_lowest_layer(ws_).socket().set_option(tcp::no_delay(true), ignored);
     beast::get_lowest_layer(ws_).expires_after(kHandshakeTimeout);
     if constexpr (Tls) {
       ws_.next_layer().async_handshake(ssl::stream_base::server, [self = Self()](beast::error_code ec) {
