@@ -332,6 +332,29 @@ TEST_F(WsTest, KillNoticeClosesAndReconnects) {
   EXPECT_FALSE(c->IsConnected());
 }
 
+TEST_F(WsTest, SilentConnectionIsDroppedAndReconnects) {
+  server::ws::RpcPeerOptions o;
+  o.pingInterval = 0;  // the peer says nothing unless asked
+  auto& peer = StartPeer(o);
+  WsClient* c = Client(peer.url());
+  c->AutoPing = false;
+  c->Connect();
+  ASSERT_TRUE(Connected(c));
+  h.Step(40.f);
+  EXPECT_TRUE(c->IsConnected()) << "no frame received yet: nothing to time out from";
+  Answer &a = NewAnswer();
+  c->Req("Echo.Say", Obj("{}"), Into(a));
+  ASSERT_TRUE(Pump([&] { return a.calls == 1; }));
+  h.Step(29.f);
+  EXPECT_TRUE(c->IsConnected());
+  h.Step(1.f);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[WS] 心跳超时，连接断开"));
+  EXPECT_FALSE(c->IsConnected());
+  EXPECT_TRUE(c->reconnectScheduled()) << "a silent connection is lost like any other";
+  h.Step(1.f);
+  ASSERT_TRUE(Connected(c));
+}
+
 TEST_F(WsTest, ThirtiethFailureWaitsThirtySeconds) {
   uint16_t port = ws_test::FreePort();
   WsClient* c = Client("ws://127.0.0.1:" + std::to_string(port) + "/ws");
