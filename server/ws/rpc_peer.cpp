@@ -116,6 +116,8 @@ struct Session : std::enable_shared_from_this<Session> {
   virtual void CloseAfterQueue() = 0;
   // Drops the connection at once.
   virtual void Drop() = 0;
+  // Sends the kill notice and closes; a connection still in its handshake gets it once open.
+  virtual void Kill(const std::string& reason) = 0;
 
   void Send(const JObjectPtr& frame) { SendText(peer.Encode(frame)); }
   void AnswerCall(int32_t callId, const std::optional<std::string>& error, const JTokenPtr& ret) {
@@ -179,6 +181,18 @@ class WsSession final : public Session {
     if (!writing_) StartClose();
   }
 
+  void Kill(const std::string& reason) override {
+    if (closed_) return;
+    if (!open_) {
+      pendingKill_ = reason;
+      return;
+    }
+    auto kill = Frame("Kill");
+    kill->Set("R", JToken::Create(reason));
+    Send(kill);
+    CloseAfterQueue();
+  }
+
   void Drop() override {
     beast::error_code ignored;
     beast::get_lowest_layer(ws_).socket().close(ignored);
@@ -230,6 +244,7 @@ class WsSession final : public Session {
       self->parser_.reset();
       self->SchedulePing();
       self->ReadNext();
+      if (self->pendingKill_) self->Kill(*self->pendingKill_);
     });
   }
 
@@ -296,6 +311,7 @@ class WsSession final : public Session {
   std::optional<http::response<http::string_body>> res_;
   std::deque<std::string> outbox_;
   net::steady_timer pingTimer_;
+  std::optional<std::string> pendingKill_;
   bool open_ = false, writing_ = false, closing_ = false, closeAfterQueue_ = false, closed_ = false;
 };
 
@@ -440,10 +456,7 @@ void Core::Handle(Session& s, const std::string& action, const JObjectPtr& p, An
     s.SendText(text("text"));
   } else if (action == "Peer.Kill") {
     answer(std::nullopt, nullptr);
-    auto kill = Frame("Kill");
-    kill->Set("R", JToken::Create(text("R")));
-    s.Send(kill);
-    s.CloseAfterQueue();
+    s.Kill(text("R"));
   } else {
     answer(std::string(kNotSupported), nullptr);
   }
@@ -605,12 +618,7 @@ void RpcPeer::Kill(const std::string& reason) {
   if (!m.running) return;
   net::post(m.ioc, [&m, reason] {
     auto all = m.sessions;
-    for (auto& [id, s] : all) {
-      auto kill = Frame("Kill");
-      kill->Set("R", JToken::Create(reason));
-      s->Send(kill);
-      s->CloseAfterQueue();
-    }
+    for (auto& [id, s] : all) s->Kill(reason);
   });
 }
 

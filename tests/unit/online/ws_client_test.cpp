@@ -76,6 +76,7 @@ TEST_F(WsTest, RequestsBlockTheQueuePushesLeaveTogether) {
   EXPECT_TRUE(log.Contains("[WS] 已连接到服务器"));
 
   std::vector<std::string> order;
+  ws_test::ClientsGone gone;
   c->Req("Clock.After", Obj(R"({"ms":300})"), [&](RPCResp& r) {
     order.push_back("slow:" + r.Ret->ToString());
   });
@@ -199,6 +200,7 @@ TEST_F(WsTest, CallsFromThePeerReachTheRouter) {
   WsClient* a = Client(peer.url());
   WsClient* b = Client(peer.url());
   RoomHandler ha, hb;
+  ws_test::ClientsGone gone;
   a->Router.Register("Room", &ha);
   b->Router.Register("Room", &hb);
   a->Router.Register("Game", &ha);
@@ -308,6 +310,7 @@ TEST_F(WsTest, KillNoticeClosesAndReconnects) {
   WsClient* c = Client(peer.url());
   std::string reason;
   int closed = 0, connected = 0;
+  ws_test::ClientsGone gone;
   c->OnServerKill = [&](const std::string& r) { reason = r; };
   c->OnClosed = [&] { ++closed; };
   c->OnConnected = [&] { ++connected; };

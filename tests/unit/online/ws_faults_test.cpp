@@ -58,6 +58,7 @@ TEST_F(WsTest, SecureConnectionChecksCertificateAndName) {
   ASSERT_TRUE(Connected(trusted));
   int answers = 0;
   std::string ret;
+  ws_test::ClientsGone gone;
   trusted->Req("Echo.Say", Obj(R"({"over":"tls"})"), [&](RPCResp& r) {
     ++answers;
     ret = r.Ret ? r.Ret->ToString() : "";
@@ -79,6 +80,10 @@ TEST_F(WsTest, SecureConnectionChecksCertificateAndName) {
     c->AutoReconnect = false;
     int closed = 0;
     c->OnClosed = [&] { ++closed; };
+    struct Unhook {
+      WsClient* c;
+      ~Unhook() { c->OnClosed = nullptr; }
+    } unhook{c};
     log.Clear();
     c->Connect();
     ASSERT_TRUE(Pump([&] { return closed == 1; })) << r.url << " " << r.ca;
@@ -101,6 +106,7 @@ TEST_F(WsTest, PeerKilledAndRestartedWhileCallsFlow) {
   constexpr int kCalls = 1500;
   std::map<int, int> answers;
   int issued = 0, succeeded = 0, failed = 0, wrong = 0, connects = 0;
+  ws_test::ClientsGone gone;
   c->OnConnected = [&] { ++connects; };  // counts the reconnections
   auto issue = [&] {
     if (issued >= kCalls) return;

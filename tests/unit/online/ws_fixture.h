@@ -51,6 +51,12 @@ inline game::OnRPCResp Into(Answer& a) {
   };
 }
 
+// Destroys every object (the clients with them) when it goes: declared after the locals that a
+// client's callbacks use, it keeps a failing test from calling into them after they are gone.
+struct ClientsGone {
+  ~ClientsGone() { engine::World::Get().Reset(); }
+};
+
 // A port nobody listens on (bound once, then released).
 inline uint16_t FreePort() {
   int fd = socket(AF_INET, SOCK_STREAM, 0);
