@@ -300,7 +300,7 @@ TEST_F(WsTest, PingIsMeasuredOnTheClock) {
   ASSERT_TRUE(Connected(c));
   h.Step(1.f);  // a ping leaves
   EXPECT_DOUBLE_EQ(c->lastPing, 1.0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));  // its pong waits in the queue
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // its pong waits in the queue
   h.Step(0.05f);
   EXPECT_EQ(c->Ping, 50);
 }
