@@ -17,6 +17,7 @@
 #include "server/account/account_service.h"
 #include "server/game/game_service.h"
 #include "server/update/update_service.h"
+#include "server/ws/rpc_peer.h"
 
 namespace {
 
@@ -32,10 +33,12 @@ const HttpModule kHttpModules[] = {
 };
 
 constexpr const char* kUsage =
-    "usage: aerodrome-services [--root DIR] [--port N] [--host ADDR] [--cert FILE --key FILE]\n"
+    "usage: aerodrome-services [--root DIR] [--port N] [--ws-port N] [--host ADDR] [--cert FILE --key FILE]\n"
     "\n"
     "  --root DIR    data root (default $XDG_DATA_HOME/aerodrome-services)\n"
     "  --port N      port to listen on (default 8600; 0 picks a free one)\n"
+    "  --ws-port N   port of the WebSocket RPC peer (default: the HTTP port + 1; 0 picks a free one;\n"
+    "                AERO_WS_AES_KEY and AERO_WS_AES_IV in the environment encrypt its frames)\n"
     "  --host ADDR   address to bind (default 127.0.0.1)\n"
     "  --cert FILE   TLS certificate chain (PEM); with --key the services speak https\n"
     "  --key FILE    TLS private key (PEM)\n"
@@ -45,6 +48,7 @@ struct Args {
   std::filesystem::path root;
   std::string host = "127.0.0.1";
   int port = 8600;
+  int wsPort = -1;  // -1: the HTTP port + 1
   std::string cert, key;
 };
 
@@ -63,7 +67,7 @@ std::string Parse(const std::vector<std::string>& a, Args& out, bool& help) {
       help = true;
       continue;
     }
-    if (k != "--root" && k != "--port" && k != "--host" && k != "--cert" && k != "--key")
+    if (k != "--root" && k != "--port" && k != "--ws-port" && k != "--host" && k != "--cert" && k != "--key")
       return "unknown option " + k;
     if (i + 1 >= a.size() || a[i + 1].rfind("--", 0) == 0) return k + " needs a value";
     const std::string& v = a[++i];
@@ -74,8 +78,8 @@ std::string Parse(const std::vector<std::string>& a, Args& out, bool& help) {
     else {
       char* end = nullptr;
       long p = std::strtol(v.c_str(), &end, 10);
-      if (v.empty() || *end || p < 0 || p > 65535) return "--port needs a number from 0 to 65535";
-      out.port = static_cast<int>(p);
+      if (v.empty() || *end || p < 0 || p > 65535) return k + " needs a number from 0 to 65535";
+      (k == "--port" ? out.port : out.wsPort) = static_cast<int>(p);
     }
   }
   if (out.cert.empty() != out.key.empty()) return "--cert and --key go together";
@@ -137,6 +141,24 @@ int main(int argc, char** argv) {
     log.Info(std::string("mounted ") + m.name);
   }
 
+  // The WebSocket RPC peer beside the HTTP services: the HTTP port + 1 unless told otherwise.
+  server::ws::RpcPeerOptions wsOptions;
+  wsOptions.host = args.host;
+  int wsPort = args.wsPort >= 0 ? args.wsPort : (args.port == 0 ? 0 : port + 1);
+  if (wsPort > 65535) wsPort = 0;
+  wsOptions.port = static_cast<uint16_t>(wsPort);
+  wsOptions.certFile = args.cert;
+  wsOptions.keyFile = args.key;
+  if (const char* k = std::getenv("AERO_WS_AES_KEY")) wsOptions.encryptKey = k;
+  if (const char* iv = std::getenv("AERO_WS_AES_IV")) wsOptions.encryptIV = iv;
+  wsOptions.log = [&log](const std::string& line) { log.Info("[ws] " + line); };
+  server::ws::RpcPeer wsPeer(wsOptions);
+  if (std::string wsError; !wsPeer.Start(&wsError)) {
+    std::fprintf(stderr, "aerodrome-services: the WebSocket RPC peer: %s\n", wsError.c_str());
+    return 1;
+  }
+  log.Info("WebSocket RPC peer on " + wsPeer.url());
+
   std::thread waiter([&] {
     int sig = 0;
     sigwait(&stopSignals, &sig);
@@ -152,6 +174,7 @@ int main(int argc, char** argv) {
   // Wake the waiter when the server ended on its own.
   pthread_kill(waiter.native_handle(), SIGTERM);
   waiter.join();
+  wsPeer.Stop();
   log.Info("stopped");
   return ok ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 // Scenes: built by registered builders; loading takes effect at the end of the frame.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -46,6 +47,8 @@ class SceneManager {
   // logs) for an unknown scene.
   static bool LoadScene(const std::string& name);
   static Scene* ActiveScene();
+  // Scenes loaded since the start: a new value means a new active scene (a pointer may be reused).
+  static uint64_t LoadCount();
   static Scene* PersistentScene();
   static std::string ActiveSceneName();
   // Destroys every root of every scene, the persistent ones included, at the end of the frame.

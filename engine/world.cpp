@@ -451,6 +451,7 @@ void World::DestroyRootsOf(const std::vector<Scene*>& scenes) {
 }
 
 void World::DoLoad(const std::string& name) {
+  ++sceneLoads_;
   std::vector<Scene*> old;
   for (auto& s : scenes_) old.push_back(s.get());
   DestroyRootsOf(old);
@@ -495,6 +496,7 @@ void SceneManager::Register(const std::string& name, Builder builder) {
 bool SceneManager::IsRegistered(const std::string& name) { return World::Get().HasScene(name); }
 bool SceneManager::LoadScene(const std::string& name) { return World::Get().RequestLoad(name); }
 Scene* SceneManager::ActiveScene() { return World::Get().activeScene(); }
+uint64_t SceneManager::LoadCount() { return World::Get().sceneLoads(); }
 Scene* SceneManager::PersistentScene() { return World::Get().persistentScene(); }
 std::string SceneManager::ActiveSceneName() { return World::Get().activeScene()->name(); }
 void SceneManager::DestroyAllRoots() { World::Get().RequestDestroyAllRoots(); }

@@ -35,6 +35,8 @@ class World {
   void BroadcastQuit();
 
   Scene* activeScene() { return active_; }
+  // How many scenes were loaded since the start (the active one is new when this moved).
+  uint64_t sceneLoads() const { return sceneLoads_; }
   Scene* persistentScene() { return persistent_.get(); }
   std::vector<Scene*> Scenes();
   size_t ObjectCount() const { return objects_.size(); }
@@ -119,6 +121,7 @@ class World {
   std::vector<std::unique_ptr<Scene>> scenes_;  // loaded (non-persistent) scenes
   Scene* active_ = nullptr;
   std::string pendingLoad_;
+  uint64_t sceneLoads_ = 0;
   bool destroyAllPending_ = false;
 };
 

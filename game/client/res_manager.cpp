@@ -101,7 +101,7 @@ ResManager* ResManager::Ins() {
 void ResManager::Awake() {
   ins_ = this;
   RefreshFiles();
-  lastScene_ = engine::SceneManager::ActiveScene();
+  lastLoad_ = engine::SceneManager::LoadCount();
 }
 
 void ResManager::OnDestroy() {
@@ -109,9 +109,9 @@ void ResManager::OnDestroy() {
 }
 
 void ResManager::Update() {
-  engine::Scene* scene = engine::SceneManager::ActiveScene();
-  if (scene != lastScene_) {
-    lastScene_ = scene;
+  uint64_t loads = engine::SceneManager::LoadCount();
+  if (loads != lastLoad_) {
+    lastLoad_ = loads;
     clearInFrames_ = 1;  // the frame after the load
     return;
   }

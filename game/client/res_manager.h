@@ -15,6 +15,7 @@
 // frame later.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -67,7 +68,7 @@ class ResManager : public engine::Component {
  private:
   static inline ResManager* ins_ = nullptr;
   std::unordered_map<std::string, std::optional<std::string>> textCache_;
-  engine::Scene* lastScene_ = nullptr;
+  uint64_t lastLoad_ = 0;  // SceneManager::LoadCount() when last seen
   int clearInFrames_ = -1;
 };
 

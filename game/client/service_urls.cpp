@@ -1,5 +1,7 @@
 #include "game/client/service_urls.h"
 
+#include <cstdlib>
+
 #include "engine/app.h"
 
 namespace game {
@@ -26,10 +28,22 @@ std::string ServiceUrls::Http(const std::string& path) {
 }
 
 std::string ServiceUrls::WebSocket(const std::string& path) {
-  std::string url = Http(path);
-  if (url.rfind("https://", 0) == 0) return "wss://" + url.substr(8);
-  if (url.rfind("http://", 0) == 0) return "ws://" + url.substr(7);
-  return url;
+  std::string base = Base();
+  bool tls = base.rfind("https://", 0) == 0;
+  if (!tls && base.rfind("http://", 0) != 0) return {};
+  std::string authority = base.substr(tls ? 8 : 7);
+  authority = authority.substr(0, authority.find('/'));
+  // host[:port], the host possibly a bracketed IPv6 address.
+  size_t colon = authority.rfind(':');
+  bool hasPort = colon != std::string::npos && authority.find(']', colon) == std::string::npos;
+  int port = tls ? 443 : 80;
+  std::string host = authority;
+  if (hasPort) {
+    port = std::atoi(authority.c_str() + colon + 1);
+    host = authority.substr(0, colon);
+  }
+  return std::string(tls ? "wss://" : "ws://") + host + ":" + std::to_string(port + 1) +
+         (path.empty() || path[0] == '/' ? path : "/" + path);
 }
 
 }  // namespace game

@@ -18,8 +18,9 @@ class ServiceUrls {
   static bool Online() { return !Base().empty(); }
   // Base + path ("/api/..."), or empty offline.
   static std::string Http(const std::string& path);
-  // The same address as a WebSocket URL (http -> ws, https -> wss), or empty offline.
-  static std::string WebSocket(const std::string& path);
+  // The WebSocket RPC peer that runs beside the services: ws (or wss for https) on the next port,
+  // "http://127.0.0.1:8600" -> "ws://127.0.0.1:8601/ws"; empty offline.
+  static std::string WebSocket(const std::string& path = "/ws");
 
   static std::string UpdateCheck() { return Http(kUpdateCheckPath); }
 

@@ -153,3 +153,26 @@ TEST_F(BootMenuTest, StartInstallsTheTraditionalChineseFontRequest) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every address derives from --services; the WebSocket peer listens on the next port.
+TEST(ServiceUrlsTest, AddressesDeriveFromTheServicesBase) {
+  struct Row {
+    const char *base, *update, *ws;
+  } rows[] = {
+      {"http://127.0.0.1:8600/", "http://127.0.0.1:8600/api/update/check", "ws://127.0.0.1:8601/ws"},
+      {"https://play.test:9443", "https://play.test:9443/api/update/check", "wss://play.test:9444/ws"},
+      {"https://[::1]:700", "https://[::1]:700/api/update/check", "wss://[::1]:701/ws"},
+      {"", "", ""},
+  };
+  for (const Row& r : rows) {
+    game::ServiceUrls::SetBase(r.base);
+    if (!*r.base) game::ServiceUrls::SetBase("");
+    EXPECT_EQ(game::ServiceUrls::UpdateCheck(), r.update) << r.base;
+    EXPECT_EQ(game::ServiceUrls::WebSocket(), r.ws) << r.base;
+  }
+  game::ServiceUrls::SetBase("");
+}
+
+}  // namespace
