@@ -25,6 +25,7 @@
 #include "game/field/run_slot_manager.h"
 #include "game/field/store_action.h"
 #include "game/foundation/utils.h"
+#include "game/ui/interstitial.h"
 #include "game/ui/sound.h"
 
 namespace game {
@@ -248,7 +249,7 @@ void Plane::Merge(Plane* b, ParkingPlace* near) {
       engine::Destroy(bRef->gameObject());
     }
     FieldChanged();
-    Pricing::ShowInter("merge", nullptr, nullptr);
+    Interstitial::Show("merge", nullptr, nullptr);
   });
 
   if (unlocks) {

@@ -7,7 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/economy/coin_format.h"
-#include "game/economy/level_up_bonus.h"
+#include "game/field/level_up_bonus.h"
 #include "game/foundation/utils.h"
 #include "game/localization/localized_util.h"
 #include "game/ui/dialog_skin.h"
