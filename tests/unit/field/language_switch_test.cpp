@@ -4,15 +4,15 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/client/encrypted_prefs.h"
+#include "game/field/lang_item.h"
+#include "game/field/language_switch_hooks.h"
 #include "game/localization/l_string.h"
-#include "game/localization/lang_item.h"
-#include "game/localization/language_switch_hooks.h"
 #include "game/localization/localized_util.h"
 #include "game/localization/text_font_reassign.h"
 #include "game/localization/text_localized_helper.h"
 #include "game/ui/mod_menu.h"
-#include "l10n_fixture.h"
 #include "tests/support/client_support.h"
+#include "tests/unit/localization/l10n_fixture.h"
 
 using game::LanguageEnum;
 using game::LanguageSwitchHooks;

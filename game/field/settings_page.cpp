@@ -1,6 +1,6 @@
-#include "game/localization/settings_page.h"
+#include "game/field/settings_page.h"
 
-#include <array>
+#include <string>
 
 #include "engine/render/font.h"
 #include "engine/ui/button.h"
@@ -11,21 +11,13 @@
 #include "game/client/zephra_login.h"
 #include "game/client/zephra_ui.h"
 #include "game/field/career_dialog.h"
-#include "game/localization/lang_item.h"
+#include "game/field/lang_item.h"
 #include "game/localization/localized_util.h"
 #include "game/ui/audio_buttons.h"
 #include "game/ui/dialog_skin.h"
 
 namespace game {
 namespace {
-
-constexpr std::array<LanguageChoice, 5> kChoices{{
-    {LanguageEnum::en, "LangEn", "English"},
-    {LanguageEnum::fr, "LangFr", "Français"},
-    {LanguageEnum::vi, "LangVi", "Tiếng Việt"},
-    {LanguageEnum::zh, "LangZh", "简体中文"},
-    {LanguageEnum::zht, "LangZht", "繁體中文"},
-}};
 
 constexpr float kRowWidth = 860;
 constexpr float kIconX = -355, kToggleX = 280;
@@ -114,8 +106,6 @@ CareerTabRegistration settingTab{"SettingTab", "CareerDialog_Setting", BuildSett
 
 }  // namespace
 
-std::span<const LanguageChoice> LanguageChoices() { return kChoices; }
-
 void BuildSettingsPage(engine::RectTransform* page) {
   SwitchRow("Sound", page, MusicButton::MusicType::Sound, "IconSoundOn", "IconSoundOff", "SettingDialog_Sound", 440);
   SwitchRow("Music", page, MusicButton::MusicType::Music, "IconMusicOn", "IconMusicOff", "SettingDialog_Music", 296);
@@ -124,7 +114,7 @@ void BuildSettingsPage(engine::RectTransform* page) {
   skin::Headline("LanguageCaption", page, LocalizedUtil::t("SettingDialog_Language"), {kRowWidth - 40, 70}, {0, 46}, 46)
       ->alignment = engine::TextAnchor::MiddleLeft;
   float y = -46;
-  for (const LanguageChoice& choice : kChoices) {
+  for (const LanguageChoice& choice : LanguageChoices()) {
     LanguageRow(choice, page, y);
     y -= 106;
   }
