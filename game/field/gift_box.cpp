@@ -16,7 +16,7 @@ namespace game {
 
 void GiftBox::SetBox(int32_t index, ParkingPlace* place, bool isHigher) {
   planeIndex = index;
-  parkPlace = place;
+  parkPlace = engine::Ref(place);
   IsHigher = isHigher;
   if (isHigher && boxRenderer && higherBox) boxRenderer->SetSprite(higherBox);
 }

@@ -244,7 +244,7 @@ Plane* HomeController::SpawnAPlane(int32_t planeIndex, ParkingPlace* parkPlace, 
   plane->SetPlane(planeIndex);
   g->transform()->SetLocalScale({0.6f, 0.6f, 0.6f});
   g->transform()->SetPosition(parkPlace->transform()->position());
-  plane->parkingPlace = parkPlace;
+  plane->parkingPlace = engine::Ref(parkPlace);
   if (scaleUp) {
     if (engine::Transform* glow = g->transform()->Find("MergeGlow")) glow->gameObject()->SetActive(true);
     if (auto* anim = g->GetComponent<engine::Animator>()) anim->Play("MergeDone");

@@ -150,7 +150,7 @@ void Plane::Release() {
 
   if (near->IsEmpty() && !guide) {
     transform()->SetPosition(near->transform()->position());
-    parkingPlace = near;
+    parkingPlace = engine::Ref(near);
     transform()->SetParent(near->transform());
     FieldChanged();
     return;
@@ -177,7 +177,7 @@ void Plane::Release() {
   HideTipOf(plane2);
   RestartTip();
   ParkingPlace* old = own;
-  parkingPlace = near;
+  parkingPlace = engine::Ref(near);
   transform()->SetParent(near->transform());
   if (old) plane2->MoveToPlace(old);
   FieldChanged();
@@ -282,7 +282,7 @@ void Plane::UpgradeLevel(int32_t add) {
 }
 
 void Plane::MoveToPlace(ParkingPlace* newPlace) {
-  parkingPlace = newPlace;
+  parkingPlace = engine::Ref(newPlace);
   transform()->SetParent(newPlace->transform(), false);
   float unitsPerSecond = speed * 3;
   engine::DOMove(transform(), newPlace->transform()->position(), unitsPerSecond)
@@ -326,8 +326,8 @@ void Plane::StartFly() {
         g->transform()->SetLocalScale({0.2f, 0.2f, 1});
         engine::DOScale(g->transform(), normal, 2.f);
       }
-      fly->plane = this;
-      flyPlane = fly;
+      fly->plane = engine::Ref(this);
+      flyPlane = engine::Ref(fly);
       if (runway && runway->transform()->childCount() > 0)
         g->transform()->SetPosition(runway->transform()->GetChild(0)->position());
       fly->FlyARound();

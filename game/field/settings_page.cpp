@@ -57,8 +57,8 @@ void SwitchRow(const std::string& name, engine::Transform* parent, MusicButton::
   engine::RectTransform* off = skin::Fill("Off", toggle);
   skin::Headline("Label", off, LocalizedUtil::t("SettingDialog_Off"), {210, 80}, {0, 4}, 48);
   Icon(off, iconOff, {72, 72}, iconPos);
-  button->activeObj = on->gameObject();
-  button->unActiveObj = off->gameObject();
+  button->activeObj = engine::Ref(on->gameObject());
+  button->unActiveObj = engine::Ref(off->gameObject());
 }
 
 void LanguageRow(const LanguageChoice& choice, engine::Transform* parent, float y) {
@@ -75,7 +75,7 @@ void LanguageRow(const LanguageChoice& choice, engine::Transform* parent, float 
   check->sprite = skin::UISprite("Checkmark");
   check->preserveAspect = true;
   check->raycastTarget = false;
-  item->tick = tick->gameObject();
+  item->tick = engine::Ref(tick->gameObject());
 }
 
 // The logged-in name, or the button's call to log in.
@@ -92,7 +92,7 @@ void AccountRow(engine::Transform* parent, float y) {
   skin::Label("Caption", row, LocalizedUtil::t("Settings_Account"), {260, 80}, {-280, 0}, 46, skin::kInk,
               engine::TextAnchor::MiddleLeft);
   engine::Button* button = skin::TextButton("AccountButton", row, AccountText(), "ButtonBlue", {470, 104}, {165, 0});
-  engine::Ref<engine::Text> label = button->GetComponentInChildren<engine::Text>();
+  engine::Ref<engine::Text> label(button->GetComponentInChildren<engine::Text>());
   button->onClick.AddListener([label] {
     std::string appID = Client::Ins() && Client::Ins()->Config ? Client::Ins()->Config->VintraAppID : std::string();
     ZephraUI::Show(appID, [label](JObjectPtr result) {

@@ -30,8 +30,8 @@ class Level : public econ_test::Economy {
   PlayerLevel* Make() {
     engine::GameObject* go = engine::GameObject::Create("PlayerLevel");
     auto* level = go->AddComponent<PlayerLevel>();
-    level->levelProgress = static_cast<engine::RectTransform*>(
-        engine::GameObject::CreateWith<engine::RectTransform>("Bar", go->transform())->transform());
+    level->levelProgress = engine::Ref(static_cast<engine::RectTransform*>(
+        engine::GameObject::CreateWith<engine::RectTransform>("Bar", go->transform())->transform()));
     harness->Step();
     return level;
   }

@@ -30,7 +30,7 @@ engine::GameObject* BuildBaseUI(engine::Transform* parent) {
     engine::GameObject* entry = engine::CreateUIObject(name, root->transform());
     auto* item = entry->AddComponent<game::LangItem>();
     item->langEnum = lang;
-    item->tick = engine::CreateUIObject("Tick", entry->transform());
+    item->tick = engine::Ref(engine::CreateUIObject("Tick", entry->transform()));
   }
   return root;
 }
@@ -54,7 +54,7 @@ class LanguageSwitchTest : public L10nTest {
     game::LString::Load_ClientScriptText();
     menu = game::ModMenu::Create();
     menu->Cover({"UI/BaseUI"});
-    dialog = menu->Overlay({"UI/L10nTestDialog"})->items[0].Instance.get();
+    dialog = engine::Ref(menu->Overlay({"UI/L10nTestDialog"})->items[0].Instance.get());
     client.Start();  // the banner is the ads module's
     harness.Step();  // the entries start
   }
