@@ -44,20 +44,29 @@ class Object {
 };
 
 // A handle that reads as empty once its target is destroyed.
+//
+// When a component keeps a Ref and when a raw pointer:
+//   - A component keeps a Ref<T> to every object it does not own and that can be destroyed before it
+//     (its buttons and labels in another subtree, a target, a dialog, a singleton, whatever a callback
+//     or a routine captures to use later): the handle reads as empty once the target is gone.
+//   - A raw pointer is only for the duration of one call (a parameter, a local, a return value used at
+//     once), or for an object the component owns or a child destroyed with it, which cannot outlive it.
+// The conversions are explicit so that a checked handle never decays into a raw pointer unnoticed: a Ref
+// is made with Ref<T>(p) (or Ref(p)) and gives its raw pointer with get(), null once destroyed. A Ref of a
+// derived type still converts to a Ref of its base.
 template <class T>
 class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}  // NOLINT
-  Ref(T* p) : ptr_(p), life_(p ? static_cast<const Object*>(p)->Life() : nullptr) {}  // NOLINT
+  explicit Ref(T* p) : ptr_(p), life_(p ? static_cast<const Object*>(p)->Life() : nullptr) {}
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-  Ref(const Ref<U>& o) : Ref(o.get()) {}  // NOLINT
+  Ref(const Ref<U>& o) : Ref(static_cast<T*>(o.get())) {}  // NOLINT
 
   T* get() const { return ptr_ && life_ && life_->alive ? ptr_ : nullptr; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
-  operator T*() const { return get(); }  // NOLINT
   void reset() { ptr_ = nullptr; life_.reset(); }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }

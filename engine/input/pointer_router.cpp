@@ -115,7 +115,7 @@ void UpdateMouseOver(Collider2D* now) {
   State& s = S();
   Collider2D* old = s.mouseOver.get();
   if (old == now) return;
-  s.mouseOver = now;
+  s.mouseOver = Ref(now);
   if (old) MouseCall(old, [](IMouseHandler& h) { h.OnMouseExit(); });
   if (now) MouseCall(now, [](IMouseHandler& h) { h.OnMouseEnter(); });
 }
@@ -169,9 +169,9 @@ void PointerRouter::Down(Vec2 pixel) {
     UpdateMouseOver(nullptr);
     GameObject* downTarget = FindHandlerObject<IPointerDownHandler>(hit.object);
     GameObject* press = downTarget ? downTarget : FindHandlerObject<IPointerClickHandler>(hit.object);
-    s.press = press;
-    s.rawPress = hit.object;
-    s.drag = FindHandlerObject<IDragHandler>(hit.object);
+    s.press = Ref(press);
+    s.rawPress = Ref(hit.object);
+    s.drag = Ref(FindHandlerObject<IDragHandler>(hit.object));
     d.pointerPress = press;
     d.rawPointerPress = hit.object;
     d.pointerDrag = s.drag.get();
@@ -184,7 +184,7 @@ void PointerRouter::Down(Vec2 pixel) {
   }
   Collider2D* c = RaycastColliders(pixel);
   UpdateMouseOver(c);
-  s.mouseDown = c;
+  s.mouseDown = Ref(c);
   MouseCall(c, [](IMouseHandler& h) { h.OnMouseDown(); });
 }
 

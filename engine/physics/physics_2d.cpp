@@ -213,13 +213,13 @@ void Physics2D::Step(float dt) {
       PairKey key = KeyOf(a.c, b.c);
       auto it = w.contacts.find(key);
       if (it == w.contacts.end()) {
-        w.contacts.emplace(key, Contact{a.c, b.c, trigger, w.step});
-        reports.push_back({key, a.c, b.c, trigger, Report::Enter});
+        w.contacts.emplace(key, Contact{Ref(a.c), Ref(b.c), trigger, w.step});
+        reports.push_back({key, Ref(a.c), Ref(b.c), trigger, Report::Enter});
       } else if (it->second.trigger != trigger) {
         // A side switched between trigger and solid: the old kind of contact ends, the new begins.
         reports.push_back({key, it->second.a, it->second.b, it->second.trigger, Report::Exit});
-        it->second = Contact{a.c, b.c, trigger, w.step};
-        reports.push_back({key, a.c, b.c, trigger, Report::Enter});
+        it->second = Contact{Ref(a.c), Ref(b.c), trigger, w.step};
+        reports.push_back({key, Ref(a.c), Ref(b.c), trigger, Report::Enter});
       } else {
         it->second.step = w.step;
         reports.push_back({key, it->second.a, it->second.b, trigger, Report::Stay});

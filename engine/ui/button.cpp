@@ -36,7 +36,7 @@ Color Selectable::TargetTint() const {
 }
 
 void Selectable::Awake() {
-  if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
+  if (!targetGraphic) targetGraphic = Ref(GetComponent<Graphic>());
 }
 
 void Selectable::OnEnable() {

@@ -196,10 +196,10 @@ void Remember(GameObject* scope, GameObject* focus) {
   std::erase_if(s.memory, [](const Memory& m) { return !m.scope; });
   for (Memory& m : s.memory)
     if (m.scope.get() == scope) {
-      m.focus = focus;
+      m.focus = Ref(focus);
       return;
     }
-  s.memory.push_back({scope, focus});
+  s.memory.push_back({Ref(scope), Ref(focus)});
 }
 
 GameObject* Remembered(GameObject* scope) {
@@ -229,7 +229,7 @@ void NoteRow(GameObject* g) {
   State& s = S();
   RecyclingList* list = nullptr;
   RectTransform* cell = g ? CellOf(g, &list) : nullptr;
-  s.list = cell ? list : nullptr;
+  s.list = Ref(cell ? list : nullptr);
   s.listRow = cell ? list->RowOfCell(cell) : -1;
   s.listName = g ? g->name() : "";
 }
@@ -249,7 +249,7 @@ void ChangeFocus(GameObject* next) {
     if (auto* f = Enabled<InputField>(old); f && f->isFocused()) f->DeactivateInputField();
     EachHandler(old, [](IFocusHandler& h) { h.OnFocusExit(); });
   }
-  s.focus = next;
+  s.focus = Ref(next);
   NoteRow(next);
   if (next) {
     if (s.scope) Remember(s.scope.get(), next);
@@ -265,7 +265,7 @@ std::vector<GameObject*> Validate() {
   GameObject* scope = nullptr;
   std::vector<GameObject*> list = TopCandidates(&scope);
   bool scopeChanged = scope != s.scope.get();
-  s.scope = scope;
+  s.scope = Ref(scope);
   if (!Contains(list, s.focus.get()) || scopeChanged) {
     GameObject* next = nullptr;
     if (GameObject* back = Remembered(scope); Contains(list, back)) next = back;
@@ -349,7 +349,7 @@ Canvas* LayerCanvas() {
     GameObject* g = CreateUIObject("FocusLayer");
     auto* c = g->AddComponent<Canvas>();
     c->sortingOrder = kLayerOrder;
-    s.layer = g;
+    s.layer = Ref(g);
     GameObject* ring = nullptr;
     if (Resources::HasTemplate(kRingTemplate)) ring = Resources::Instantiate(kRingTemplate, g->transform());
     if (!ring) {
@@ -359,7 +359,7 @@ Canvas* LayerCanvas() {
       img->raycastTarget = false;
     }
     ring->SetName("FocusRing");
-    s.ring = ring;
+    s.ring = Ref(ring);
   }
   return s.layer->GetComponent<Canvas>();
 }
@@ -494,7 +494,7 @@ void FocusNavigator::Move(Vec2 dir) {
   // Straight back the way we came.
   if (s.cameFrom && dir == -s.lastDir && Contains(list, s.cameFrom.get())) {
     GameObject* back = s.cameFrom.get();
-    s.cameFrom = from;
+    s.cameFrom = Ref(from);
     s.lastDir = dir;
     ChangeFocus(back);
     return;
@@ -512,7 +512,7 @@ void FocusNavigator::Move(Vec2 dir) {
     return;
   }
   if (!next) return;
-  s.cameFrom = from;
+  s.cameFrom = Ref(from);
   s.lastDir = dir;
   ChangeFocus(next);
 }

@@ -111,7 +111,7 @@ void RecyclingList::UpdateCells(bool rebindAll) {
         RectTransform* rt = source_.createCell(c);
         if (!rt) return;
         if (rt->parent() != c) rt->SetParent(c, false);
-        cells_.push_back({rt, -1});
+        cells_.push_back({Ref(rt), -1});
         cell = &cells_.back();
       }
       bind = bind || cell->row != row;

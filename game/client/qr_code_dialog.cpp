@@ -57,7 +57,7 @@ engine::GameObject* BuildQRCodeDialog(engine::Transform* parent) {
   auto* image = skin::Box("Code", frame, {640, 640})->gameObject()->AddComponent<engine::Image>();
   image->preserveAspect = true;
   image->raycastTarget = false;
-  dialog->code = image;
+  dialog->code = engine::Ref(image);
   skin::Label("Hint", panel, LocalizedUtil::t("QRCode_Hint"), {760, 120}, {0, -370}, 42);
   engine::Button* close = skin::IconButton("CloseButton", panel, "IconClose", {120, 120}, {380, 500});
   close->gameObject()->AddComponent<MenuBackBtn>();

@@ -152,12 +152,12 @@ engine::InputField* Field(const std::string& name, engine::Transform* parent, co
                                  engine::Color::FromRGB(0x8a86a8), engine::TextAnchor::MiddleLeft);
   text->raycastTarget = false;
   ph->raycastTarget = false;
-  field->textComponent = text;
-  field->placeholder = ph;
+  field->textComponent = engine::Ref(text);
+  field->placeholder = engine::Ref(ph);
   auto* caret = skin::Box("Caret", box, {6, 70}, {-330, 0})->gameObject()->AddComponent<engine::Image>();
   caret->color = skin::kInk;
   caret->raycastTarget = false;
-  field->caret = caret;
+  field->caret = engine::Ref(caret);
   return field;
 }
 
@@ -187,23 +187,23 @@ engine::GameObject* BuildZephra(engine::Transform* parent) {
   close->gameObject()->AddComponent<MenuBackBtn>();
 
   engine::GameObject* login = Page("LoginPage", panel);
-  d->loginPage = login;
-  d->loginUsername = Field("UsernameInput", login->transform(), T::t("Zephra_Username"), 360, false);
-  d->loginPassword = Field("PasswordInput", login->transform(), T::t("Zephra_Password"), 210, true);
+  d->loginPage = engine::Ref(login);
+  d->loginUsername = engine::Ref(Field("UsernameInput", login->transform(), T::t("Zephra_Username"), 360, false));
+  d->loginPassword = engine::Ref(Field("PasswordInput", login->transform(), T::t("Zephra_Password"), 210, true));
   Action("LoginButton", login->transform(), T::t("Zephra_LogIn"), "ButtonGreen", {520, 140}, 30, d, &ZephraUI::DoLogin);
   Action("QuickLoginButton", login->transform(), T::t("Zephra_PlayAsGuest"), "ButtonBlue", {520, 130}, -130, d,
          &ZephraUI::DoQuickLogin);
   Action("RegisterButton", login->transform(), T::t("Zephra_CreateAccount"), "ButtonOrange", {520, 130}, -285, d,
          &ZephraUI::ShowRegister);
-  d->findPasswordButton = Action("FindPasswordButton", login->transform(), T::t("Zephra_ForgotPassword"),
-                                 "ButtonGrey", {520, 110}, -430, d, &ZephraUI::DoFindPassword)
-                              ->gameObject();
+  d->findPasswordButton = engine::Ref(Action("FindPasswordButton", login->transform(), T::t("Zephra_ForgotPassword"),
+                                             "ButtonGrey", {520, 110}, -430, d, &ZephraUI::DoFindPassword)
+                                          ->gameObject());
 
   engine::GameObject* reg = Page("RegisterPage", panel);
-  d->registerPage = reg;
-  d->registerUsername = Field("UsernameInput", reg->transform(), T::t("Zephra_Username"), 380, false);
-  d->registerPassword = Field("PasswordInput", reg->transform(), T::t("Zephra_Password"), 240, true);
-  d->registerRepeat = Field("RepeatInput", reg->transform(), T::t("Zephra_PasswordAgain"), 100, true);
+  d->registerPage = engine::Ref(reg);
+  d->registerUsername = engine::Ref(Field("UsernameInput", reg->transform(), T::t("Zephra_Username"), 380, false));
+  d->registerPassword = engine::Ref(Field("PasswordInput", reg->transform(), T::t("Zephra_Password"), 240, true));
+  d->registerRepeat = engine::Ref(Field("RepeatInput", reg->transform(), T::t("Zephra_PasswordAgain"), 100, true));
   skin::Label("Rules", reg->transform(), T::t("Zephra_Rules"), {720, 110}, {0, -30}, 34,
               engine::Color::FromRGB(0x6b6790));
   Action("RegisterButton", reg->transform(), T::t("Zephra_CreateAccount"), "ButtonGreen", {520, 140}, -190, d,
@@ -212,13 +212,13 @@ engine::GameObject* BuildZephra(engine::Transform* parent) {
          &ZephraUI::ShowLogin);
 
   engine::GameObject* find = Page("FindPasswordPage", panel);
-  d->findPasswordPage = find;
+  d->findPasswordPage = engine::Ref(find);
   engine::RectTransform* frame = skin::Box("CodeFrame", find->transform(), {600, 600}, {0, 170});
   skin::Sliced(frame, "PanelDark", engine::Color::FromRGB(0x2a1f47));
   auto* code = skin::Box("Code", frame, {560, 560})->gameObject()->AddComponent<engine::Image>();
   code->preserveAspect = true;
   code->raycastTarget = false;
-  d->qrCode = code;
+  d->qrCode = engine::Ref(code);
   skin::Label("Hint", find->transform(), T::t("Zephra_ScanToReset"), {720, 110}, {0, -200}, 40);
   Action("BackButton", find->transform(), T::t("Zephra_BackToLogIn"), "ButtonGrey", {520, 120}, -350, d,
          &ZephraUI::ShowLogin);

@@ -8,7 +8,7 @@
 namespace game {
 
 void CurrencyCoin::Start() {
-  _text = GetComponent<engine::Text>();
+  _text = engine::Ref(GetComponent<engine::Text>());
   UpdateBalance();
   engine::Ref<CurrencyCoin> self(this);
   listener_ = CurrencyController::CoinChanged.Add([self] {
@@ -24,7 +24,7 @@ void CurrencyCoin::OnDestroy() {
 void CurrencyCoin::UpdateBalance() { CoinFormat::FormatCoin(_text.get(), CurrencyController::GetTotalCoin(), 2, {}, false); }
 
 void CurrencyRuby::Start() {
-  _text = GetComponent<engine::Text>();
+  _text = engine::Ref(GetComponent<engine::Text>());
   UpdateBalance();
   engine::Ref<CurrencyRuby> self(this);
   listener_ = CurrencyController::RubyChanged.Add([self] {

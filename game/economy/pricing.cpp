@@ -4,11 +4,9 @@
 #include <stdexcept>
 
 #include "engine/log.h"
-#include "game/client/client.h"
 #include "game/economy/game_data.h"
 #include "game/foundation/pref_store.h"
 #include "game/foundation/utils.h"
-#include "game/ui/sound.h"
 
 namespace game {
 namespace {
@@ -63,21 +61,6 @@ int32_t Pricing::GetPriceRuby(int32_t index) {
   if (index <= 5) return 10;
   float price = 10.0f * std::pow(1.2f, static_cast<float>(index - 5));
   return static_cast<int32_t>(price);
-}
-
-void Pricing::ShowInter(const std::string& placement, std::function<void()> start, std::function<void()> finish) {
-  if (GameData::IsChannelAd && !GameData::SetChannelAdCount(placement)) return;
-  if (!Client::Ins()) return;
-  Client::Ins()->Ads->ShowInter(
-      placement,
-      [start = std::move(start)](JObjectPtr) {
-        if (Sound::instance) Sound::instance->ADStart();
-        if (start) start();
-      },
-      [finish = std::move(finish)](JObjectPtr) {
-        if (Sound::instance) Sound::instance->ADFinish();
-        if (finish) finish();
-      });
 }
 
 }  // namespace game

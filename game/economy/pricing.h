@@ -1,10 +1,7 @@
-// The plane economy per catalogue index (plane level - 1): lap seconds, earnings, coin and ruby prices,
-// and the interstitial request that follows a merge or an opened box.
+// The plane economy per catalogue index (plane level - 1): lap seconds, earnings, coin and ruby prices.
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <string>
 
 #include "platform/decimal.h"
 
@@ -24,9 +21,6 @@ class Pricing {
   // 1.07 for levels 1 to 3, 1.17 above.
   static float GetBuyRate(int32_t index);
   static int32_t GetPriceRuby(int32_t index);
-  // Requests an interstitial under `placement`, unless the server's cap skips this request.
-  static void ShowInter(const std::string& placement, std::function<void()> start = nullptr,
-                        std::function<void()> finish = nullptr);
 };
 
 }  // namespace game

@@ -197,9 +197,9 @@ void BuildTopBar(engine::Transform* area, HomeController* home, PlayerLevel* lev
   fill->SetPivot({0, 0.5f});
   skin::Sliced(fill, "BarFillBlue", Color::FromRGB(0x4fc3f7));
   engine::Text* xpTxt = skin::OneLine(skin::Headline("ExperienceText", barBack, "0/10", {260, 56}, {0, 0}, 34));
-  xpTxt->gameObject()->AddComponent<ExperienceLabel>()->label = xpTxt;
-  level->levelTxt = levelTxt;
-  level->levelProgress = fill;
+  xpTxt->gameObject()->AddComponent<ExperienceLabel>()->label = engine::Ref(xpTxt);
+  level->levelTxt = engine::Ref(levelTxt);
+  level->levelProgress = engine::Ref(fill);
 
   // Coins and the earning rate under them.
   engine::RectTransform* coin = Anchored("CoinBalance", bar, {0.5f, 1}, {310, 84}, {95, -86});
@@ -255,8 +255,8 @@ Hud BuildBottomBar(engine::Transform* area, HomeController* home, GameData* data
   dot->gameObject()->SetActive(false);
   // Handed to the catalogue component itself: the screen is built before its components wake, so
   // GameData::Ins may not be set yet.
-  home->redPoint = dot->gameObject();
-  data->redPoint = dot->gameObject();
+  home->redPoint = engine::Ref(dot->gameObject());
+  data->redPoint = engine::Ref(dot->gameObject());
 
   engine::Button* speed = RoundButton("SpeedButton", bar, "RoundButtonBlue", "IconSpeed", 272);
   speed->onClick.AddListener([h] {
@@ -271,8 +271,8 @@ Hud BuildBottomBar(engine::Transform* area, HomeController* home, GameData* data
   engine::RectTransform* idle = Anchored("Idle", speed->transform(), {0.5f, 0.5f}, {172, 58}, {0, -84});
   skin::Sliced(idle, "ButtonOrange", Color::FromRGB(0xff9800))->raycastTarget = false;
   skin::Headline("Label", idle, LocalizedUtil::t("MainBaseDialog_Speed"), {160, 48}, {0, 3}, 34);
-  speedState->text = idle->gameObject();
-  speedState->timeBack = timePill->gameObject();
+  speedState->text = engine::Ref(idle->gameObject());
+  speedState->timeBack = engine::Ref(timePill->gameObject());
   engine::Button* career = RoundButton("CareerButton", bar, "RoundButtonGreen", "IconCareer", 432);
   career->onClick.AddListener([h] {
     if (h) h->ShowCareerDialog();
@@ -310,7 +310,7 @@ Hud BuildBottomBar(engine::Transform* area, HomeController* home, GameData* data
   // The buy hint's finger, pulsing over the button.
   engine::Image* finger = Picture("FingerBuy", buy, "Finger", {120, 150}, {120, -80});
   finger->rectTransform()->SetPivot({0.183f, 0.907f});
-  home->fingerBuy = finger->gameObject();
+  home->fingerBuy = engine::Ref(finger->gameObject());
   return hud;
 }
 
@@ -318,8 +318,8 @@ Hud BuildBottomBar(engine::Transform* area, HomeController* home, GameData* data
 // with dark bars beyond it (drawn over the field, under the dialogs).
 void FitToScreen(engine::GameObject* root, engine::RectTransform* area, engine::Transform* parent) {
   auto* fit = root->AddComponent<ScreenFit>();
-  fit->Canvas = parent ? parent->GetComponentInParent<engine::Canvas>() : nullptr;
-  fit->GameArea = area;
+  fit->Canvas = engine::Ref(parent ? parent->GetComponentInParent<engine::Canvas>() : nullptr);
+  fit->GameArea = engine::Ref(area);
   fit->MakeEdges(root->transform(), Color::FromRGB(0x141022));
   fit->Fit();
 }
@@ -367,8 +367,8 @@ engine::GameObject* BuildBaseUI(engine::Transform* parent) {
   auto* home = root->AddComponent<HomeController>();
   home->music = static_cast<int32_t>(Music::Type::MainMusic);
   home->flyLayer = field->transform();
-  home->deleteBin = bin->gameObject();
-  home->fingerTip = finger->gameObject();
+  home->deleteBin = engine::Ref(bin->gameObject());
+  home->fingerTip = engine::Ref(finger->gameObject());
   auto* level = root->AddComponent<PlayerLevel>();
   root->AddComponent<FieldFocus>();  // remote play on the field
   root->AddComponent<GiftBoxController>();
@@ -377,12 +377,12 @@ engine::GameObject* BuildBaseUI(engine::Transform* parent) {
   engine::RectTransform* area = skin::Box("GameArea", root->transform(), {1080, 1920}, {0, 0});
   BuildTopBar(area, home, level);
   Hud hud = BuildBottomBar(area, home, data);
-  bin->gameObject()->AddComponent<WorldAnchor>()->anchor = hud.deleteBinSlot;
+  bin->gameObject()->AddComponent<WorldAnchor>()->anchor = engine::Ref(hud.deleteBinSlot);
   BuildGuideLayer(root->transform(), hud.buyButton);
   FitToScreen(root, area, parent);
 
   auto* rule = camObj->AddComponent<MainCamera>();
-  rule->bg = bg;
+  rule->bg = engine::Ref(bg);
   return root;
 }
 

@@ -65,17 +65,18 @@ void BuildStatsPage(StatsInfo* stats, engine::RectTransform* page) {
   auto* plane = skin::Box("UnlockedPlane", stage, {256, 160}, {0, -20})->gameObject()->AddComponent<engine::Image>();
   plane->raycastTarget = false;
   plane->transform()->SetLocalScale({1.9f, 1.9f, 1});
-  stats->unlockedPlane = plane;
-  stats->unlockedBadge = feature_layout::MakeLevelBadge(stage, {92, 92}, {-250, 80}, nullptr);
+  stats->unlockedPlane = engine::Ref(plane);
+  stats->unlockedBadge = engine::Ref(feature_layout::MakeLevelBadge(stage, {92, 92}, {-250, 80}, nullptr));
   // The player level: a star and "Level 7" across the row.
   engine::Text* level = StatLine("PlayerLevel", page, "Star", "", -40);
   level->alignment = engine::TextAnchor::MiddleLeft;
   static_cast<engine::RectTransform*>(level->transform())->SetSizeDelta({620, 80});
   static_cast<engine::RectTransform*>(level->transform())->SetAnchoredPosition({40, 0});
-  stats->levelTxt = level;
-  stats->totalEarningTxt = StatLine("TotalCoin", page, "Coin", LocalizedUtil::t("CareerDialog_TotalCoin"), -205);
-  stats->earningPerSecondTxt =
-      StatLine("EarningPerSecond", page, "IconSpeed", LocalizedUtil::t("CareerDialog_EarningPerSecond"), -370);
+  stats->levelTxt = engine::Ref(level);
+  stats->totalEarningTxt =
+      engine::Ref(StatLine("TotalCoin", page, "Coin", LocalizedUtil::t("CareerDialog_TotalCoin"), -205));
+  stats->earningPerSecondTxt = engine::Ref(
+      StatLine("EarningPerSecond", page, "IconSpeed", LocalizedUtil::t("CareerDialog_EarningPerSecond"), -370));
   if (engine::Transform* icon = page->Find("EarningPerSecond/Icon")) {
     auto* back = icon->gameObject()->GetComponent<engine::Image>();
     back->sprite = skin::UISprite("RoundButtonGreen");
@@ -105,7 +106,7 @@ engine::GameObject* BuildCareerDialog(engine::Transform* parent) {
   tab->selectedSprite = skin::UISprite("TabOn");
   tab->unselectedSprite = skin::UISprite("TabOff");
   tab->selectColor = engine::Color::FromRGB(0xfff3a0);
-  dialog->tab = tab;
+  dialog->tab = engine::Ref(tab);
 
   skin::Sliced(skin::Box("Well", frame.panel, {kPages.x + 24, kPages.y + 24}, {0, kPagesY}), "PanelDark",
                engine::Color::FromRGB(0xd9cdb8))->raycastTarget = false;
@@ -119,16 +120,17 @@ engine::GameObject* BuildCareerDialog(engine::Transform* parent) {
 
   engine::RectTransform* statsPage = skin::Fill("StatsPage", pages);
   auto* stats = statsPage->gameObject()->AddComponent<StatsInfo>();
-  dialog->statsInfo = stats;
+  dialog->statsInfo = engine::Ref(stats);
   BuildStatsPage(stats, statsPage);
-  tab->tabButtons.push_back(BuildTab("StatsTab", tabs, LocalizedUtil::t("CareerDialog_Stats"), {tabX(0), 0}, width));
-  tab->tabContents.push_back(statsPage->gameObject());
+  tab->tabButtons.emplace_back(BuildTab("StatsTab", tabs, LocalizedUtil::t("CareerDialog_Stats"), {tabX(0), 0}, width));
+  tab->tabContents.emplace_back(statsPage->gameObject());
 
   for (size_t i = 0; i < extra.size(); ++i) {
     engine::RectTransform* page = skin::Fill(extra[i].name + "Page", pages);
     if (extra[i].build) extra[i].build(page);
-    tab->tabButtons.push_back(BuildTab(extra[i].name, tabs, LocalizedUtil::t(extra[i].labelKey), {tabX(i + 1), 0}, width));
-    tab->tabContents.push_back(page->gameObject());
+    tab->tabButtons.emplace_back(
+        BuildTab(extra[i].name, tabs, LocalizedUtil::t(extra[i].labelKey), {tabX(i + 1), 0}, width));
+    tab->tabContents.emplace_back(page->gameObject());
     page->gameObject()->SetActive(false);
   }
   return frame.root->gameObject();

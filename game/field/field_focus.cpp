@@ -61,7 +61,7 @@ void FieldFocus::AttachTargets() {
     for (ParkingPlace* p : parking->places)
       if (p) Target(p->gameObject(), true);
   if (!_runway && RunSlotManager::Ins) {
-    _runway = RunSlotManager::Ins->gameObject();
+    _runway = engine::Ref(RunSlotManager::Ins->gameObject());
     if (engine::Focusable* f = Target(_runway.get(), false)) {
       f->worldSize = kRunwaySize;
       f->worldOffset = kRunwayOffset;
@@ -124,8 +124,8 @@ void FieldFocus::Submit(engine::GameObject* target) {
 void FieldFocus::PickUp(Plane* plane, ParkingPlace* slot) {
   plane->OnMouseDown();
   if (!Home()->PlaneIsPress) return;
-  _carried = plane;
-  _from = slot;
+  _carried = engine::Ref(plane);
+  _from = engine::Ref(slot);
   Home()->HideTip(plane);
   SetOrder(plane, field_art::kOrderDragged);
   _scale = plane->transform()->localScale();

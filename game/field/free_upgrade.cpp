@@ -66,9 +66,9 @@ engine::GameObject* BuildFreeUpgrade(engine::Transform* parent) {
   ruby.button->onClick.AddListener([self] {
     if (self) self->RubyClick();
   });
-  dialog->adButton = ad.button->gameObject();
-  dialog->receiveButton = receive.button->gameObject();
-  dialog->rubyButton = ruby.button->gameObject();
+  dialog->adButton = engine::Ref(ad.button->gameObject());
+  dialog->receiveButton = engine::Ref(receive.button->gameObject());
+  dialog->rubyButton = engine::Ref(ruby.button->gameObject());
   dialog->rubyText = ruby.label;
   return frame.root->gameObject();
 }
@@ -115,7 +115,7 @@ void FreeUpgrade::OnUIShow(const UIArgs&) {
 
 void FreeUpgrade::OnUIShowArgs(int32_t index, Plane* plane, bool merge, int32_t addLevel) {
   _adPlace = merge ? AdsModule::ADPlace_UpGrade : AdsModule::ADPlace_UpGradeByBuy;
-  _plane = plane;
+  _plane = engine::Ref(plane);
   _addLevel = addLevel;
   fl::ShowPlane(oldPlane, index);
   fl::ShowPlane(newPlane, index + addLevel);

@@ -5,18 +5,18 @@
 #include "engine/timer.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween.h"
-#include "game/economy/pricing.h"
 #include "game/field/gift_box_dialog.h"
 #include "game/field/home_controller.h"
 #include "game/field/parking_place.h"
 #include "game/field/shop_home_calls.h"
 #include "game/foundation/utils.h"
+#include "game/ui/interstitial.h"
 
 namespace game {
 
 void GiftBox::SetBox(int32_t index, ParkingPlace* place, bool isHigher) {
   planeIndex = index;
-  parkPlace = place;
+  parkPlace = engine::Ref(place);
   IsHigher = isHigher;
   if (isHigher && boxRenderer && higherBox) boxRenderer->SetSprite(higherBox);
 }
@@ -63,7 +63,7 @@ void GiftBox::Release() {
   if (place) home->SpawnAPlane(index, place, false);
   home->SaveGame();  // the box becomes its plane in the record at once
   home->GetTip();
-  if (Utils::GetPlayerLevel() >= 4) Pricing::ShowInter("openBox");
+  if (Utils::GetPlayerLevel() >= 4) Interstitial::Show("openBox");
 }
 
 }  // namespace game

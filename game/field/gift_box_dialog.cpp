@@ -52,7 +52,7 @@ engine::GameObject* BuildGiftBoxDialog(engine::Transform* parent) {
   engine::RectTransform* box = skin::Fill("Box", frame.panel);
   fl::Icon("BoxPicture", box, "SeniorBox", {340, 340}, {0, kStageY});
   skin::Label("Tip", box, LocalizedUtil::t("GiftBoxDialog_Planes"), {780, 120}, {0, -170}, 48);
-  dialog->box = box->gameObject();
+  dialog->box = engine::Ref(box->gameObject());
   // Two more minutes of the boost.
   engine::RectTransform* speed = skin::Fill("SpeedX2", frame.panel);
   fl::Icon("SpeedBack", speed, "RoundButtonBlue", {300, 300}, {0, kStageY + 10});
@@ -61,7 +61,7 @@ engine::GameObject* BuildGiftBoxDialog(engine::Transform* parent) {
   skin::Sliced(tag, "ButtonOrange", engine::Color::FromRGB(0xff9800))->raycastTarget = false;
   skin::Headline("Time", tag, "+02:00", {220, 70}, {0, 4}, 50);
   skin::Label("Tip", speed, LocalizedUtil::t("GiftBoxDialog_SpeedTip"), {780, 120}, {0, -170}, 48);
-  dialog->speedX2 = speed->gameObject();
+  dialog->speedX2 = engine::Ref(speed->gameObject());
 
   engine::Ref<GiftBoxDialog> self(dialog);
   fl::PayButton ad = fl::MakePayButton("AdButton", frame.panel, "ButtonGreen", "IconVideo",
@@ -79,9 +79,9 @@ engine::GameObject* BuildGiftBoxDialog(engine::Transform* parent) {
   receive.button->onClick.AddListener([self] {
     if (self) self->ReceiveClick();
   });
-  dialog->adButton = ad.button->gameObject();
-  dialog->rubyButton = ruby.button->gameObject();
-  dialog->receiveButton = receive.button->gameObject();
+  dialog->adButton = engine::Ref(ad.button->gameObject());
+  dialog->rubyButton = engine::Ref(ruby.button->gameObject());
+  dialog->receiveButton = engine::Ref(receive.button->gameObject());
   dialog->rubyText = ruby.label;
   return frame.root->gameObject();
 }
@@ -111,7 +111,7 @@ void GiftBoxDialog::OnUIShow(const UIArgs&) {
 }
 
 void GiftBoxDialog::OnUIShowArgs(GiftBox* giftBox) {
-  _giftBox = giftBox;
+  _giftBox = engine::Ref(giftBox);
   int32_t level = Utils::GetPlayerLevel();
   _isSpeedX2 = Utils::GetRandom(level > 6 ? 10 : 50);
   bool show = _isSpeedX2 ? true : Utils::GetRandom(50);

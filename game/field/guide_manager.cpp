@@ -90,7 +90,7 @@ engine::RectTransform* BuildPointer(const std::string& name, engine::Transform* 
     engine::RectTransform* bubble = skin::Box("Bubble", root, {560, 110}, bubbleAt);
     skin::Sliced(bubble, "PanelDark", engine::Color::FromRGB(0x3b2f5c, 0.85f))->raycastTarget = false;
     skin::Headline("Text", bubble, LocalizedUtil::t(tipKey), {520, 84}, {0, 2}, 40);
-    pointer->bubble = bubble;
+    pointer->bubble = engine::Ref(bubble);
     pointer->bubbleAt = bubbleAt;
   }
   root->gameObject()->SetActive(false);
@@ -102,15 +102,15 @@ engine::RectTransform* BuildPointer(const std::string& name, engine::Transform* 
 GuideManager* BuildGuideLayer(engine::Transform* parent, engine::Transform* buyButton) {
   engine::RectTransform* layer = skin::Fill("Guides", parent);
   auto* guide = layer->gameObject()->AddComponent<GuideManager>();
-  guide->_buyButton = buyButton;
+  guide->_buyButton = engine::Ref(buyButton);
   // The buy bubble stands left of the finger, clear of the runway.
-  guide->buyGuide = BuildPointer("BuyGuide", layer, "BuyGuide_Tip", {-160, 250})->gameObject();
-  guide->mergeGuide = BuildPointer("MergeGuide", layer, "MergeGuide_Tip", {0, 260})->gameObject();
+  guide->buyGuide = engine::Ref(BuildPointer("BuyGuide", layer, "BuyGuide_Tip", {-160, 250})->gameObject());
+  guide->mergeGuide = engine::Ref(BuildPointer("MergeGuide", layer, "MergeGuide_Tip", {0, 260})->gameObject());
   engine::RectTransform* start = BuildPointer("StartGuide", layer, "StartGuide_Tip", {0, 260});
-  guide->startGuide = start->gameObject();
-  guide->finger = start->gameObject();  // the finger moves with its pulse and bubble
-  guide->returnGuide = BuildPointer("ReturnGuide", layer, "ReturnGuide_Tip", {0, 240})->gameObject();
-  guide->remoteGuide = BuildPointer("RemoteGuide", layer, "RemoteGuide_Buy", {0, 250})->gameObject();
+  guide->startGuide = engine::Ref(start->gameObject());
+  guide->finger = engine::Ref(start->gameObject());  // the finger moves with its pulse and bubble
+  guide->returnGuide = engine::Ref(BuildPointer("ReturnGuide", layer, "ReturnGuide_Tip", {0, 240})->gameObject());
+  guide->remoteGuide = engine::Ref(BuildPointer("RemoteGuide", layer, "RemoteGuide_Buy", {0, 250})->gameObject());
   return guide;
 }
 
@@ -199,7 +199,7 @@ void GuideManager::ShowBuyGuide() {
   if (!buyGuide) return;
   SetShown(buyGuide, true);
   // The finger points into the button's upper half, so that its hand stays above the screen's edge.
-  if (auto* pointer = buyGuide->GetComponent<GuidePointer>()) pointer->Follow(_buyButton, {110, 60});
+  if (auto* pointer = buyGuide->GetComponent<GuidePointer>()) pointer->Follow(_buyButton.get(), {110, 60});
   if (engine::Transform* finger = Child(buyGuide, "Finger")) {
     _buyPulse.Kill();
     finger->SetLocalScale({1, 1, 1});

@@ -21,14 +21,14 @@ engine::Vec3 GuideCanvasPoint(engine::Transform* target, engine::Transform* spac
 }
 
 void GuidePointer::Follow(engine::Transform* t, engine::Vec2 off) {
-  target = t;
+  target = engine::Ref(t);
   offset = off;
   LateUpdate();
 }
 
 void GuidePointer::LateUpdate() {
   if (target) {
-    engine::Vec3 p = GuideCanvasPoint(target, transform());
+    engine::Vec3 p = GuideCanvasPoint(target.get(), transform());
     transform()->SetPosition({p.x + offset.x, p.y + offset.y, 0});
   }
   KeepBubbleInside();

@@ -16,7 +16,7 @@
 #include "game/economy/coin_format.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/game_data.h"
-#include "game/economy/level_up_bonus.h"
+#include "game/economy/level_bonus.h"
 #include "game/economy/plane_sprite.h"
 #include "game/economy/player_level.h"
 #include "game/economy/pricing.h"
@@ -25,6 +25,8 @@
 #include "game/field/free_upgrade.h"
 #include "game/field/gift_box.h"
 #include "game/field/guide_manager.h"
+#include "game/field/language_switch_hooks.h"
+#include "game/field/level_up_bonus.h"
 #include "game/field/merge_plane.h"
 #include "game/field/offline_earning.h"
 #include "game/field/parking_manager.h"
@@ -39,7 +41,6 @@
 #include "game/foundation/c_utils.h"
 #include "game/foundation/pref_store.h"
 #include "game/foundation/utils.h"
-#include "game/localization/language_switch_hooks.h"
 #include "game/localization/localized_util.h"
 #include "game/ui/common_tip.h"
 #include "game/ui/dialog_skin.h"
@@ -83,7 +84,7 @@ void HomeController::Awake() {
   PlayerLevel::showBonusWhenIdle = [](int32_t level) {
     if (Ins) Ins->ShowLevelBonus(level);
   };
-  LevelUpBonus::addSlots = [] {
+  LevelBonus::addSlots = [] {
     if (RunSlotManager::Ins) {
       RunSlotManager::Ins->SpawnASlot();
       RunSlotManager::Ins->UpdatePosition();
@@ -113,7 +114,7 @@ void HomeController::Awake() {
 void HomeController::OnDestroy() {
   if (Ins == this) {
     PlayerLevel::showBonusWhenIdle = nullptr;
-    LevelUpBonus::addSlots = nullptr;
+    LevelBonus::addSlots = nullptr;
   }
   if (_coinListener) CurrencyController::CoinChanged.Remove(_coinListener);
   _coinListener = 0;
@@ -243,7 +244,7 @@ Plane* HomeController::SpawnAPlane(int32_t planeIndex, ParkingPlace* parkPlace, 
   plane->SetPlane(planeIndex);
   g->transform()->SetLocalScale({0.6f, 0.6f, 0.6f});
   g->transform()->SetPosition(parkPlace->transform()->position());
-  plane->parkingPlace = parkPlace;
+  plane->parkingPlace = engine::Ref(parkPlace);
   if (scaleUp) {
     if (engine::Transform* glow = g->transform()->Find("MergeGlow")) glow->gameObject()->SetActive(true);
     if (auto* anim = g->GetComponent<engine::Animator>()) anim->Play("MergeDone");

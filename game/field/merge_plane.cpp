@@ -83,11 +83,11 @@ engine::GameObject* BuildMergePlane(engine::Transform* parent) {
   for (int i = 0; i < 4; ++i)
     Picture("Star" + std::to_string(i), stars, "Star", {starSize[i], starSize[i]}, starPos[i]);
 
-  dialog->left = Picture("Left", root, "", {256, 160}, {-330, kPlaneY});
-  dialog->right = Picture("Right", root, "", {256, 160}, {330, kPlaneY});
-  dialog->hide = Picture("Hide", root, "", {256, 160}, {0, kPlaneY}, engine::Color::FromRGB(0xfffbe8));
+  dialog->left = engine::Ref(Picture("Left", root, "", {256, 160}, {-330, kPlaneY}));
+  dialog->right = engine::Ref(Picture("Right", root, "", {256, 160}, {330, kPlaneY}));
+  dialog->hide = engine::Ref(Picture("Hide", root, "", {256, 160}, {0, kPlaneY}, engine::Color::FromRGB(0xfffbe8)));
   dialog->hide->grey = true;
-  dialog->center = Picture("Center", root, "", {256, 160}, {0, kPlaneY});
+  dialog->center = engine::Ref(Picture("Center", root, "", {256, 160}, {0, kPlaneY}));
   dialog->hideSprites = {skin::UISprite("GlowSoft")};
   dialog->showSprites = {skin::UISprite("RayBurst")};
 
@@ -108,7 +108,7 @@ engine::GameObject* BuildMergePlane(engine::Transform* parent) {
   anim->updateMode = engine::Animator::UpdateMode::UnscaledTime;
   anim->AddState("Idle");
   anim->AddState(MergePlane::kState, MergeClip());
-  dialog->anim = anim;
+  dialog->anim = engine::Ref(anim);
   return root->gameObject();
 }
 
@@ -126,10 +126,10 @@ void MergePlane::Show(int32_t index) { ModMenu::Ins->Overlay({"UI/AlphaBG", "UI/
 
 void MergePlane::OnUIShowArgs(int32_t fromIndex) {
   home_calls::PlayMergeNewSound();
-  ShowPlane(left, fromIndex);
-  ShowPlane(right, fromIndex);
-  ShowPlane(hide, fromIndex + 1);
-  ShowPlane(center, fromIndex + 1);
+  ShowPlane(left.get(), fromIndex);
+  ShowPlane(right.get(), fromIndex);
+  ShowPlane(hide.get(), fromIndex + 1);
+  ShowPlane(center.get(), fromIndex + 1);
   if (engine::Transform* level = transform()->Find("Footer/LevelBadge/Level"))
     if (auto* text = level->gameObject()->GetComponent<engine::Text>())
       text->SetText(LocalizedUtil::t("MergePlane_Level", fromIndex + 2));

@@ -25,6 +25,7 @@
 #include "game/field/run_slot_manager.h"
 #include "game/field/store_action.h"
 #include "game/foundation/utils.h"
+#include "game/ui/interstitial.h"
 #include "game/ui/sound.h"
 
 namespace game {
@@ -149,7 +150,7 @@ void Plane::Release() {
 
   if (near->IsEmpty() && !guide) {
     transform()->SetPosition(near->transform()->position());
-    parkingPlace = near;
+    parkingPlace = engine::Ref(near);
     transform()->SetParent(near->transform());
     FieldChanged();
     return;
@@ -176,7 +177,7 @@ void Plane::Release() {
   HideTipOf(plane2);
   RestartTip();
   ParkingPlace* old = own;
-  parkingPlace = near;
+  parkingPlace = engine::Ref(near);
   transform()->SetParent(near->transform());
   if (old) plane2->MoveToPlace(old);
   FieldChanged();
@@ -248,7 +249,7 @@ void Plane::Merge(Plane* b, ParkingPlace* near) {
       engine::Destroy(bRef->gameObject());
     }
     FieldChanged();
-    Pricing::ShowInter("merge", nullptr, nullptr);
+    Interstitial::Show("merge", nullptr, nullptr);
   });
 
   if (unlocks) {
@@ -281,7 +282,7 @@ void Plane::UpgradeLevel(int32_t add) {
 }
 
 void Plane::MoveToPlace(ParkingPlace* newPlace) {
-  parkingPlace = newPlace;
+  parkingPlace = engine::Ref(newPlace);
   transform()->SetParent(newPlace->transform(), false);
   float unitsPerSecond = speed * 3;
   engine::DOMove(transform(), newPlace->transform()->position(), unitsPerSecond)
@@ -325,8 +326,8 @@ void Plane::StartFly() {
         g->transform()->SetLocalScale({0.2f, 0.2f, 1});
         engine::DOScale(g->transform(), normal, 2.f);
       }
-      fly->plane = this;
-      flyPlane = fly;
+      fly->plane = engine::Ref(this);
+      flyPlane = engine::Ref(fly);
       if (runway && runway->transform()->childCount() > 0)
         g->transform()->SetPosition(runway->transform()->GetChild(0)->position());
       fly->FlyARound();

@@ -58,7 +58,7 @@ void ShopDialog::OnUIClose() { home_calls::SetGiftBoxesPaused(false); }
 
 void ShopDialog::UpdatePlaneItems() {
   if (!scroller) return;
-  engine::RecyclingList* list = scroller;
+  engine::RecyclingList* list = scroller.get();
   list->SetDataSource(
       {[] { return GameData::Ins ? static_cast<int>(GameData::Ins->PlaneInfos.size()) : 0; },
        [](engine::RectTransform* content) { return BuildPlaneCell(content); },

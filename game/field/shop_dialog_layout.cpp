@@ -64,7 +64,7 @@ void BuildAirlineRow(ShopDialog* dialog, engine::Transform* list, int32_t row) {
   auto* buyImage = skin::Sliced(buy, "ButtonGreen", engine::Color::FromRGB(0x4caf50));
   (void)buyImage;
   auto* button = buy->gameObject()->AddComponent<engine::Button>();
-  item->buyBtn = button;
+  item->buyBtn = engine::Ref(button);
   item->buttonSprites = {skin::UISprite("ButtonBlue"), skin::UISprite("ButtonGreen"), skin::UISprite("ButtonGrey")};
 
   engine::RectTransform* icon = skin::Box("Currency", buy, {62, 62}, {-58, 6});
@@ -72,8 +72,8 @@ void BuildAirlineRow(ShopDialog* dialog, engine::Transform* list, int32_t row) {
   iconImage->sprite = skin::UISprite("Ruby");
   iconImage->preserveAspect = true;
   iconImage->raycastTarget = false;
-  item->currency = iconImage;
-  item->price = skin::OneLine(skin::Headline("Price", icon, "", {120, 70}, {90, 0}, 46));
+  item->currency = engine::Ref(iconImage);
+  item->price = engine::Ref(skin::OneLine(skin::Headline("Price", icon, "", {120, 70}, {90, 0}, 46)));
 
   engine::RectTransform* owned = skin::Box("Owned", buy, {200, 100}, {0, 6});
   auto* check = skin::Box("Check", owned, {46, 46}, {-68, 0})->gameObject()->AddComponent<engine::Image>();
@@ -81,19 +81,19 @@ void BuildAirlineRow(ShopDialog* dialog, engine::Transform* list, int32_t row) {
   check->preserveAspect = true;
   check->raycastTarget = false;
   skin::Headline("Label", owned, LocalizedUtil::t("ShopDialog_Owned"), {122, 64}, {28, 0}, 38);
-  item->owned = owned->gameObject();
+  item->owned = engine::Ref(owned->gameObject());
 
   auto* lock = skin::Box("Locked", buy, {76, 76}, {0, 6})->gameObject()->AddComponent<engine::Image>();
   lock->sprite = skin::UISprite("Lock");
   lock->preserveAspect = true;
   lock->raycastTarget = false;
-  item->locked = lock->gameObject();
+  item->locked = engine::Ref(lock->gameObject());
 
   engine::Ref<ShopDialog> self(dialog);
   button->onClick.AddListener([self, level] {
     if (self) self->BuyAirline(level);
   });
-  dialog->airlineItems.push_back(item);
+  dialog->airlineItems.emplace_back(item);
 }
 
 }  // namespace
@@ -114,10 +114,10 @@ engine::GameObject* BuildShopDialog(engine::Transform* parent) {
   tab->unselectedSprite = skin::UISprite("TabOff");
   tab->selectColor = engine::Color::FromRGB(0xfff3a0);
   tab->unselectColor = engine::Color::White();
-  dialog->tab = tab;
+  dialog->tab = engine::Ref(tab);
   engine::RectTransform* tabs = skin::Box("Tabs", frame.panel, {920, 120}, {0, kPanel.y / 2 - 160});
-  tab->tabButtons.push_back(BuildTab("PlanesTab", tabs, LocalizedUtil::t("ShopDialog_Planes"), {-226, 0}));
-  tab->tabButtons.push_back(BuildTab("AirlinesTab", tabs, LocalizedUtil::t("ShopDialog_Airlines"), {226, 0}));
+  tab->tabButtons.emplace_back(BuildTab("PlanesTab", tabs, LocalizedUtil::t("ShopDialog_Planes"), {-226, 0}));
+  tab->tabButtons.emplace_back(BuildTab("AirlinesTab", tabs, LocalizedUtil::t("ShopDialog_Airlines"), {226, 0}));
 
   engine::RectTransform* pages = skin::Box("Pages", frame.panel, kPages, {0, kPagesY});
   skin::Sliced(skin::Box("Well", frame.panel, {kPages.x + 24, kPages.y + 24}, {0, kPagesY}), "PanelDark",
@@ -132,13 +132,13 @@ engine::GameObject* BuildShopDialog(engine::Transform* parent) {
   viewport->gameObject()->AddComponent<engine::RectMask2D>();
   engine::RectTransform* content = skin::Box("Content", viewport, {kPages.x, 100});
   auto* list = viewport->gameObject()->AddComponent<engine::RecyclingList>();
-  list->content = content;
+  list->content = engine::Ref(content);
   list->rowHeight = 236;
   list->spacing = 12;
   list->paddingTop = 8;
   list->paddingBottom = 8;
   list->horizontal = false;
-  dialog->scroller = list;
+  dialog->scroller = engine::Ref(list);
 
   // Airlines: rubies on hand and the five levels for sale.
   engine::RectTransform* airlinesPage = skin::Fill("AirlinesPage", pages);
@@ -147,12 +147,12 @@ engine::GameObject* BuildShopDialog(engine::Transform* parent) {
   auto* ruby = skin::Box("Ruby", balance, {72, 72}, {-110, 2})->gameObject()->AddComponent<engine::Image>();
   ruby->sprite = skin::UISprite("Ruby");
   ruby->preserveAspect = true;
-  dialog->rubyBalance = skin::OneLine(skin::Headline("Amount", balance, "0", {200, 64}, {40, 2}, 46));
+  dialog->rubyBalance = engine::Ref(skin::OneLine(skin::Headline("Amount", balance, "0", {200, 64}, {40, 2}, 46)));
   engine::RectTransform* rows = skin::Box("AirlineList", airlinesPage, {kPages.x, 1080}, {0, -66});
   for (int32_t row = 0; row < static_cast<int32_t>(Const::AIRLINE_LEVEL_PRICES.size()); ++row)
     BuildAirlineRow(dialog, rows, row);
 
-  tab->tabContents = {planesPage->gameObject(), airlinesPage->gameObject()};
+  tab->tabContents = {engine::Ref(planesPage->gameObject()), engine::Ref(airlinesPage->gameObject())};
   airlinesPage->gameObject()->SetActive(false);
   return frame.root->gameObject();
 }

@@ -54,10 +54,10 @@ bool BuyBoxedPlane(int32_t index, bool useRuby) {
 void HideShopRedPoint() {
 #ifdef AERO_HOME_CONTROLLER
   if (HomeController::Ins)
-    if (engine::GameObject* dot = HomeController::Ins->redPoint) dot->SetActive(false);
+    if (engine::GameObject* dot = HomeController::Ins->redPoint.get()) dot->SetActive(false);
 #endif
   if (GameData::Ins)
-    if (engine::GameObject* dot = GameData::Ins->redPoint) dot->SetActive(false);
+    if (engine::GameObject* dot = GameData::Ins->redPoint.get()) dot->SetActive(false);
 }
 
 void SetGiftBoxesPaused(bool paused) {

@@ -66,13 +66,13 @@ engine::RectTransform* BuildPlaneCell(engine::RectTransform* content) {
   glowImage->raycastTarget = false;
   auto* planeImage = skin::Box("Plane", area, {256, 160})->gameObject()->AddComponent<engine::Image>();
   planeImage->raycastTarget = false;
-  item->plane = planeImage;
+  item->plane = engine::Ref(planeImage);
   engine::RectTransform* silhouette = skin::Box("Silhouette", area, {256, 160});
   auto* hui = skin::Box("PlaneHui", silhouette, {256, 160})->gameObject()->AddComponent<engine::Image>();
   hui->color = engine::Color::FromRGB(0x3b2f5c, 0.55f);
   hui->grey = true;
   hui->raycastTarget = false;
-  item->planeHui = hui;
+  item->planeHui = engine::Ref(hui);
   skin::Headline("Unknown", silhouette, "?", {120, 120}, {0, 4}, 96);
 
   // Level badge in the top left corner.
@@ -81,18 +81,18 @@ engine::RectTransform* BuildPlaneCell(engine::RectTransform* content) {
   badgeImage->sprite = skin::UISprite("RoundButtonBlue");
   if (!badgeImage->sprite) badgeImage->color = engine::Color::FromRGB(0x3d8bfd);
   badgeImage->raycastTarget = false;
-  item->levelLabel = skin::OneLine(skin::Headline("Level", badge, "1", {70, 60}, {0, 3}, 40));
+  item->levelLabel = engine::Ref(skin::OneLine(skin::Headline("Level", badge, "1", {70, 60}, {0, 3}, 40)));
 
   // Speed and earning bars.
   const float barX = -166 + PlaneItem::kBarWidth / 2 + 4;  // left edge at x = -166
   skin::Label("SpeedLabel", cell, LocalizedUtil::t("ShopDialog_Speed"), {397, 44}, {barX, 74}, 34, skin::kInk,
               engine::TextAnchor::MiddleLeft);
-  item->speedProgress = BuildBar("SpeedBar", cell, {PlaneItem::kBarWidth + 8, PlaneItem::kBarHeight + 8},
-                                 {barX, 34}, "BarFillBlue");
+  item->speedProgress = engine::Ref(
+      BuildBar("SpeedBar", cell, {PlaneItem::kBarWidth + 8, PlaneItem::kBarHeight + 8}, {barX, 34}, "BarFillBlue"));
   skin::Label("EarningLabel", cell, LocalizedUtil::t("ShopDialog_Earning"), {397, 44}, {barX, -22}, 34, skin::kInk,
               engine::TextAnchor::MiddleLeft);
-  item->earningProgress = BuildBar("EarningBar", cell, {PlaneItem::kBarWidth + 8, PlaneItem::kBarHeight + 8},
-                                   {barX, -62}, "BarFill");
+  item->earningProgress = engine::Ref(
+      BuildBar("EarningBar", cell, {PlaneItem::kBarWidth + 8, PlaneItem::kBarHeight + 8}, {barX, -62}, "BarFill"));
 
   // The buy button: the price with its currency, or a lock.
   engine::RectTransform* buy = skin::Box("BuyButton", cell, {212, 132}, {342, -4});
@@ -103,21 +103,21 @@ engine::RectTransform* BuildPlaneCell(engine::RectTransform* content) {
   buyImage->type = engine::ImageType::Sliced;
   if (!buyImage->sprite) buyImage->color = engine::Color::FromRGB(0x4caf50);
   auto* buyButton = buy->gameObject()->AddComponent<engine::Button>();
-  item->buyBtn = buy->gameObject();
+  item->buyBtn = engine::Ref(buy->gameObject());
   engine::RectTransform* priceGroup = skin::Box("PriceGroup", buy, {200, 100}, {0, 6});
   engine::RectTransform* icon = skin::Box("Currency", priceGroup, {96, 96}, {-72, 0});
   icon->SetLocalScale({0.52f, 0.52f, 1});
   auto* iconImage = icon->gameObject()->AddComponent<engine::Image>();
   iconImage->raycastTarget = false;
-  item->currency = iconImage;
+  item->currency = engine::Ref(iconImage);
   item->coinSprite = skin::UISprite("Coin");
   item->rubySprite = skin::UISprite("Ruby");
-  item->price = skin::OneLine(skin::Headline("Price", priceGroup, "", {134, 70}, {31, 0}, 44));
+  item->price = engine::Ref(skin::OneLine(skin::Headline("Price", priceGroup, "", {134, 70}, {31, 0}, 44)));
   auto* lock = skin::Box("Locked", buy, {76, 76}, {0, 6})->gameObject()->AddComponent<engine::Image>();
   lock->sprite = skin::UISprite("Lock");
   lock->preserveAspect = true;
   lock->raycastTarget = false;
-  item->locked = lock->gameObject();
+  item->locked = engine::Ref(lock->gameObject());
 
   engine::Ref<PlaneItem> self(item);
   buyButton->onClick.AddListener([self] {

@@ -42,17 +42,17 @@ void PlaneItem::UpdateCell(engine::RectTransform*, const PlaneInfo& data) {
   index = data.Index;
   visible = data.Visible;
   engine::SpritePtr side = PlaneSprite::Ins ? PlaneSprite::Ins->GetSpriteByIndex(index, PlaneType::Side) : nullptr;
-  ShowSprite(plane, side);
-  ShowSprite(planeHui, side);
+  ShowSprite(plane.get(), side);
+  ShowSprite(planeHui.get(), side);
   if (plane) SetActive(plane->gameObject(), visible);
-  SetActive(ParentOf(planeHui), !visible);
+  SetActive(ParentOf(planeHui.get()), !visible);
 
   useRuby = ShopPlaneUsesRuby(index, home_calls::NowPlaneMaxLevel());
   WritePrice();
-  SetActive(ParentOf(currency), visible);
-  ShowSprite(currency, useRuby ? rubySprite : coinSprite);
+  SetActive(ParentOf(currency.get()), visible);
+  ShowSprite(currency.get(), useRuby ? rubySprite : coinSprite);
 
-  SetActive(locked, !visible);
+  SetActive(locked.get(), !visible);
   if (buyBtn)
     if (auto* image = buyBtn->GetComponent<engine::Image>()) image->sprite = visible ? greenBtn : lockBtn;
   if (levelLabel) levelLabel->SetText(std::to_string(index + 1));

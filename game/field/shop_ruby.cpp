@@ -48,11 +48,11 @@ engine::GameObject* BuildShopRuby(engine::Transform* parent) {
   skin::Sliced(badge, "ButtonOrange", engine::Color::FromRGB(0xff9800))->raycastTarget = false;
   badge->SetLocalRotation(-8);
   skin::Headline("Label", badge, LocalizedUtil::t("Common_Free"), {150, 56}, {0, 4}, 38);
-  ad->free = badge->gameObject();
+  ad->free = engine::Ref(badge->gameObject());
   engine::RectTransform* wait = skin::Box("Wait", watch.button->transform(), {170, 76}, {220, 74});
   skin::Sliced(wait, "BarBack", engine::Color::FromRGB(0x1c1838))->raycastTarget = false;
   ad->time = skin::Headline("Time", wait, "20:00", {150, 60}, {0, 0}, 40);
-  ad->timeBack = wait->gameObject();
+  ad->timeBack = engine::Ref(wait->gameObject());
   engine::Ref<AdButton> button(ad);
   watch.button->onClick.AddListener([button] {
     if (button) button->AdBtnClick();

@@ -59,7 +59,7 @@ void TabBehaviour::TabUnselected(int32_t index) {
 void TabBehaviour::Look(int32_t index, bool selected) {
   auto i = static_cast<size_t>(index);
   if (i >= tabButtons.size() || !tabButtons[i]) return;
-  engine::GameObject* button = tabButtons[i];
+  engine::GameObject* button = tabButtons[i].get();
   if (auto* image = button->GetComponent<engine::Image>()) {
     const engine::SpritePtr& sprite = selected ? selectedSprite : unselectedSprite;
     if (sprite) image->sprite = sprite;

@@ -41,7 +41,7 @@ class BaseController : public Singleton<T> {
     // Made when none exists in the process: once, and again after a restart destroyed every root.
     engine::Ref<engine::GameObject>& made = ProcessGameMaster();
     if (!gameMaster.path.empty() && !made) {
-      made = gameMaster.Instantiate();
+      made = engine::Ref(gameMaster.Instantiate());
       if (made) engine::DontDestroyOnLoad(made.get());
     }
   }

@@ -6,7 +6,7 @@
 namespace game {
 
 void ImageSpriteReassign::Awake() {
-  if (!image) image = GetComponent<engine::Image>();
+  if (!image) image = engine::Ref(GetComponent<engine::Image>());
   if (!image) return;
   engine::SpritePtr sprite;
   if (!atlasPath.empty()) {

@@ -14,7 +14,7 @@ TextFontReassign::FontRequest TextFontReassign::FontRequestFor(LanguageEnum lang
 }
 
 void TextFontReassign::Awake() {
-  if (!text) text = GetComponent<engine::Text>();
+  if (!text) text = engine::Ref(GetComponent<engine::Text>());
   if (!text) return;
   engine::FontPtr font = onFontReq ? onFontReq(fontPath) : LResources::LoadFont(fontPath);
   // The text's layout is keyed by its font, so a new font redraws it.

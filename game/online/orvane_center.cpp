@@ -233,7 +233,7 @@ void OrvaneCenter::Init(std::shared_ptr<const OrvaneConfig> config) {
   if (!s.component) {
     engine::GameObject* go = engine::GameObject::Create("OrvaneCenter");
     engine::DontDestroyOnLoad(go);
-    s.component = go->AddComponent<OrvaneCenter>();
+    s.component = engine::Ref(go->AddComponent<OrvaneCenter>());
   }
   if (OnConfigInited.HasSubscribers()) OnConfigInited.Invoke(s.config);
 }

@@ -56,7 +56,7 @@ void BuildArcadePage(engine::RectTransform* page) {
 
   skin::Label("About", page, LocalizedUtil::t("Arcade_About"), {820, 170}, {0, -160}, 38, engine::Color::FromRGB(0xeae4ff));
   auto* info = page->gameObject()->AddComponent<ArcadeTabInfo>();
-  info->best = skin::Headline("BestScore", page, "", {820, 80}, {0, -280}, 50);
+  info->best = engine::Ref(skin::Headline("BestScore", page, "", {820, 80}, {0, -280}, 50));
   info->best->color = engine::Color::FromRGB(0xffc629);
 
   engine::Button* play =

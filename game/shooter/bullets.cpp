@@ -81,7 +81,7 @@ engine::Routine TraceBullet::Trace() {
       if (dist > 1e-6f) t->SetRotation(std::atan2(dy, dx) * kRadToDeg - 90);
     } else {
       ++searches;
-      target = EnemySpawn::Ins ? EnemySpawn::Ins->GetRandomEnemy() : nullptr;
+      target = engine::Ref(EnemySpawn::Ins ? EnemySpawn::Ins->GetRandomEnemy() : nullptr);
       if (!target && searchSpeed > 0) {
         float a = t->rotation() * kDegToRad;
         float d = searchSpeed * engine::Time::deltaTime();

@@ -29,7 +29,7 @@ void LifeBar::SetFillAmount(float amount) {
 // ---------------------------------------------------------------- enemy
 
 void Enemy::Awake() {
-  plane = GetComponent<engine::SpriteRenderer>();
+  plane = engine::Ref(GetComponent<engine::SpriteRenderer>());
 }
 
 void Enemy::Init(const EnemyData& data) {

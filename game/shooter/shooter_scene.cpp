@@ -144,7 +144,7 @@ engine::GameObject* BuildPickup(engine::Transform* parent) {
   c->radius = 0.45f;
   c->isTrigger = true;
   auto* p = g->AddComponent<Pickup>();
-  p->icon = Sprite("Icon", g->transform(), art::Sprite("PickupPower", 150), art::kOrderPickup);
+  p->icon = engine::Ref(Sprite("Icon", g->transform(), art::Sprite("PickupPower", 150), art::kOrderPickup));
   return g;
 }
 
@@ -175,7 +175,7 @@ engine::GameObject* BuildEnemy(engine::Transform* parent, const EnemyKind& k) {
   enemy->Speed = k.speed;
   enemy->dropChance = k.drop;
   enemy->explosionTemplate = {"Shooter/Explosion"};
-  enemy->plane = r;
+  enemy->plane = engine::Ref(r);
 
   // The life bar sits above the enemy on screen (the enemy flies turned by 180°).
   engine::GameObject* bar = engine::GameObject::Create("LifeBar", g->transform());
@@ -189,8 +189,8 @@ engine::GameObject* BuildEnemy(engine::Transform* parent, const EnemyKind& k) {
                                         art::kOrderBar + 1, {-width * 88.f / 96.f / 2, 0, 0},
                                         Color::FromRGB(0xff5a5a));
   auto* life = bar->AddComponent<LifeBar>();
-  life->fill = fill->transform();
-  enemy->hpSlider = life;
+  life->fill = engine::Ref(fill->transform());
+  enemy->hpSlider = engine::Ref(life);
   return g;
 }
 
@@ -201,12 +201,12 @@ const EnemyKind kBomber{"EnemyBomber", 32, 100, {1.8f, 1.6f}, 1, 1.0f, 1.1f};
 
 // ---------------------------------------------------------------- the player
 
-Weapon* Mount(Weapon* w, const char* bullet, WeaponType type, int32_t level, int32_t power) {
+engine::Ref<Weapon> Mount(Weapon* w, const char* bullet, WeaponType type, int32_t level, int32_t power) {
   w->baseBullet = {bullet ? bullet : ""};
   w->weaponType = type;
   w->Level = level;
   w->Power = power;
-  return w;
+  return engine::Ref(w);
 }
 
 template <class T>
@@ -229,16 +229,17 @@ engine::GameObject* BuildPlayer(engine::Transform* projectiles) {
   c->radius = 0.36f;
   c->isTrigger = true;
   auto* player = g->AddComponent<Player>();
-  player->plane = r;
+  player->plane = engine::Ref(r);
 
   // The laser: a beam from the nose to beyond the top of the screen, off until the laser fires.
   engine::GameObject* laserObj = engine::GameObject::Create("Laser", g->transform());
   laserObj->transform()->SetLocalPosition({0, 0.6f, 0});
   auto* laser = laserObj->AddComponent<Laser>();
-  laser->area = laserObj->AddComponent<engine::BoxCollider2D>();
+  laser->area = engine::Ref(laserObj->AddComponent<engine::BoxCollider2D>());
   laser->area->isTrigger = true;
-  laser->beam = Sprite("Beam", laserObj->transform(), art::Sprite("LaserBeam", 100), art::kOrderLaser);
-  laser->flare = Sprite("Flare", laserObj->transform(), art::Sprite("LaserFlare", 130), art::kOrderLaser + 1);
+  laser->beam = engine::Ref(Sprite("Beam", laserObj->transform(), art::Sprite("LaserBeam", 100), art::kOrderLaser));
+  laser->flare =
+      engine::Ref(Sprite("Flare", laserObj->transform(), art::Sprite("LaserFlare", 130), art::kOrderLaser + 1));
   laser->SetWidth(0.4f);
   laserObj->SetActive(false);
 
@@ -254,7 +255,7 @@ engine::GameObject* BuildPlayer(engine::Transform* projectiles) {
   for (int i = 0; i < 3; ++i) {
     auto* w = AddMount<FireSingleLaser>(t, "Laser" + std::to_string(i + 1));
     Mount(w, nullptr, WeaponType::Laser, i + 1, laserPower[i]);
-    w->laser = laser;
+    w->laser = engine::Ref(laser);
     w->beamWidth = widths[i];
     beam.thisTypeWeapons.emplace_back(w);
   }
@@ -264,7 +265,7 @@ engine::GameObject* BuildPlayer(engine::Transform* projectiles) {
                                              "Shooter/TraceBullet", WeaponType::Trace, i + 1, tracePower[i]));
   auto* wc = g->AddComponent<WeaponController>();
   wc->allWeaponList = {line, beam, trace};
-  wc->projectileLayer = projectiles;
+  wc->projectileLayer = engine::Ref(projectiles);
   return g;
 }
 
@@ -291,8 +292,8 @@ void BuildHud(Player* player, EnemySpawn* spawner) {
   auto* canvas = root->AddComponent<engine::Canvas>();
   canvas->sortingOrder = 5;
   auto* screen = root->AddComponent<ShooterScreen>();
-  screen->player = player;
-  screen->spawner = spawner;
+  screen->player = engine::Ref(player);
+  screen->spawner = engine::Ref(spawner);
 
   // The slow-motion cue: a cool tint over the sky and a panel near the bottom.
   engine::RectTransform* slow = skin::Fill("SlowMotion", root->transform());
@@ -303,15 +304,15 @@ void BuildHud(Player* player, EnemySpawn* spawner) {
   skin::Sliced(slowPanel, "PanelDark", Color(0.1f, 0.1f, 0.2f, 0.8f))->raycastTarget = false;
   Picture("Hourglass", slowPanel, art::Sprite("Hourglass", 100), {120, 120}, {-250, 0});
   skin::Headline("Title", slowPanel, LocalizedUtil::t("Arcade_SlowMotion"), {480, 80}, {60, 36}, 56);
-  screen->slowPrompt = skin::Label("Prompt", slowPanel, LocalizedUtil::t("Arcade_TouchToFly"), {480, 60}, {60, -44},
-                                   38, Color::FromRGB(0xdff4ff));
-  screen->slowCue = slow->gameObject();
+  screen->slowPrompt = engine::Ref(skin::Label("Prompt", slowPanel, LocalizedUtil::t("Arcade_TouchToFly"), {480, 60},
+                                               {60, -44}, 38, Color::FromRGB(0xdff4ff)));
+  screen->slowCue = engine::Ref(slow->gameObject());
 
   // Before the first touch: how to fly.
   engine::RectTransform* hint = skin::Box("StartHint", root->transform(), {820, 420}, {0, -260});
   Picture("Finger", hint, art::UI("Finger", 100), {150, 190}, {0, 80});
   skin::Headline("Text", hint, LocalizedUtil::t("Arcade_HoldToFly"), {820, 140}, {0, -120}, 58);
-  screen->startHint = hint->gameObject();
+  screen->startHint = engine::Ref(hint->gameObject());
 
   // The top bar: back, score and best, hearts and the weapon in use.
   engine::RectTransform* bar = TopAnchored("TopBar", root->transform(), {1080, 190}, {0, 0});
@@ -332,13 +333,13 @@ void BuildHud(Player* player, EnemySpawn* spawner) {
 
   engine::Text* score = skin::Headline("Score", bar, "Score:0", {520, 90}, {0, -62}, 66);
   auto* top = bar->gameObject()->AddComponent<UITopScore>();
-  top->scoreText = score;
+  top->scoreText = engine::Ref(score);
   static_cast<engine::RectTransform*>(score->transform())->SetAnchors({0.5f, 1}, {0.5f, 1});
   static_cast<engine::RectTransform*>(score->transform())->SetAnchoredPosition({-20, -62});
   engine::Text* best = skin::Label("Best", bar, "", {520, 56}, {-20, -140}, 38, Color::FromRGB(0xffe08a));
   static_cast<engine::RectTransform*>(best->transform())->SetAnchors({0.5f, 1}, {0.5f, 1});
   static_cast<engine::RectTransform*>(best->transform())->SetAnchoredPosition({-20, -140});
-  screen->bestText = best;
+  screen->bestText = engine::Ref(best);
 
   engine::RectTransform* heartRow = skin::Box("Hearts", bar, {240, 80}, {0, 0});
   heartRow->SetAnchors({1, 1}, {1, 1});
@@ -350,7 +351,7 @@ void BuildHud(Player* player, EnemySpawn* spawner) {
   weapon->horizontalOverflow = engine::HorizontalWrap::Overflow;
   static_cast<engine::RectTransform*>(weapon->transform())->SetAnchors({1, 1}, {1, 1});
   static_cast<engine::RectTransform*>(weapon->transform())->SetAnchoredPosition({-210, -140});
-  screen->weaponText = weapon;
+  screen->weaponText = engine::Ref(weapon);
 
   // The end of a round.
   engine::RectTransform* over = skin::Fill("GameOver", root->transform());
@@ -360,9 +361,9 @@ void BuildHud(Player* player, EnemySpawn* spawner) {
   skin::Sliced(panel, "PanelLight", Color::FromRGB(0xfff8ea));
   skin::Headline("Title", panel, LocalizedUtil::t("Arcade_GameOver"), {760, 120}, {0, 320}, 86)->color =
       Color::FromRGB(0xff7a59);
-  screen->finalScoreText = skin::Headline("FinalScore", panel, "", {760, 110}, {0, 170}, 70);
+  screen->finalScoreText = engine::Ref(skin::Headline("FinalScore", panel, "", {760, 110}, {0, 170}, 70));
   screen->finalScoreText->color = Color::FromRGB(0xffc629);
-  screen->finalBestText = skin::Label("FinalBest", panel, "", {760, 70}, {0, 70}, 44);
+  screen->finalBestText = engine::Ref(skin::Label("FinalBest", panel, "", {760, 70}, {0, 70}, 44));
   engine::Button* again =
       skin::TextButton("PlayAgainButton", panel, LocalizedUtil::t("Arcade_PlayAgain"), "ButtonGreen", {620, 150}, {0, -100});
   again->onClick.AddListener([screen] {
@@ -375,7 +376,7 @@ void BuildHud(Player* player, EnemySpawn* spawner) {
     PlayButtonClick();
     screen->Leave();
   });
-  screen->gameOver = over->gameObject();
+  screen->gameOver = engine::Ref(over->gameObject());
 }
 
 // ---------------------------------------------------------------- the scene

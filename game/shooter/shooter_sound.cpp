@@ -6,8 +6,8 @@ namespace game {
 
 void ShooterSound::Awake() {
   Ins = this;
-  source = GetComponent<engine::AudioSource>();
-  if (!source) source = gameObject()->AddComponent<engine::AudioSource>();
+  source = engine::Ref(GetComponent<engine::AudioSource>());
+  if (!source) source = engine::Ref(gameObject()->AddComponent<engine::AudioSource>());
   for (const char* name : {"Shot", "Hit", "Explode", "PowerUp"}) clips_[name] = Sound::LoadClip(name);
 }
 

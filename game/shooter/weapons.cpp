@@ -26,7 +26,7 @@ Weapon* WeaponController::Pick(const std::vector<engine::Ref<Weapon>>& list, int
 
 void WeaponController::Use(Weapon* chosen) {
   if (!chosen) return;
-  usingWeapon = chosen;
+  usingWeapon = engine::Ref(chosen);
   if (lastWeapon) lastWeapon->StopShoot();
   lastWeapon = usingWeapon;
   ++changes;

@@ -10,7 +10,7 @@
 namespace game {
 
 void AudioPlayer::Awake() {
-  if (!_source) _source = GetComponent<engine::AudioSource>();
+  if (!_source) _source = engine::Ref(GetComponent<engine::AudioSource>());
   _vol = PrefStore::GetFloat(saveKey, defalutVol);
   if (_source) _source->SetVolume(_vol);
 }

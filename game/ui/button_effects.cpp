@@ -7,7 +7,7 @@ namespace game {
 void ButtonEffectBase::Start() {
   if (mStarted) return;
   mStarted = true;
-  if (!tweenTarget) tweenTarget = transform();
+  if (!tweenTarget) tweenTarget = engine::Ref(transform());
   KeepStart();
 }
 

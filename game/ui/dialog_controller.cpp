@@ -69,7 +69,7 @@ void DialogController::ShowDialog(Dialog* dialog, DialogShow option) {
       case DialogShow::OVER_CURRENT: break;
     }
   }
-  current = dialog;
+  current = engine::Ref(dialog);
   if (option == DialogShow::SHOW_PREVIOUS) {
     dialog->Show();
     Raise(onDialogsOpened);

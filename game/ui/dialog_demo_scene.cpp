@@ -108,8 +108,8 @@ void AddScreenBars(engine::Canvas* layout) {
   engine::GameObject* root = engine::CreateUIObject("ScreenBars");
   root->AddComponent<engine::Canvas>()->sortingOrder = 100;
   auto* fit = root->AddComponent<ScreenFit>();
-  fit->Canvas = layout;
-  fit->GameArea = skin::Box("GameArea", root->transform(), {1080, 1920});
+  fit->Canvas = engine::Ref(layout);
+  fit->GameArea = engine::Ref(skin::Box("GameArea", root->transform(), {1080, 1920}));
   fit->MakeEdges(root->transform(), Color::FromRGB(0x141022));
 }
 

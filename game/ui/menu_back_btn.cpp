@@ -22,7 +22,7 @@ void MenuBackBtn::Update() {
   if (dontRespondToEscapeKey || !engine::Input::GetKeyUp(engine::KeyCode::Escape)) return;
   if (!ModMenu::Ins || !OnTopOfStack()) return;
   if (escapeRoot_.get() == ModMenu::Ins && escapeFrame_ == engine::Time::frameCount()) return;
-  escapeRoot_ = ModMenu::Ins;
+  escapeRoot_ = engine::Ref(ModMenu::Ins);
   escapeFrame_ = engine::Time::frameCount();
   Close();
 }

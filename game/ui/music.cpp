@@ -10,8 +10,8 @@ namespace game {
 void Music::Awake() {
   instance = this;
   if (!audioSource) {
-    audioSource = GetComponent<engine::AudioSource>();
-    if (!audioSource) audioSource = gameObject()->AddComponent<engine::AudioSource>();
+    audioSource = engine::Ref(GetComponent<engine::AudioSource>());
+    if (!audioSource) audioSource = engine::Ref(gameObject()->AddComponent<engine::AudioSource>());
   }
   audioSource->SetLoop(true);
   if (musicClips.empty()) musicClips = {nullptr, Sound::LoadClip("MainMusic"), Sound::LoadClip("SpeedX2")};

@@ -84,8 +84,8 @@ engine::GameObject* BuildYesNo(engine::Transform* parent, const char* name, cons
   engine::RectTransform* panel = Frame(root, dialog, title, message);
   skin::TextButton("NoButton", panel, no, "ButtonGrey", {330, 140}, {-190, -kPanelSize.y / 2 + 120});
   skin::TextButton("YesButton", panel, yes, "ButtonGreen", {330, 140}, {190, -kPanelSize.y / 2 + 120});
-  dialog->title = panel->Find("Ribbon/Title")->gameObject();
-  dialog->message = panel->Find("Message")->gameObject();
+  dialog->title = engine::Ref(panel->Find("Ribbon/Title")->gameObject());
+  dialog->message = engine::Ref(panel->Find("Message")->gameObject());
   return root;
 }
 
@@ -95,8 +95,8 @@ engine::GameObject* BuildOk(engine::Transform* parent, const char* name, const s
   auto* dialog = root->AddComponent<OkDialog>();
   engine::RectTransform* panel = Frame(root, dialog, title, message);
   skin::TextButton("OkButton", panel, ok, "ButtonGreen", {380, 140}, {0, -kPanelSize.y / 2 + 120});
-  dialog->title = panel->Find("Ribbon/Title")->gameObject();
-  dialog->message = panel->Find("Message")->gameObject();
+  dialog->title = engine::Ref(panel->Find("Ribbon/Title")->gameObject());
+  dialog->message = engine::Ref(panel->Find("Message")->gameObject());
   return root;
 }
 

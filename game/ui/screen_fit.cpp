@@ -70,10 +70,10 @@ void ScreenFit::Fit() {
   lastSize = screen;
   engine::Log::Info("ScreenFit: " + std::to_string(wPx) + " x " + std::to_string(hPx));
 
-  Show(LeftEdge, false);
-  Show(RightEdge, false);
-  Show(TopEdge, false);
-  Show(BottomEdge, false);
+  Show(LeftEdge.get(), false);
+  Show(RightEdge.get(), false);
+  Show(TopEdge.get(), false);
+  Show(BottomEdge.get(), false);
 
   const float refW = Canvas->referenceResolution.x, refH = Canvas->referenceResolution.y;
   const float W = screen.x, H = screen.y;
@@ -86,8 +86,8 @@ void ScreenFit::Fit() {
       float bar = std::ceil((v.y - T * v.x) * 0.5f);
       TopEdge->SetSizeWithCurrentAnchors(1, bar);
       BottomEdge->SetSizeWithCurrentAnchors(1, bar);
-      Show(TopEdge, true);
-      Show(BottomEdge, true);
+      Show(TopEdge.get(), true);
+      Show(BottomEdge.get(), true);
       area = {v.x, T * v.x};
     } else {
       area = v;
@@ -99,8 +99,8 @@ void ScreenFit::Fit() {
       float bar = std::ceil((v.x - v.y / G) * 0.5f);
       LeftEdge->SetSizeWithCurrentAnchors(0, bar);
       RightEdge->SetSizeWithCurrentAnchors(0, bar);
-      Show(LeftEdge, true);
-      Show(RightEdge, true);
+      Show(LeftEdge.get(), true);
+      Show(RightEdge.get(), true);
       area = {v.y / G, v.y};
     } else {
       area = v;
@@ -160,7 +160,7 @@ void ScreenFit::MakeEdges(engine::Transform* parent, engine::Color color) {
     rt->SetAnchoredPosition({0, 0});
     rt->gameObject()->AddComponent<engine::Image>()->color = color;
     rt->gameObject()->SetActive(false);
-    this->*e.slot = rt;
+    this->*e.slot = engine::Ref(rt);
   }
 }
 

@@ -34,9 +34,10 @@ engine::AudioClipPtr Sound::LoadClip(const std::string& name) {
 void Sound::Awake() {
   instance = this;
   auto sources = gameObject()->GetComponents<engine::AudioSource>();
-  if (!audioSource) audioSource = sources.size() > 0 ? sources[0] : gameObject()->AddComponent<engine::AudioSource>();
+  if (!audioSource)
+    audioSource = engine::Ref(sources.size() > 0 ? sources[0] : gameObject()->AddComponent<engine::AudioSource>());
   if (!loopAudioSource) {
-    loopAudioSource = sources.size() > 1 ? sources[1] : gameObject()->AddComponent<engine::AudioSource>();
+    loopAudioSource = engine::Ref(sources.size() > 1 ? sources[1] : gameObject()->AddComponent<engine::AudioSource>());
     loopAudioSource->SetLoop(true);
   }
   if (buttonClips.empty()) buttonClips.push_back(LoadClip("Button"));

@@ -5,7 +5,7 @@
 namespace game {
 
 void SpriteFrameAnim::Start() {
-  if (!spriteRender) spriteRender = GetComponent<engine::SpriteRenderer>();
+  if (!spriteRender) spriteRender = engine::Ref(GetComponent<engine::SpriteRenderer>());
   if (play_onload && sprite_frames.size() >= 2) Play(is_loop);
 }
 

@@ -18,7 +18,7 @@ std::string TimeLabel::Now() {
 }
 
 void TimeLabel::Awake() {
-  if (!timeLabel) timeLabel = GetComponent<engine::Text>();
+  if (!timeLabel) timeLabel = engine::Ref(GetComponent<engine::Text>());
   if (!timeLabel) {
     engine::Log::Error("TimeLabel组件必须挂在在Text上");
     gameObject()->SetActive(false);

@@ -45,8 +45,8 @@ TweenTransform* TweenTransform::Begin(engine::GameObject* go, float duration, en
   auto* comp = go->GetComponent<TweenTransform>();
   if (!comp) comp = go->AddComponent<TweenTransform>();
   comp->PrepareBegin(duration);
-  comp->from = from;
-  comp->to = to;
+  comp->from = engine::Ref(from);
+  comp->to = engine::Ref(to);
   comp->haveStart_ = false;
   if (duration <= 0) {
     comp->Sample(1, true);

@@ -68,7 +68,7 @@ UIGroupPtr UIStack::MakeGroup(const std::vector<engine::Prefab>& templates) {
     engine::GameObject* container = engine::CreateUIObject("Group", transform());
     if (auto* rect = dynamic_cast<engine::RectTransform*>(container->transform())) rect->Stretch();
     container->AddComponent<engine::FocusScope>();  // the group keeps the remote's focus while on top
-    group->gameObject = container;
+    group->gameObject = engine::Ref(container);
   }
   for (const engine::Prefab& templ : templates) {
     engine::GameObject* ins = Spawn(templ);
@@ -80,9 +80,9 @@ UIGroupPtr UIStack::MakeGroup(const std::vector<engine::Prefab>& templates) {
     if (group->gameObject) ins->transform()->SetParent(group->gameObject->transform(), true);
     UIItem item;
     item.Template = templ;
-    item.Instance = ins;
+    item.Instance = engine::Ref(ins);
     for (IUIStackBehaviour* b : ins->GetComponents<IUIStackBehaviour>())
-      item.UiStackBehaviours.push_back({dynamic_cast<engine::Component*>(b), b});
+      item.UiStackBehaviours.push_back({engine::Ref(dynamic_cast<engine::Component*>(b)), b});
     group->items.push_back(std::move(item));
   }
   OnUIGroupCreated(*group);

@@ -189,7 +189,7 @@ TEST_F(HomeRules, MergeUnlockingALevelLightsTheShopDotUntilTheShopOpens) {
   OpenWith("{\"listPlanes\":[{\"level\":6,\"flying\":false,\"parkingIndex\":0},{\"level\":6,\"flying\":false,"
            "\"parkingIndex\":1}],\"listBoxes\":[]}",
            4);
-  engine::GameObject* dot = HomeController::Ins->redPoint;  // inactive: Find does not see it
+  engine::GameObject* dot = HomeController::Ins->redPoint.get();  // inactive: Find does not see it
   ASSERT_NE(dot, nullptr);
   EXPECT_FALSE(dot->activeSelf());
   Drag(PixelOfWorld(SlotAt(1)), PixelOfWorld(SlotAt(0)));

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/animation/animator.h"
 #include "engine/device.h"
 #include "engine/input/input.h"
-#include "engine/animation/animator.h"
 #include "engine/input/input_module.h"
 #include "engine/prefs_store.h"
 #include "engine/screen.h"
@@ -24,13 +24,13 @@
 #include "game/economy/currency_controller.h"
 #include "game/economy/game_data.h"
 #include "game/field/home_controller.h"
+#include "game/field/language_switch_hooks.h"
 #include "game/field/parking_manager.h"
 #include "game/field/parking_place.h"
 #include "game/field/plane.h"
 #include "game/foundation/c_utils.h"
 #include "game/foundation/utils.h"
 #include "game/localization/language_startup.h"
-#include "game/localization/language_switch_hooks.h"
 #include "game/localization/localized_dict.h"
 #include "game/localization/localized_util.h"
 #include "game/ui/common_tip.h"

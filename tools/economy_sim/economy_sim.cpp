@@ -22,7 +22,7 @@
 #include "engine/resources.h"
 #include "game/economy/coin_format.h"
 #include "game/economy/const.h"
-#include "game/economy/level_up_bonus.h"
+#include "game/economy/level_bonus.h"
 #include "game/economy/plane_catalogue.h"
 #include "game/economy/player_level.h"
 #include "game/economy/pricing.h"
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
           pass = std::min<long long>(pass * 2, INT32_MAX);  // the game's threshold stops at the largest int
           ++playerLevel;
           playerAt[playerLevel] = t;
-          game::LevelReward r = game::LevelUpBonus::RewardFor(playerLevel);
+          game::LevelReward r = game::LevelBonus::RewardFor(playerLevel);
           if (r.addPark && slots < 12) ++slots;
           rubies += r.rubies;
           coins += r.coins.ToDouble();

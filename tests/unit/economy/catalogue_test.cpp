@@ -8,14 +8,13 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "game/economy/plane_catalogue.h"
-#include "game/economy/pricing.h"
+#include "game/ui/interstitial.h"
 
 namespace {
 
 using game::CatalogueError;
 using game::GameData;
 using game::PlaneCatalogue;
-using game::Pricing;
 using game::Utils;
 using platform::Decimal;
 
@@ -160,7 +159,7 @@ TEST_F(GameDataTest, InterstitialCap) {
   std::string pattern;
   for (int i = 0; i < 4; ++i) {
     size_t before = shown.size();
-    Pricing::ShowInter("merge", [&] { ++started; }, [&] { ++finished; });
+    game::Interstitial::Show("merge", [&] { ++started; }, [&] { ++finished; });
     pattern += shown.size() > before ? 'S' : '-';
   }
   EXPECT_EQ(pattern, "-S-S");
@@ -178,8 +177,8 @@ TEST_F(GameDataTest, InterstitialCap) {
   game::Client::Ins()->Config->OnConfigInited(game::JObject::Parse("{}"));
   EXPECT_FALSE(GameData::IsChannelAd);
   shown.clear();
-  Pricing::ShowInter("merge");
-  Pricing::ShowInter("merge");
+  game::Interstitial::Show("merge");
+  game::Interstitial::Show("merge");
   EXPECT_EQ(shown.size(), 2u);
 }
 

@@ -2,13 +2,13 @@
 
 #include "economy_fixture.h"
 #include "engine/ui/rect_transform.h"
-#include "game/economy/level_up_bonus.h"
+#include "game/economy/level_bonus.h"
 #include "game/economy/player_level.h"
 
 namespace {
 
 using game::CurrencyController;
-using game::LevelUpBonus;
+using game::LevelBonus;
 using game::PlayerLevel;
 using game::Utils;
 using platform::Decimal;
@@ -19,19 +19,19 @@ class Level : public econ_test::Economy {
     Economy::SetUp();
     if (!harness) harness = std::make_unique<engine::TestHarness>();
     PlayerLevel::showBonusWhenIdle = [this](int32_t level) { requested.push_back(level); };
-    LevelUpBonus::addSlots = [this] { ++slotsAdded; };
+    LevelBonus::addSlots = [this] { ++slotsAdded; };
   }
   void TearDown() override {
     PlayerLevel::showBonusWhenIdle = nullptr;
-    LevelUpBonus::addSlots = nullptr;
+    LevelBonus::addSlots = nullptr;
     Economy::TearDown();
   }
   // The home screen's level component with its bar, started.
   PlayerLevel* Make() {
     engine::GameObject* go = engine::GameObject::Create("PlayerLevel");
     auto* level = go->AddComponent<PlayerLevel>();
-    level->levelProgress = static_cast<engine::RectTransform*>(
-        engine::GameObject::CreateWith<engine::RectTransform>("Bar", go->transform())->transform());
+    level->levelProgress = engine::Ref(static_cast<engine::RectTransform*>(
+        engine::GameObject::CreateWith<engine::RectTransform>("Bar", go->transform())->transform()));
     harness->Step();
     return level;
   }
@@ -96,7 +96,7 @@ TEST_F(Level, RewardsByLevel) {
       {89, "79228162514264337593543950335", 0, false},  {201, "79228162514264337593543950335", 0, false},
   };
   for (const auto& c : cases) {
-    game::LevelReward r = LevelUpBonus::RewardFor(c.level);
+    game::LevelReward r = LevelBonus::RewardFor(c.level);
     EXPECT_EQ(r.coins, Decimal::Parse(c.coins)) << "level " << c.level;
     EXPECT_EQ(r.rubies, c.rubies) << "level " << c.level;
     EXPECT_EQ(r.addPark, c.slot) << "level " << c.level;
@@ -104,13 +104,13 @@ TEST_F(Level, RewardsByLevel) {
 }
 
 TEST_F(Level, BonusPaysOnceAndGrowsTheFieldToTwelve) {
-  for (int level = 2; level <= 25; ++level) LevelUpBonus::Grant(level);
+  for (int level = 2; level <= 25; ++level) LevelBonus::Grant(level);
   EXPECT_EQ(slotsAdded, 8);
   EXPECT_EQ(Utils::GetNumOfPlaces(), 12);
   EXPECT_EQ(CurrencyController::GetRuby(), 50 * 11);  // 4, 6, … 24
   // Level 4: the ruby change and the level event.
   events.clear();
-  LevelUpBonus::Grant(4);
+  LevelBonus::Grant(4);
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].first, "钻石");
   EXPECT_EQ(events[0].second[0].first, "获得钻石");
@@ -137,9 +137,9 @@ TEST_F(Level, OwedBonusOpensAtTheNextStart) {
   l = Make();
   EXPECT_EQ(requested, (std::vector<int32_t>{2, 3}));
   Decimal coins = CurrencyController::GetTotalCoin();
-  LevelUpBonus::Grant(2);
+  LevelBonus::Grant(2);
   EXPECT_EQ(PlayerLevel::PendingBonusLevel(), 3);
-  LevelUpBonus::Grant(3);
+  LevelBonus::Grant(3);
   EXPECT_EQ(PlayerLevel::PendingBonusLevel(), 0);
   EXPECT_EQ(CurrencyController::GetTotalCoin(), coins + 5000);
   EXPECT_EQ(Utils::GetNumOfPlaces(), 6);

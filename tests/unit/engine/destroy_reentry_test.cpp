@@ -44,8 +44,8 @@ TEST_F(DestroyReentryTest, ADestroyQueuedWhileASceneUnloadsIsForgottenWithTheObj
   engine::SceneManager::Register("ReentryA", [] {
     GameObject* first = GameObject::Create("First");
     GameObject* second = GameObject::Create("Second");
-    other = second;
-    otherPart = second->AddComponent<Plain>();
+    other = engine::Ref(second);
+    otherPart = engine::Ref(second->AddComponent<Plain>());
     first->AddComponent<Hooked>()->onDestroy = [](Hooked*) {
       engine::Destroy(otherPart.get());
       engine::Destroy(other.get());
@@ -66,7 +66,7 @@ TEST_F(DestroyReentryTest, ObjectsMadeWhileASceneUnloadsGoWithIt) {
   static Ref<GameObject> leftover;
   engine::SceneManager::Register("SpawnOnUnload", [] {
     GameObject::Create("Spawner")->AddComponent<Hooked>()->onDestroy = [](Hooked*) {
-      leftover = GameObject::Create("Leftover");
+      leftover = engine::Ref(GameObject::Create("Leftover"));
       leftover->AddComponent<Plain>();
     };
   });
@@ -87,10 +87,10 @@ TEST_F(DestroyReentryTest, ComponentsAndChildrenAddedByTeardownCallbacksDieWithT
   Ref<GameObject> spark;
   Ref<Hooked> sparkPart;
   kid->AddComponent<Hooked>()->onDestroy = [&](Hooked* self) {
-    added = self->gameObject()->AddComponent<Plain>();
+    added = engine::Ref(self->gameObject()->AddComponent<Plain>());
     for (int i = 0; i < 8; ++i) self->gameObject()->AddComponent<Plain>();  // grows the list
-    spark = GameObject::Create("Spark", self->transform()->parent());
-    sparkPart = spark->AddComponent<Hooked>();
+    spark = engine::Ref(GameObject::Create("Spark", self->transform()->parent()));
+    sparkPart = engine::Ref(spark->AddComponent<Hooked>());
   };
   Ref<GameObject> rg(g);
   h.Step();

@@ -175,7 +175,7 @@ TEST_F(Focus, AListLongerThanItsViewScrollsToTheFocusedRow) {
   list->rowHeight = 180;
   list->spacing = 20;
   GameObject* content = CreateUIObject("Content", view->transform());
-  list->content = static_cast<RectTransform*>(content->transform());
+  list->content = engine::Ref(static_cast<RectTransform*>(content->transform()));
   std::vector<int> rowOf;  // by cell
   list->SetDataSource({[] { return 30; },
                        [&](RectTransform* parent) {

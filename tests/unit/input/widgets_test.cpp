@@ -16,7 +16,7 @@ TEST_F(InputWorld, RecyclingListReusesCellsAndScrollsExactlyToARow) {
   list->rowHeight = 180;
   list->spacing = 20;
   GameObject* content = CreateUIObject("Content", view->transform());
-  list->content = static_cast<RectTransform*>(content->transform());
+  list->content = engine::Ref(static_cast<RectTransform*>(content->transform()));
   int created = 0;
   std::vector<int> boundRows;
   list->SetDataSource({[] { return 40; },
@@ -91,7 +91,7 @@ TEST_F(InputWorld, PasswordFieldTypesMasksAndEnds) {
   field->contentType = InputField::ContentType::Password;
   field->characterLimit = 6;
   GameObject* label = CreateUIObject("Text", bg->transform());
-  field->textComponent = label->AddComponent<Text>();
+  field->textComponent = engine::Ref(label->AddComponent<Text>());
   std::string ended;
   field->onEndEdit.AddListener([&](const std::string& t) { ended = t; });
   h.Step();

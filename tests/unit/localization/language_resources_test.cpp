@@ -94,7 +94,7 @@ TEST_F(L10nTest, LocalizingComponentsActWhenTheirObjectIsBuilt) {
     hidden->SetActive(true);
     auto* t = other->AddComponent<game::ShowByLang>();
     t->langs = {LanguageEnum::en};
-    t->Targets = {hidden};
+    t->Targets = {engine::Ref(hidden)};
 
     flag = engine::CreateUIObject("Flag");
     flag->AddComponent<engine::Image>();

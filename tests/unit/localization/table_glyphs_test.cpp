@@ -9,8 +9,8 @@
 
 #include "engine/render/font.h"
 #include "game/foundation/jobject.h"
+#include "game/localization/language_choices.h"
 #include "game/localization/localized_util.h"
-#include "game/localization/settings_page.h"
 #include "game/localization/text_font_reassign.h"
 
 namespace {

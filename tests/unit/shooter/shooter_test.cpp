@@ -219,7 +219,7 @@ class Registry : public Shooter {
     engine::BuildScope scope;
     engine::GameObject* g = engine::GameObject::Create("Plane");
     engine::GameObject* beam = engine::GameObject::Create("Laser", g->transform());
-    laser = beam->AddComponent<Laser>();
+    laser = engine::Ref(beam->AddComponent<Laser>());
     WeaponList line{WeaponType::Line, {}}, lasers{WeaponType::Laser, {}}, spare{WeaponType::Line, {}};
     for (int32_t level : {1, 2, 3}) {
       auto* w = g->AddComponent<FireSingleLine>();
@@ -384,7 +384,7 @@ TEST_F(Shooter, TheLaserHurtsEveryEnemyInsideEachFifthOfASecond) {
     engine::GameObject* g = engine::GameObject::Create("Laser");
     g->transform()->SetPosition({0, -2, 0});
     laser = g->AddComponent<Laser>();
-    laser->area = g->AddComponent<engine::BoxCollider2D>();
+    laser->area = engine::Ref(g->AddComponent<engine::BoxCollider2D>());
     laser->area->isTrigger = true;
     laser->SetWidth(1);
     laser->Power = 4;

@@ -35,13 +35,13 @@ class ScreenFitTest : public ::testing::Test {
     right->SetAnchors({1, 0}, {1, 1});
     safe = static_cast<RectTransform*>(engine::CreateUIObject("SafeArea", gameArea)->transform());
     fit = root->AddComponent<game::ScreenFit>();
-    fit->Canvas = canvas;
-    fit->GameArea = gameArea;
-    fit->TopEdge = top;
-    fit->BottomEdge = bottom;
-    fit->LeftEdge = left;
-    fit->RightEdge = right;
-    fit->SafeArea = safe;
+    fit->Canvas = engine::Ref(canvas);
+    fit->GameArea = engine::Ref(gameArea);
+    fit->TopEdge = engine::Ref(top);
+    fit->BottomEdge = engine::Ref(bottom);
+    fit->LeftEdge = engine::Ref(left);
+    fit->RightEdge = engine::Ref(right);
+    fit->SafeArea = engine::Ref(safe);
   }
   void TearDown() override {
     engine::World::Get().Reset();

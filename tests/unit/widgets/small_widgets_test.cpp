@@ -41,8 +41,8 @@ TEST_F(SmallWidgetsTest, ToggleButtonsFlipTheStoredSwitches) {
   auto* go = engine::CreateUIObject("MusicButton");
   auto* button = go->AddComponent<engine::Button>();
   auto* toggle = go->AddComponent<game::MusicButton>();
-  toggle->activeObj = engine::CreateUIObject("On", go->transform());
-  toggle->unActiveObj = engine::CreateUIObject("Off", go->transform());
+  toggle->activeObj = engine::Ref(engine::CreateUIObject("On", go->transform()));
+  toggle->unActiveObj = engine::Ref(engine::CreateUIObject("Off", go->transform()));
   h.Step(0.01f);
   EXPECT_FALSE(toggle->_isOn) << "reads the stored switch";
   EXPECT_FALSE(toggle->activeObj->activeSelf());

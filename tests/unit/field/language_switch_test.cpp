@@ -4,15 +4,15 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/client/encrypted_prefs.h"
+#include "game/field/lang_item.h"
+#include "game/field/language_switch_hooks.h"
 #include "game/localization/l_string.h"
-#include "game/localization/lang_item.h"
-#include "game/localization/language_switch_hooks.h"
 #include "game/localization/localized_util.h"
 #include "game/localization/text_font_reassign.h"
 #include "game/localization/text_localized_helper.h"
 #include "game/ui/mod_menu.h"
-#include "l10n_fixture.h"
 #include "tests/support/client_support.h"
+#include "tests/unit/localization/l10n_fixture.h"
 
 using game::LanguageEnum;
 using game::LanguageSwitchHooks;
@@ -30,7 +30,7 @@ engine::GameObject* BuildBaseUI(engine::Transform* parent) {
     engine::GameObject* entry = engine::CreateUIObject(name, root->transform());
     auto* item = entry->AddComponent<game::LangItem>();
     item->langEnum = lang;
-    item->tick = engine::CreateUIObject("Tick", entry->transform());
+    item->tick = engine::Ref(engine::CreateUIObject("Tick", entry->transform()));
   }
   return root;
 }
@@ -54,7 +54,7 @@ class LanguageSwitchTest : public L10nTest {
     game::LString::Load_ClientScriptText();
     menu = game::ModMenu::Create();
     menu->Cover({"UI/BaseUI"});
-    dialog = menu->Overlay({"UI/L10nTestDialog"})->items[0].Instance.get();
+    dialog = engine::Ref(menu->Overlay({"UI/L10nTestDialog"})->items[0].Instance.get());
     client.Start();  // the banner is the ads module's
     harness.Step();  // the entries start
   }

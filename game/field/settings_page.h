@@ -6,25 +6,13 @@
 //   LangEn, LangFr, LangVi, LangZh, LangZht      LangItem entries (child "Tick")
 #pragma once
 
-#include <span>
-#include <string>
-
-#include "game/localization/localization.h"
+#include "game/localization/language_choices.h"
 
 namespace engine {
 class RectTransform;
 }
 
 namespace game {
-
-struct LanguageChoice {
-  LanguageEnum lang;
-  const char* objectName;  // the entry's object
-  const char* label;       // the language's own name, the same in every language
-};
-
-// The languages of the list, in the order shown.
-std::span<const LanguageChoice> LanguageChoices();
 
 // Fills `page` (920 × 1040 design units, centred) with the switches and the language list.
 void BuildSettingsPage(engine::RectTransform* page);

@@ -1,6 +1,6 @@
-#include "game/localization/settings_page.h"
+#include "game/field/settings_page.h"
 
-#include <array>
+#include <string>
 
 #include "engine/render/font.h"
 #include "engine/ui/button.h"
@@ -11,21 +11,13 @@
 #include "game/client/zephra_login.h"
 #include "game/client/zephra_ui.h"
 #include "game/field/career_dialog.h"
-#include "game/localization/lang_item.h"
+#include "game/field/lang_item.h"
 #include "game/localization/localized_util.h"
 #include "game/ui/audio_buttons.h"
 #include "game/ui/dialog_skin.h"
 
 namespace game {
 namespace {
-
-constexpr std::array<LanguageChoice, 5> kChoices{{
-    {LanguageEnum::en, "LangEn", "English"},
-    {LanguageEnum::fr, "LangFr", "Français"},
-    {LanguageEnum::vi, "LangVi", "Tiếng Việt"},
-    {LanguageEnum::zh, "LangZh", "简体中文"},
-    {LanguageEnum::zht, "LangZht", "繁體中文"},
-}};
 
 constexpr float kRowWidth = 860;
 constexpr float kIconX = -355, kToggleX = 280;
@@ -65,8 +57,8 @@ void SwitchRow(const std::string& name, engine::Transform* parent, MusicButton::
   engine::RectTransform* off = skin::Fill("Off", toggle);
   skin::Headline("Label", off, LocalizedUtil::t("SettingDialog_Off"), {210, 80}, {0, 4}, 48);
   Icon(off, iconOff, {72, 72}, iconPos);
-  button->activeObj = on->gameObject();
-  button->unActiveObj = off->gameObject();
+  button->activeObj = engine::Ref(on->gameObject());
+  button->unActiveObj = engine::Ref(off->gameObject());
 }
 
 void LanguageRow(const LanguageChoice& choice, engine::Transform* parent, float y) {
@@ -83,7 +75,7 @@ void LanguageRow(const LanguageChoice& choice, engine::Transform* parent, float 
   check->sprite = skin::UISprite("Checkmark");
   check->preserveAspect = true;
   check->raycastTarget = false;
-  item->tick = tick->gameObject();
+  item->tick = engine::Ref(tick->gameObject());
 }
 
 // The logged-in name, or the button's call to log in.
@@ -100,7 +92,7 @@ void AccountRow(engine::Transform* parent, float y) {
   skin::Label("Caption", row, LocalizedUtil::t("Settings_Account"), {260, 80}, {-280, 0}, 46, skin::kInk,
               engine::TextAnchor::MiddleLeft);
   engine::Button* button = skin::TextButton("AccountButton", row, AccountText(), "ButtonBlue", {470, 104}, {165, 0});
-  engine::Ref<engine::Text> label = button->GetComponentInChildren<engine::Text>();
+  engine::Ref<engine::Text> label(button->GetComponentInChildren<engine::Text>());
   button->onClick.AddListener([label] {
     std::string appID = Client::Ins() && Client::Ins()->Config ? Client::Ins()->Config->VintraAppID : std::string();
     ZephraUI::Show(appID, [label](JObjectPtr result) {
@@ -114,8 +106,6 @@ CareerTabRegistration settingTab{"SettingTab", "CareerDialog_Setting", BuildSett
 
 }  // namespace
 
-std::span<const LanguageChoice> LanguageChoices() { return kChoices; }
-
 void BuildSettingsPage(engine::RectTransform* page) {
   SwitchRow("Sound", page, MusicButton::MusicType::Sound, "IconSoundOn", "IconSoundOff", "SettingDialog_Sound", 440);
   SwitchRow("Music", page, MusicButton::MusicType::Music, "IconMusicOn", "IconMusicOff", "SettingDialog_Music", 296);
@@ -124,7 +114,7 @@ void BuildSettingsPage(engine::RectTransform* page) {
   skin::Headline("LanguageCaption", page, LocalizedUtil::t("SettingDialog_Language"), {kRowWidth - 40, 70}, {0, 46}, 46)
       ->alignment = engine::TextAnchor::MiddleLeft;
   float y = -46;
-  for (const LanguageChoice& choice : kChoices) {
+  for (const LanguageChoice& choice : LanguageChoices()) {
     LanguageRow(choice, page, y);
     y -= 106;
   }

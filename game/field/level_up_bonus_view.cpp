@@ -7,7 +7,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/economy/coin_format.h"
-#include "game/economy/level_up_bonus.h"
+#include "game/field/level_up_bonus.h"
 #include "game/foundation/utils.h"
 #include "game/localization/localized_util.h"
 #include "game/ui/dialog_skin.h"
@@ -45,18 +45,19 @@ engine::GameObject* BuildLevelUpBonus(engine::Transform* parent) {
   // The new level inside a star with a glow behind.
   Icon("Glow", panel, "RayBurst", {620, 620}, {0, 190});
   Icon("Star", panel, "Star", {320, 320}, {0, 200});
-  dialog->levelTxt = skin::Headline("LevelText", panel, "2", {220, 140}, {0, 190}, 110);
+  dialog->levelTxt = engine::Ref(skin::Headline("LevelText", panel, "2", {220, 140}, {0, 190}, 110));
 
   engine::Text* coin = nullptr;
   engine::Text* ruby = nullptr;
   engine::Text* park = nullptr;
   engine::Text* runway = nullptr;
-  dialog->coinItem = Item("CoinItem", panel, "Coin", CoinFormat::FormatCoin(platform::Decimal(1000)), {0, -60}, &coin);
-  dialog->rubyItem = Item("RubyItem", panel, "Ruby", "50", {0, -60}, &ruby);
-  dialog->coinTxt = coin;
-  dialog->rubyTxt = ruby;
-  dialog->parkItem = Item("ParkItem", panel, "ParkingSlot", "+1", {-200, -220}, &park);
-  dialog->airlineItem = Item("AirlineItem", panel, "RunSlotEmpty", "+1", {200, -220}, &runway);
+  dialog->coinItem =
+      engine::Ref(Item("CoinItem", panel, "Coin", CoinFormat::FormatCoin(platform::Decimal(1000)), {0, -60}, &coin));
+  dialog->rubyItem = engine::Ref(Item("RubyItem", panel, "Ruby", "50", {0, -60}, &ruby));
+  dialog->coinTxt = engine::Ref(coin);
+  dialog->rubyTxt = engine::Ref(ruby);
+  dialog->parkItem = engine::Ref(Item("ParkItem", panel, "ParkingSlot", "+1", {-200, -220}, &park));
+  dialog->airlineItem = engine::Ref(Item("AirlineItem", panel, "RunSlotEmpty", "+1", {200, -220}, &runway));
   for (engine::Text* t : {park, runway}) {
     t->fontSize = t->maxSize = 64;
     t->rectTransform()->SetAnchoredPosition({20, 0});

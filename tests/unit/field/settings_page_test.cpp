@@ -5,14 +5,14 @@
 #include "engine/test_harness.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "game/field/lang_item.h"
+#include "game/field/settings_page.h"
 #include "game/foundation/pref_store.h"
 #include "game/localization/l_string.h"
-#include "game/localization/lang_item.h"
-#include "game/localization/settings_page.h"
 #include "game/ui/audio_buttons.h"
 #include "game/ui/music.h"
 #include "game/ui/sound.h"
-#include "l10n_fixture.h"
+#include "tests/unit/localization/l10n_fixture.h"
 
 using game::LanguageEnum;
 

@@ -1,31 +1,20 @@
-#include "game/economy/level_up_bonus.h"
+#include "game/economy/level_bonus.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
-#include "engine/log.h"
-#include "engine/prefs_store.h"
-#include "engine/ui/text.h"
 #include "game/client/stat_event.h"
-#include "game/economy/coin_format.h"
 #include "game/economy/const.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/player_level.h"
 #include "game/foundation/pref_store.h"
 #include "game/foundation/utils.h"
-#include "game/localization/localized_util.h"
-#include "game/ui/common_tip.h"
-#include "game/ui/mod_menu.h"
-#include "game/ui/sound.h"
 
 namespace game {
 
-void LevelUpBonus::Show(int32_t level) {
-  if (ModMenu::Ins) ModMenu::Ins->Overlay({"UI/AlphaBG", kTemplate}, {level});
-}
-
-LevelReward LevelUpBonus::RewardFor(int32_t level) {
+LevelReward LevelBonus::RewardFor(int32_t level) {
   LevelReward r;
   r.addPark = Const::IsAddParkLevel(level);
   if (level == 2) {
@@ -47,7 +36,7 @@ LevelReward LevelUpBonus::RewardFor(int32_t level) {
   return r;
 }
 
-LevelReward LevelUpBonus::Grant(int32_t level) {
+LevelReward LevelBonus::Grant(int32_t level) {
   LevelReward r = RewardFor(level);
   // The level's slot, unless the field already has every slot the level gives.
   bool addSlot = r.addPark && Utils::GetNumOfPlaces() < std::min(kMaxPlaces, Utils::SlotsFor(level));
@@ -63,34 +52,6 @@ LevelReward LevelUpBonus::Grant(int32_t level) {
   if (addSlot && addSlots) addSlots();
   StatEvent::PlayerLevel.Trigger({{"等级", std::to_string(level)}});
   return r;
-}
-
-void LevelUpBonus::OnUIShowArgs(int32_t newLevel) {
-  if (Sound::instance) Sound::instance->Play(Sound::Others::LevelUp, 1);
-  if (levelTxt) levelTxt->SetText(std::to_string(newLevel));
-  LevelReward r = RewardFor(newLevel);
-  _addPark = r.addPark;
-  _addRuby = r.rubies > 0;
-  _value = r.coins;
-  if (parkItem) parkItem->SetActive(_addPark);
-  if (airlineItem) airlineItem->SetActive(_addPark);
-  if (_addRuby) {
-    if (rubyTxt) rubyTxt->SetText(std::to_string(r.rubies));
-  } else if (r.writeCoinText) {
-    CoinFormat::FormatCoin(coinTxt.get(), _value, 2, {}, false);
-  }
-  if (rubyItem) rubyItem->SetActive(_addRuby);
-  if (coinItem) coinItem->SetActive(!_addRuby);
-  try {
-    Grant(newLevel);
-  } catch (const engine::PrefsError& e) {
-    engine::Log::Error("The bonus of level " + std::to_string(newLevel) + " is not saved and stays owed: " + e.what());
-    CommonTip::Show(LocalizedUtil::t("SaveFailed"));
-  }
-}
-
-void LevelUpBonus::ClaimClick() {
-  if (ModMenu::Ins) ModMenu::Ins->Back(true);
 }
 
 }  // namespace game

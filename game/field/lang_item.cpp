@@ -1,10 +1,10 @@
-#include "game/localization/lang_item.h"
+#include "game/field/lang_item.h"
 
 #include "engine/log.h"
 #include "game/client/client.h"
 #include "game/client/encrypted_prefs.h"
+#include "game/field/language_switch_hooks.h"
 #include "game/localization/l_string.h"
-#include "game/localization/language_switch_hooks.h"
 #include "game/localization/localized_dict.h"
 #include "game/localization/localized_util.h"
 #include "game/localization/text_font_reassign.h"
