@@ -12,6 +12,7 @@
 #include "game/localization/localized_util.h"
 #include "game/ui/common_tip.h"
 #include "game/ui/wait_tip.h"
+#include "platform/url_encode.h"
 
 namespace game {
 
@@ -81,21 +82,6 @@ void Post(const char* path, HttpManager::Form form, ZephraLogin::Callback cb) {
   });
 }
 
-std::string Encode(const std::string& v) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : v) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 void ZephraLogin::SetAppID(const std::string& appID) { S().appID = appID; }
@@ -155,7 +141,7 @@ std::string ZephraLogin::UserCenterURL() {
   data->Add("token", JToken::Create(S().token));
   data->Add("username", JToken::Create(Username()));
   data->Add("redirect", JToken::Create(false));
-  return base + "?data=" + Encode(data->ToString());
+  return base + "?data=" + platform::UrlEncode(data->ToString());
 }
 
 void ZephraLogin::OpenUserCenter() {

@@ -12,6 +12,7 @@
 #include "game/foundation/jvalue.h"
 #include "game/foundation/pref_store.h"
 #include "game/foundation/time_util.h"
+#include "platform/url_encode.h"
 #include "platform/uuid.h"
 
 namespace game {
@@ -180,21 +181,6 @@ void SendLogs() {
 // The service can be reached: the game has a services address and the last report did not just fail.
 bool Reachable() { return ServiceUrls::Online() && engine::Time::realtimeSinceStartup() >= S().retryAt; }
 
-std::string Encode(const std::string& v) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : v) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 void ConfigEvent::Invoke(const JObjectPtr& config) const {
@@ -298,8 +284,8 @@ std::string OrvaneCenter::FeedBackURL() {
   std::string base = ServiceUrls::Http("/feedback");
   if (base.empty()) return base;
   const auto& app = S().appConfig;
-  return base + "?appId=" + Encode(app ? app->AppID() : "") + "&udid=" + Encode(app ? app->UDID() : "") +
-         "&uid=" + Encode(S().curUid);
+  return base + "?appId=" + platform::UrlEncode(app ? app->AppID() : "") +
+         "&udid=" + platform::UrlEncode(app ? app->UDID() : "") + "&uid=" + platform::UrlEncode(S().curUid);
 }
 
 JObjectPtr OrvaneCenter::Config() { return S().config; }

@@ -6,7 +6,7 @@
 #include "engine/log.h"
 #include "engine/test_harness.h"
 #include "game/client/http_manager.h"
-#include "tests/unit/widgets/loopback_server.h"
+#include "tests/support/loopback_server.h"
 #include "platform/http/http_client.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include "game/foundation/utils.h"
 #include "game/ui/common_tip.h"
 #include "tests/unit/dialog/dialog_fixture.h"
-#include "tests/unit/widgets/loopback_server.h"
+#include "tests/support/loopback_server.h"
 
 namespace dialog_test {
 namespace {

@@ -15,7 +15,7 @@
 #include "game/foundation/pref_store.h"
 #include "game/foundation/utils.h"
 #include "game/online/orvane_center.h"
-#include "loopback_server.h"
+#include "tests/support/loopback_server.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "../widgets/loopback_server.h"
+#include "tests/support/loopback_server.h"
 #include "engine/device.h"
 #include "engine/log.h"
 #include "engine/resources.h"

@@ -12,7 +12,7 @@
 #include "game/foundation/json.h"
 #include "game/ui/atlas.h"
 #include "game/ui/avatar_manager.h"
-#include "loopback_server.h"
+#include "tests/support/loopback_server.h"
 
 namespace {
 
