@@ -1,6 +1,7 @@
 // Scenes: built by registered builders; loading takes effect at the end of the frame.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -14,6 +15,8 @@ class Scene {
  public:
   explicit Scene(std::string name) : name_(std::move(name)) {}
   const std::string& name() const { return name_; }
+  // Unique for the process: a scene loaded later may reuse an unloaded scene's address, never its serial.
+  uint64_t serial() const { return serial_; }
   // The root objects in sibling order.
   const std::vector<GameObject*>& roots() const {
     if (holes_) Compact();
@@ -31,6 +34,8 @@ class Scene {
   void ClearRoots();
   void Compact() const;
   std::string name_;
+  uint64_t serial_ = nextSerial_++;
+  static inline uint64_t nextSerial_ = 1;
   mutable std::vector<GameObject*> roots_;
   mutable std::unordered_map<const GameObject*, size_t> slots_;  // where each root stands in roots_
   mutable size_t holes_ = 0;

@@ -5,6 +5,7 @@
 #include "game/client/defines.h"
 #include "game/client/zephra_login.h"
 #include "game/client/zephra_ui.h"
+#include "game/foundation/jarray.h"
 #include "game/foundation/jobject.h"
 
 namespace game {

@@ -101,7 +101,8 @@ ResManager* ResManager::Ins() {
 void ResManager::Awake() {
   ins_ = this;
   RefreshFiles();
-  lastScene_ = engine::SceneManager::ActiveScene();
+  engine::Scene* scene = engine::SceneManager::ActiveScene();
+  lastScene_ = scene ? scene->serial() : 0;
 }
 
 void ResManager::OnDestroy() {
@@ -110,8 +111,9 @@ void ResManager::OnDestroy() {
 
 void ResManager::Update() {
   engine::Scene* scene = engine::SceneManager::ActiveScene();
-  if (scene != lastScene_) {
-    lastScene_ = scene;
+  uint64_t serial = scene ? scene->serial() : 0;
+  if (serial != lastScene_) {
+    lastScene_ = serial;
     clearInFrames_ = 1;  // the frame after the load
     return;
   }

@@ -15,6 +15,7 @@
 // frame later.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -67,7 +68,7 @@ class ResManager : public engine::Component {
  private:
   static inline ResManager* ins_ = nullptr;
   std::unordered_map<std::string, std::optional<std::string>> textCache_;
-  engine::Scene* lastScene_ = nullptr;
+  uint64_t lastScene_ = 0;  // the serial of the scene seen last (0: none yet)
   int clearInFrames_ = -1;
 };
 

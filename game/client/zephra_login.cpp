@@ -7,6 +7,7 @@
 #include "game/client/http_manager.h"
 #include "game/client/qr_code_dialog.h"
 #include "game/client/service_urls.h"
+#include "game/foundation/jarray.h"
 #include "game/foundation/jobject.h"
 #include "game/localization/localized_util.h"
 #include "game/ui/common_tip.h"
