@@ -9,6 +9,7 @@
 #include "game/client/service_urls.h"
 #include "game/foundation/jarray.h"
 #include "game/foundation/jobject.h"
+#include "game/foundation/pref_store.h"
 #include "game/localization/localized_util.h"
 #include "game/ui/common_tip.h"
 #include "game/ui/wait_tip.h"
@@ -67,8 +68,14 @@ void Post(const char* path, HttpManager::Form form, ZephraLogin::Callback cb) {
         Tip(msg.empty() ? LocalizedUtil::t("Zephra_LoginFailed") : msg);
       } else {
         JObjectPtr data = (*body)["data"]->OptObject(std::make_shared<JObject>());
-        if (auto name = (*data)["username"]->GetString()) EncryptedPrefs::SetString(ZephraLogin::ZEPHRA_USERNAME, *name);
-        if (auto pwd = (*data)["password"]->GetString()) EncryptedPrefs::SetString(ZephraLogin::ZEPHRA_PASSWORD, *pwd);
+        try {
+          // The name and the password are kept as a pair, or not at all.
+          auto tx = PrefStore::Transaction();
+          if (auto name = (*data)["username"]->GetString()) EncryptedPrefs::SetString(ZephraLogin::ZEPHRA_USERNAME, *name);
+          if (auto pwd = (*data)["password"]->GetString()) EncryptedPrefs::SetString(ZephraLogin::ZEPHRA_PASSWORD, *pwd);
+        } catch (const std::exception& e) {
+          engine::Log::Error(std::string("[Zephra] the credentials are not stored: ") + e.what());
+        }
         S().openID = (*data)["open_id"]->OptString("");
         S().token = (*data)["token"]->OptString("");
         result = Result();

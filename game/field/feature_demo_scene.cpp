@@ -19,6 +19,7 @@
 #include "engine/scene.h"
 #include "engine/timer.h"
 #include "game/economy/currency_controller.h"
+#include "game/field/demo_field.h"
 #include "game/field/first_scene_controller.h"
 #include "game/field/free_upgrade.h"
 #include "game/field/gift_box.h"
@@ -38,30 +39,6 @@
 namespace game {
 namespace {
 
-// Eight slots with planes up to level 13, three of them flying; slot 7 is free.
-constexpr const char* kDemoField =
-    "{\"listPlanes\":[{\"level\":13,\"flying\":true,\"parkingIndex\":0},{\"level\":12,\"flying\":true,"
-    "\"parkingIndex\":1},{\"level\":11,\"flying\":false,\"parkingIndex\":2},{\"level\":11,\"flying\":false,"
-    "\"parkingIndex\":3},{\"level\":10,\"flying\":true,\"parkingIndex\":4},{\"level\":9,\"flying\":false,"
-    "\"parkingIndex\":5},{\"level\":8,\"flying\":false,\"parkingIndex\":6}],\"listBoxes\":[]}";
-
-void WriteMidGame(int32_t playerLevel) {
-  Utils::SetBuyedPlane(2);
-  Utils::SetMergedPlane();
-  Utils::SetRunnedPlane();
-  Utils::SetReturnedPlane();
-  Utils::SetPlayerLevel(playerLevel);
-  Utils::SetPassLevelPoint(10 << (playerLevel - 1));
-  Utils::SetXPPoint((10 << (playerLevel - 1)) / 3);
-  Utils::SetNumOfPlaces(8);
-  for (int32_t level = 2; level <= 13; ++level) Utils::SetUnlockedPlaneLevel(level);
-  Utils::SetUnlockedAirlineLevel(2);
-  CurrencyController::SetTotalCoin(platform::Decimal::Parse("12486000"));
-  CurrencyController::SetRuby(620);
-  PrefStore::SetString("saved_list_planes", kDemoField);
-  PrefStore::Save();
-}
-
 class FeatureDemoOpener : public engine::Component {
  public:
   std::string TypeName() const override { return "FeatureDemoOpener"; }
@@ -79,7 +56,7 @@ void Draws(std::vector<int32_t> draws) {
 }
 
 void Build(int32_t playerLevel, std::function<void()> before, std::function<void()> open) {
-  WriteMidGame(playerLevel);
+  WriteDemoMidGame(playerLevel, (10 << (playerLevel - 1)) / 3);
   if (before) before();
   FirstSceneController::BuildScene();
   auto* c = engine::GameObject::Create("FeatureDemoOpener")->AddComponent<FeatureDemoOpener>();

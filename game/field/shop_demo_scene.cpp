@@ -9,40 +9,14 @@
 #include "engine/object.h"
 #include "engine/scene.h"
 #include "engine/timer.h"
-#include "game/economy/currency_controller.h"
 #include "game/field/career_dialog.h"
+#include "game/field/demo_field.h"
 #include "game/field/merge_plane.h"
 #include "game/field/shop_dialog.h"
-#include "game/foundation/pref_store.h"
-#include "game/foundation/utils.h"
 #include "game/field/first_scene_controller.h"
 
 namespace game {
 namespace {
-
-// Eight slots with planes up to level 13, three of them flying.
-constexpr const char* kDemoField =
-    "{\"listPlanes\":[{\"level\":13,\"flying\":true,\"parkingIndex\":0},{\"level\":12,\"flying\":true,"
-    "\"parkingIndex\":1},{\"level\":11,\"flying\":false,\"parkingIndex\":2},{\"level\":11,\"flying\":false,"
-    "\"parkingIndex\":3},{\"level\":10,\"flying\":true,\"parkingIndex\":4},{\"level\":9,\"flying\":false,"
-    "\"parkingIndex\":5},{\"level\":8,\"flying\":false,\"parkingIndex\":6}],\"listBoxes\":[]}";
-
-void WriteMidGame() {
-  Utils::SetBuyedPlane(2);
-  Utils::SetMergedPlane();
-  Utils::SetRunnedPlane();
-  Utils::SetReturnedPlane();
-  Utils::SetPlayerLevel(7);
-  Utils::SetPassLevelPoint(640);
-  Utils::SetXPPoint(410);
-  Utils::SetNumOfPlaces(8);
-  for (int32_t level = 2; level <= 13; ++level) Utils::SetUnlockedPlaneLevel(level);
-  Utils::SetUnlockedAirlineLevel(2);
-  CurrencyController::SetTotalCoin(platform::Decimal::Parse("12486000"));
-  CurrencyController::SetRuby(620);
-  PrefStore::SetString("saved_list_planes", kDemoField);
-  PrefStore::Save();
-}
 
 class DemoOpener : public engine::Component {
  public:
@@ -50,7 +24,7 @@ class DemoOpener : public engine::Component {
 };
 
 void BuildDemo(void (*open)()) {
-  WriteMidGame();
+  WriteDemoMidGame(7, 410);
   FirstSceneController::BuildScene();
   engine::GameObject* opener = engine::GameObject::Create("DemoOpener");
   auto* c = opener->AddComponent<DemoOpener>();
