@@ -1,0 +1,55 @@
+# Libraries that see only what is below them.
+#
+# aero_layer(<target> FOLDER <folder> [FLAT] [DEPS <layer targets>...] [LIBS <other libraries>...]
+#            [EXCLUDE <regex>])
+#
+# Builds the .cpp files of <folder> (relative to the source root; with FLAT only the files directly in
+# it) into the static library <target>, and gives the library an include root of its own under the
+# build tree in which only <folder> appears, at its usual path ("engine/log.h", "game/core/json.h").
+# A library's users see its root and, through DEPS, the roots of everything it builds on, and nothing
+# else: including a header of a library that is not below is a compile error, and calling into one is
+# a link error.
+function(aero_layer target)
+  cmake_parse_arguments(A "FLAT" "FOLDER;EXCLUDE" "DEPS;LIBS" ${ARGN})
+  set(dir ${CMAKE_SOURCE_DIR}/${A_FOLDER})
+  if(A_FLAT)
+    file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+    file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
+  else()
+    file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  endif()
+  if(A_EXCLUDE)
+    list(FILTER srcs EXCLUDE REGEX "${A_EXCLUDE}")
+  endif()
+
+  set(root ${CMAKE_BINARY_DIR}/include/${target})
+  set(link ${root}/${A_FOLDER})
+  if(A_FLAT)
+    # The folder's own files only: its subfolders are libraries of their own.
+    file(REMOVE_RECURSE ${link})
+    file(MAKE_DIRECTORY ${link})
+    foreach(h ${headers})
+      get_filename_component(n ${h} NAME)
+      file(CREATE_LINK ${h} ${link}/${n} SYMBOLIC)
+    endforeach()
+  else()
+    get_filename_component(parent ${link} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    if(NOT IS_SYMLINK ${link})
+      file(REMOVE_RECURSE ${link})
+      file(CREATE_LINK ${dir} ${link} SYMBOLIC)
+    endif()
+  endif()
+
+  if(srcs)
+    add_library(${target} STATIC ${srcs})
+    target_include_directories(${target} PUBLIC ${root})
+    target_link_libraries(${target} PUBLIC ${A_DEPS} ${A_LIBS})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${root})
+    target_link_libraries(${target} INTERFACE ${A_DEPS} ${A_LIBS})
+  endif()
+  set_property(GLOBAL APPEND PROPERTY AERO_LAYERS ${target})
+  set_target_properties(${target} PROPERTIES AERO_FOLDER "${A_FOLDER}")
+endfunction()
