@@ -24,7 +24,7 @@
 
 #include "engine/log.h"
 #include "engine/test_harness.h"
-#include "game/online/ws_client.h"
+#include "game/rpc/ws_client.h"
 #include "platform/ws/ws_transport.h"
 #include "server/ws/rpc_peer.h"
 

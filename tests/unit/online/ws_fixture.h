@@ -26,7 +26,7 @@
 
 #include "engine/log.h"
 #include "engine/test_harness.h"
-#include "game/online/ws_client.h"
+#include "game/rpc/ws_client.h"
 #include "server/ws/rpc_peer.h"
 
 extern char** environ;

@@ -1,4 +1,4 @@
-#include "game/online/ws_client.h"
+#include "game/rpc/ws_client.h"
 
 #include <cmath>
 #include <exception>

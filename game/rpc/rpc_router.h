@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/online/rpc_req.h"
+#include "game/rpc/rpc_req.h"
 
 namespace game {
 

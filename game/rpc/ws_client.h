@@ -24,8 +24,8 @@
 #include <string>
 
 #include "engine/object.h"
-#include "game/online/rpc_req.h"
-#include "game/online/rpc_router.h"
+#include "game/rpc/rpc_req.h"
+#include "game/rpc/rpc_router.h"
 
 namespace platform {
 class WsConnection;

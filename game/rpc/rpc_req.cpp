@@ -1,4 +1,4 @@
-#include "game/online/rpc_req.h"
+#include "game/rpc/rpc_req.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/online/rpc_router.h"
+#include "game/rpc/rpc_router.h"
 
 #include <optional>
 #include <stdexcept>
