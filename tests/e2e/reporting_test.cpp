@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "engine/prefs_store.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "game/client/encrypted_prefs.h"
 #include "game/client/http_manager.h"
 #include "game/client/service_urls.h"

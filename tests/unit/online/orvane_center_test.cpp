@@ -7,7 +7,7 @@
 
 #include "engine/log.h"
 #include "engine/prefs_store.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "game/client/http_manager.h"
 #include "game/client/service_urls.h"
 #include "game/foundation/jarray.h"
