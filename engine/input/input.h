@@ -98,7 +98,7 @@ class Input {
   static void InjectDesignUp(Vec2 design);
 
   // The frame step (the input module calls it at the start of each frame): clears the frame's edges,
-  // takes in queued events and hands the pointer's on through pointerEvents().
+  // takes in queued events and hands the pointer events on through pointerEvents().
   static void BeginFrame();
   // Forgets every key, pointer state, queued event and listener (tests); onReset() tells the layers
   // that keep state of their own on input (routing, focus) to forget theirs.
