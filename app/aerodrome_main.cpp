@@ -12,7 +12,8 @@
 #include "engine/clock.h"
 #include "engine/device.h"
 #include "engine/log.h"
-#include "engine/modules.h"
+#include "engine/runtime/frame_loop.h"
+#include "engine/runtime/modules.h"
 #include "engine/options.h"
 #include "engine/prefs_store.h"
 #include "engine/registry.h"
@@ -121,7 +122,7 @@ int main(int argc, char** argv) {
     if (g_stop) engine::App::Quit();
   });
 
-  int status = engine::App::Run();
+  int status = engine::FrameLoop::Run();
   engine::World::Get().Reset();  // the last OnDisable/OnDestroy calls
   engine::ShutdownModules();
   if (engine::PlayerPrefs::IsOpen()) engine::PlayerPrefs::Save();

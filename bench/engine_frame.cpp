@@ -11,7 +11,7 @@
 
 #include "engine/log.h"
 #include "engine/object.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "engine/tween/transform_tweens.h"
 
 namespace {

@@ -13,13 +13,13 @@
 #include <vector>
 
 #include "engine/app.h"
-#include "engine/input/input_module.h"
+#include "engine/runtime/input_module.h"
 #include "engine/log.h"
 #include "engine/options.h"
 #include "engine/prefs_store.h"
 #include "engine/render/renderer.h"
 #include "engine/screen.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/layout_element.h"
 #include "engine/animation/animator.h"

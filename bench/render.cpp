@@ -24,7 +24,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/render/text_cache.h"
 #include "engine/screen.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/animation/animator.h"
-#include "engine/input/input_module.h"
+#include "engine/runtime/input_module.h"
 #include "engine/log.h"
 #include "engine/options.h"
 #include "engine/prefs_store.h"
@@ -21,7 +21,7 @@
 #include "engine/resources.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "engine/time.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/layout_element.h"

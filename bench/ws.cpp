@@ -23,7 +23,7 @@
 #include <boost/beast/websocket.hpp>
 
 #include "engine/log.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "game/rpc/ws_client.h"
 #include "platform/ws/ws_transport.h"
 #include "server/ws/rpc_peer.h"

@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <exception>
-#include <thread>
 #include <vector>
 
-#include "engine/clock.h"
 #include "engine/log.h"
-#include "engine/time.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -62,32 +59,6 @@ void App::RunHooks(Phase phase) {
   }
 }
 
-void App::Frame(float unscaledDelta) {
-  World& w = World::Get();
-  Time::BeginFrame(unscaledDelta);
-  RunHooks(Phase::Input);
-  w.StartPending();
-
-  fixedAccumulator_ += Time::deltaTime();
-  while (fixedAccumulator_ >= Time::fixedDeltaTime - 1e-7) {
-    fixedAccumulator_ -= Time::fixedDeltaTime;
-    fixedTime_ += Time::fixedDeltaTime;
-    Time::SetFixedStep(true, fixedTime_);
-    w.FixedUpdateAll();
-    RunHooks(Phase::FixedStep);
-    Time::SetFixedStep(false, fixedTime_);
-  }
-
-  w.StartPending();
-  w.UpdateAll();
-  w.TickRoutines();
-  w.LateUpdateAll();
-  RunHooks(Phase::Late);
-  RunHooks(Phase::Render);
-  w.EndOfFrame();
-  RunHooks(Phase::EndOfFrame);
-}
-
 void App::SetPaused(bool paused) {
   if (paused_ == paused) return;
   paused_ = paused;
@@ -108,39 +79,6 @@ void App::ResetState() {
   exitStatus_ = 0;
   fixedAccumulator_ = 0;
   fixedTime_ = 0;
-}
-
-int App::Run() {
-  const Options& o = options_;
-  double last = Clock::Monotonic();
-  int64_t frame = 0;
-  const double minFrame = 1.0 / 60.0;
-  for (;;) {
-    if (quit_) break;
-    if (o.frames && frame >= *o.frames) break;
-    if (o.seconds && Time::unscaledTime() >= *o.seconds - 1e-9) break;
-    float dt;
-    if (o.dt) {
-      dt = static_cast<float>(*o.dt);
-      if (auto* manual = dynamic_cast<ManualClock*>(&Clock::Source())) manual->Advance(*o.dt);
-    } else {
-      double now = Clock::Monotonic();
-      if (!o.headless || !o.frames) {
-        double wait = minFrame - (now - last);
-        if (wait > 0.0005) {
-          std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-          now = Clock::Monotonic();
-        }
-      }
-      dt = frame == 0 ? static_cast<float>(minFrame) : static_cast<float>(now - last);
-      last = now;
-    }
-    Frame(dt);
-    ++frame;
-  }
-  World::Get().BroadcastQuit();
-  RunHooks(Phase::Shutdown);
-  return exitStatus_;
 }
 
 }  // namespace engine

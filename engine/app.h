@@ -1,4 +1,6 @@
-// The application: the frame loop and the points where engine modules plug into it.
+// The application: the points where engine modules plug into the frame, and the run's state (paused,
+// quitting, the exit status, the options). The frame loop that runs the phases is engine/runtime/
+// frame_loop.h.
 //
 // One frame: input hooks, fixed steps (FixedUpdate, then fixed-step hooks such as triggers), Start of
 // new components, Update, routines, LateUpdate, late hooks (tweens), render hooks, the destroy queue and
@@ -22,12 +24,6 @@ class App {
   static void RemoveHook(int id);
   static void ClearHooks();
 
-  // Runs one frame of `unscaledDelta` seconds.
-  static void Frame(float unscaledDelta);
-
-  // Runs frames until quit (or the --frames/--seconds limit). Returns the process exit status.
-  static int Run();
-
   // Lifecycle events from the platform (window focus, minimise, background) or a script.
   static void SetPaused(bool paused);
   static bool paused() { return paused_; }
@@ -45,6 +41,8 @@ class App {
   static void ResetState();
 
  private:
+  // The frame loop runs the phases' hooks and keeps the fixed-step clock here.
+  friend class FrameLoop;
   static void RunHooks(Phase phase);
   static inline Options options_{};
   static inline bool paused_ = false;

@@ -194,7 +194,7 @@ class Transform : public Component {
   void DetachFromParent();
   friend class RectTransform;
   bool isRect_ = false;  // a RectTransform: local position and anchored position stay in step
-  void SyncRect();
+  virtual void SyncRect() {}  // called after the local position was set, on RectTransforms only
   Vec3 localPosition_{};
   Vec3 localEuler_{};
   Vec3 localScale_{1, 1, 1};

@@ -1,5 +1,6 @@
 // The world: every live object and scene, the per-frame component lists, the destroy queue and the
-// routine scheduler. The frame loop (app.h) drives it; tests drive it through App::Frame.
+// routine scheduler. The frame loop (engine/runtime/frame_loop.h) drives it; tests drive it through
+// FrameLoop::Frame.
 #pragma once
 
 #include <functional>

@@ -6,9 +6,7 @@
 #include <deque>
 #include <utility>
 
-#include "engine/input/pointer_router.h"
 #include "engine/render/screen_overlay.h"
-#include "engine/ui/focus.h"
 #include "engine/screen.h"
 
 namespace engine {
@@ -47,6 +45,14 @@ InputState& S() {
 size_t Index(KeyCode k) { return static_cast<size_t>(k) < kKeys ? static_cast<size_t>(k) : 0; }
 
 bool WindowSystem() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
+
+void Route(PointerInput::Kind kind, Vec2 pixel, Vec2 wheel = {}) {
+  PointerInput e;
+  e.kind = kind;
+  e.pixel = pixel;
+  e.wheel = wheel;
+  Input::pointerEvents().Emit(e);
+}
 
 void TakeKey(KeyEvent e) {
   InputState& s = S();
@@ -97,7 +103,11 @@ bool Input::GetMouseButtonUp(int button) { return button == 0 && S().pointerUpNo
 bool Input::GetMouseButton(int button) { return button == 0 && S().pointerHeld; }
 Vec2 Input::pointerPixel() { return S().pointer; }
 Vec3 Input::mousePosition() { return {S().pointer.x, static_cast<float>(Screen::height()) - S().pointer.y, 0}; }
-bool Input::IsPointerOverUI() { return PointerRouter::IsPointerOverUI(S().pointer); }
+bool Input::IsPointerOverUI() {
+  bool over = false;
+  pointerOverUIQuery().Emit(S().pointer, over);
+  return over;
+}
 bool Input::touchActive() { return S().touch; }
 
 const std::string& Input::inputString() { return S().text; }
@@ -178,7 +188,7 @@ void Input::BeginFrame() {
         s.touch = q.touch;
         s.pointerHeld = true;
         s.pointerDownNow = true;
-        PointerRouter::Down(q.pos);
+        Route(PointerInput::Kind::Down, q.pos);
         break;
       case Queued::Kind::Move:
         if (s.overlayHeld || (!s.pointerHeld && ScreenOverlay::Modal())) {
@@ -189,7 +199,7 @@ void Input::BeginFrame() {
         if (q.pos == s.pointer && s.pointerHeld) break;
         s.pointer = q.pos;
         if (s.touch && !s.pointerHeld) break;
-        PointerRouter::Move(q.pos);
+        Route(PointerInput::Kind::Move, q.pos);
         break;
       case Queued::Kind::Up:
         if (s.overlayHeld) {
@@ -201,12 +211,12 @@ void Input::BeginFrame() {
         if (!s.pointerHeld) break;
         if (!(q.pos == s.pointer)) {
           s.pointer = q.pos;
-          PointerRouter::Move(q.pos);
+          Route(PointerInput::Kind::Move, q.pos);
         }
         s.pointerHeld = false;
         s.pointerUpNow = true;
-        PointerRouter::Up(q.pos);
-        if (s.touch) PointerRouter::Leave();
+        Route(PointerInput::Kind::Up, q.pos);
+        if (s.touch) Route(PointerInput::Kind::Leave, q.pos);
         break;
       case Queued::Kind::Key:
         // Keys pressed while an overlay covers the game are the overlay's; releases still count.
@@ -220,18 +230,37 @@ void Input::BeginFrame() {
         if (s.textInput) s.text += q.text;
         break;
       case Queued::Kind::Scroll:
-        PointerRouter::Scroll(s.pointer, q.pos);
+        Route(PointerInput::Kind::Scroll, s.pointer, q.pos);
         break;
     }
   }
-  PointerRouter::Tick(s.pointerHeld, s.pointerDownNow, s.pointer);
+  PointerInput tick;
+  tick.kind = PointerInput::Kind::Tick;
+  tick.pixel = s.pointer;
+  tick.held = s.pointerHeld;
+  tick.wentDown = s.pointerDownNow;
+  pointerEvents().Emit(tick);
 }
 
 void Input::Reset() {
   InputState& s = S();
   s = InputState{};
-  PointerRouter::Reset();
-  FocusNavigator::Reset();
+  onReset().Emit();
+}
+
+Signal<const PointerInput&>& Input::pointerEvents() {
+  static Signal<const PointerInput&> signal;
+  return signal;
+}
+
+Signal<Vec2, bool&>& Input::pointerOverUIQuery() {
+  static Signal<Vec2, bool&> signal;
+  return signal;
+}
+
+Signal<>& Input::onReset() {
+  static Signal<> signal;
+  return signal;
 }
 
 }  // namespace engine

@@ -1,12 +1,15 @@
 // Input: keys, the pointer (mouse and touch as one) and text entry, read once a frame.
 //
-// The input module (input_module.h) polls the platform's events at the start of each frame; tests and
-// scripts inject the same events in-process. Injected events are taken in at the next frame's input
-// phase, in the order they were injected. Injected pointer positions are pixels, origin top left,
-// y down.
+// The input module (engine/runtime/input_module.h) polls the platform's events at the start of each
+// frame; tests and scripts inject the same events in-process. Injected events are taken in at the next
+// frame's input phase, in the order they were injected. Injected pointer positions are pixels, origin
+// top left, y down.
 //
 // Backspace is the back key (it reads as Escape) while no text entry is on; while one is, it stays
 // Backspace and deletes.
+//
+// Input does not know who takes the pointer: it tells whoever routes it to the UI and the world's
+// objects through pointerEvents(), and asks them through pointerOverUIQuery().
 #pragma once
 
 #include <functional>
@@ -15,6 +18,7 @@
 
 #include "engine/input/key_code.h"
 #include "engine/math.h"
+#include "engine/signal.h"
 
 namespace engine {
 
@@ -23,6 +27,23 @@ struct KeyEvent {
   bool down = true;
   bool repeat = false;  // an auto-repeat of a held key (delivered to text editing, not to GetKeyDown)
   bool control = false; // a control (or command) key is held
+};
+
+// The pointer as the frame step takes it in, for the router that hands it on.
+struct PointerInput {
+  enum class Kind {
+    Down,    // pressed at `pixel`
+    Move,    // moved to `pixel` (held or hovering)
+    Up,      // released at `pixel`
+    Scroll,  // the wheel turned by `wheel` with the pointer at `pixel`
+    Leave,   // the pointer left the screen (a finger lifted)
+    Tick,    // once a frame after the frame's events: `held`, `wentDown` this frame, at `pixel`
+  };
+  Kind kind = Kind::Move;
+  Vec2 pixel;
+  Vec2 wheel;
+  bool held = false;
+  bool wentDown = false;
 };
 
 class Input {
@@ -77,10 +98,18 @@ class Input {
   static void InjectDesignUp(Vec2 design);
 
   // The frame step (the input module calls it at the start of each frame): clears the frame's edges,
-  // takes in queued events, then routes pointer events to UI and colliders.
+  // takes in queued events and hands the pointer events on through pointerEvents().
   static void BeginFrame();
-  // Forgets every key, pointer state, queued event, listener and routing state (tests).
+  // Forgets every key, pointer state, queued event and listener (tests); onReset() tells the layers
+  // that keep state of their own on input (routing, focus) to forget theirs.
   static void Reset();
+
+  // The pointer events of the frame step, in the order they were taken in.
+  static Signal<const PointerInput&>& pointerEvents();
+  // Asked by IsPointerOverUI: a listener sets the answer to true when a UI element that takes
+  // pointer hits lies under the pixel.
+  static Signal<Vec2, bool&>& pointerOverUIQuery();
+  static Signal<>& onReset();
 };
 
 }  // namespace engine

@@ -6,10 +6,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/painter.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/canvas_group.h"
-#include "engine/ui/graphic.h"
-#include "engine/ui/rect_mask_2d.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -30,44 +26,6 @@ void CollectSprites(GameObject* g, std::vector<SpriteItem>& out) {
   }
   for (Transform* child : g->transform()->children()) CollectSprites(child->gameObject(), out);
 }
-
-class UiWalker {
- public:
-  UiWalker(Painter& p, FrameStats& s) : painter_(p), stats_(s) {}
-
-  void Walk(GameObject* g, UiDrawContext ctx) {
-    if (!g->activeSelf()) return;
-    RectMask2D* mask = nullptr;
-    std::vector<Graphic*> graphics;
-    for (const auto& c : g->components()) {
-      Component* comp = c.get();
-      if (!comp->enabled()) continue;
-      if (auto* cg = dynamic_cast<CanvasGroup*>(comp)) {
-        ctx.groupAlpha = cg->ignoreParentGroups ? cg->alpha : ctx.groupAlpha * cg->alpha;
-      } else if (auto* m = dynamic_cast<RectMask2D*>(comp)) {
-        mask = m;
-      } else if (auto* gr = dynamic_cast<Graphic*>(comp)) {
-        graphics.push_back(gr);
-      }
-    }
-    if (ctx.groupAlpha <= 0) return;  // nothing below can show
-    for (Graphic* gr : graphics) {
-      gr->Draw(painter_, ctx);
-      ++stats_.graphics;
-    }
-    if (mask) {
-      auto* rt = dynamic_cast<RectTransform*>(g->transform());
-      if (rt) painter_.PushClip(mask->PixelRect(ctx));
-      else mask = nullptr;
-    }
-    for (Transform* child : g->transform()->children()) Walk(child->gameObject(), ctx);
-    if (mask) painter_.PopClip();
-  }
-
- private:
-  Painter& painter_;
-  FrameStats& stats_;
-};
 
 }  // namespace
 
@@ -93,18 +51,14 @@ FrameStats PaintScene(Painter& painter, int width, int height, const Color& clea
     stats.sprites = static_cast<int>(items.size());
   }
 
-  UiWalker walker(painter, stats);
-  for (Canvas* canvas : Canvas::RootCanvases()) {
-    UiDrawContext ctx;
-    ctx.canvas = canvas;
-    float s = canvas->scaleFactor();
-    Vec2 sz = canvas->size();
-    ctx.scaleFactor = s;
-    ctx.canvasToPixel = {s, 0, 0, -s, sz.x / 2 * s, sz.y / 2 * s};
-    walker.Walk(canvas->gameObject(), ctx);
-  }
+  OverWorldPainters().Emit(painter, stats);
   stats.drawCalls = painter.drawCalls();
   return stats;
+}
+
+Signal<Painter&, FrameStats&>& OverWorldPainters() {
+  static Signal<Painter&, FrameStats&> painters;
+  return painters;
 }
 
 }  // namespace engine

@@ -1,9 +1,9 @@
 // One frame's drawing: world sprites under the main camera (sorted by sorting order, then depth, then
-// hierarchy order), then every root canvas in order, each walked in hierarchy order (children after
-// their parent, later siblings on top) with canvas-group alpha and rectangle masks applied.
+// hierarchy order), then the layers connected to OverWorldPainters (the UI connects its canvases).
 #pragma once
 
 #include "engine/math.h"
+#include "engine/signal.h"
 
 namespace engine {
 
@@ -16,5 +16,9 @@ struct FrameStats {
 };
 
 FrameStats PaintScene(Painter& painter, int width, int height, const Color& clearColor);
+
+// Painted over the world's sprites each frame, in the order connected; a listener counts what it draws
+// in the stats.
+Signal<Painter&, FrameStats&>& OverWorldPainters();
 
 }  // namespace engine

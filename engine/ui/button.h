@@ -68,6 +68,9 @@ class Selectable : public Component,
 class Button : public Selectable, public IPointerClickHandler {
  public:
   UIEvent<> onClick;
+  // The button closes or goes back (a dialog's close, a "No"): when a scope opens without a named
+  // main action, focus navigation passes over it.
+  bool isBackControl = false;
 
   void OnPointerClick(PointerEventData& e) override;
   // Clicks the button from code (only while it is active and interactable).

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/screen.h"
+#include "engine/ui/canvas_painter.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -44,7 +45,10 @@ Vec2 Canvas::PixelToCanvas(Vec2 pixel) const {
   return {pixel.x / s - sz.x / 2, sz.y / 2 - pixel.y / s};
 }
 
-void Canvas::Awake() { Refresh(); }
+void Canvas::Awake() {
+  ConnectCanvasPainting();
+  Refresh();
+}
 
 void Canvas::OnEnable() { Refresh(); }
 void Canvas::LateUpdate() { Refresh(); }

@@ -60,6 +60,8 @@ struct State {
 
 State& S() {
   static State s;
+  // Input::Reset forgets the focus too (FocusNavigator::Reset keeps what it says it keeps).
+  static Connection reset = Input::onReset().Connect([] { FocusNavigator::Reset(); });
   return s;
 }
 
@@ -151,8 +153,10 @@ bool InSight(GameObject* g) {
   return FocusNavigator::PixelRect(g).Overlaps(FocusNavigator::PixelRect(view));
 }
 
-bool IsCloseName(const std::string& n) {
-  return n == "CloseButton" || n == "BackButton" || n == "NoButton" || n == "CancelButton";
+// A control that closes or goes back (Button::isBackControl) is not a scope's main action.
+bool IsBackControl(GameObject* g) {
+  auto* b = g->GetComponent<Button>();
+  return b && b->isBackControl;
 }
 
 GameObject* DefaultOf(const std::vector<GameObject*>& list) {
@@ -173,7 +177,7 @@ GameObject* DefaultOf(const std::vector<GameObject*>& list) {
     if (best) return best;
   }
   for (GameObject* g : list)
-    if (!IsCloseName(g->name()) && InSight(g)) return g;
+    if (!IsBackControl(g) && InSight(g)) return g;
   return list.empty() ? nullptr : list.front();
 }
 

@@ -64,7 +64,7 @@ class FocusScope : public Component {
 
 class FocusNavigator {
  public:
-  // Installed by the input module (after the frame's input is taken in: keys act before any Update).
+  // Installed with the input module (after the frame's input is taken in: keys act before any Update).
   static void Install();
   static void Shutdown();
   // Forgets the focus, the scopes' memory, the restriction and the back handlers (tests); the main
@@ -90,7 +90,7 @@ class FocusNavigator {
   static void SetOnlyGroup(const std::string& group);
   // Names of the objects that count as a scope's main action, in order of preference, when no
   // Focusable says isDefault (the game sets "ClaimButton", "OkButton" …). Without a match the first
-  // control that is not a close or back button is chosen.
+  // control that is not a back control (Button::isBackControl) is chosen.
   static void SetMainActionNames(std::vector<std::string> names);
 
   // Called on the back key before the rest of the game sees it, newest first; one that returns true

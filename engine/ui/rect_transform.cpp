@@ -2,8 +2,6 @@
 
 namespace engine {
 
-void Transform::SyncRect() { static_cast<RectTransform*>(this)->SyncFromLocal(); }
-
 GameObject* CreateUIObject(const std::string& name, Transform* parent) {
   return GameObject::CreateWith<RectTransform>(name, parent);
 }

@@ -50,6 +50,7 @@ class RectTransform : public Transform {
   Rect ParentRect() const;
   Vec2 AnchorReference(const Rect& parent) const;
   void SyncFromLocal();
+  void SyncRect() override { SyncFromLocal(); }
   void Apply();  // anchored position -> local position, and size-change notifications
   Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
   Vec2 anchoredPosition_{}, sizeDelta_{100, 100};

@@ -61,6 +61,7 @@ engine::GameObject* BuildQRCodeDialog(engine::Transform* parent) {
   dialog->code = engine::Ref(image);
   skin::Label("Hint", panel, LocalizedUtil::t("QRCode_Hint"), {760, 120}, {0, -370}, 42);
   engine::Button* close = skin::IconButton("CloseButton", panel, "IconClose", {120, 120}, {380, 500});
+  close->isBackControl = true;
   close->gameObject()->AddComponent<MenuBackBtn>();
   return root->gameObject();
 }

@@ -185,6 +185,7 @@ engine::GameObject* BuildZephra(engine::Transform* parent) {
   skin::Sliced(ribbon, "HeaderRibbon", engine::Color::FromRGB(0x4a90d9));
   skin::Headline("Title", ribbon, T::t("Zephra_Title"), {540, 90}, {0, 8}, 56);
   engine::Button* close = skin::IconButton("CloseButton", panel, "IconClose", {120, 120}, {kPanel.x / 2 - 50, kPanel.y / 2 - 40});
+  close->isBackControl = true;
   close->gameObject()->AddComponent<MenuBackBtn>();
 
   engine::GameObject* login = Page("LoginPage", panel);
@@ -210,7 +211,7 @@ engine::GameObject* BuildZephra(engine::Transform* parent) {
   Action("RegisterButton", reg->transform(), T::t("Zephra_CreateAccount"), "ButtonGreen", {520, 140}, -190, d,
          &ZephraUI::DoRegister);
   Action("BackButton", reg->transform(), T::t("Zephra_BackToLogIn"), "ButtonGrey", {520, 120}, -350, d,
-         &ZephraUI::ShowLogin);
+         &ZephraUI::ShowLogin)->isBackControl = true;
 
   engine::GameObject* find = Page("FindPasswordPage", panel);
   d->findPasswordPage = engine::Ref(find);
@@ -222,7 +223,7 @@ engine::GameObject* BuildZephra(engine::Transform* parent) {
   d->qrCode = engine::Ref(code);
   skin::Label("Hint", find->transform(), T::t("Zephra_ScanToReset"), {720, 110}, {0, -200}, 40);
   Action("BackButton", find->transform(), T::t("Zephra_BackToLogIn"), "ButtonGrey", {520, 120}, -350, d,
-         &ZephraUI::ShowLogin);
+         &ZephraUI::ShowLogin)->isBackControl = true;
   return root->gameObject();
 }
 

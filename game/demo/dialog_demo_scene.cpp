@@ -97,6 +97,7 @@ engine::GameObject* BuildDemoDialog(engine::Transform* parent) {
               46);
   skin::TextButton("ClaimButton", panel, "Open", "ButtonGreen", {420, 150}, {0, -320});
   engine::Button* close = skin::IconButton("CloseButton", panel, "IconClose", {110, 110}, {410, 410});
+  close->isBackControl = true;
   close->gameObject()->AddComponent<MenuBackBtn>();
   return root->gameObject();
 }

@@ -28,6 +28,7 @@ DialogFrame BuildDialogFrame(const std::string& name, engine::Transform* parent,
   f.title = skin::Headline("Label", ribbon, titleText, {460, 90}, {0, 12}, 68);
   f.closeButton = skin::IconButton("CloseButton", f.panel, "IconClose", {124, 124},
                                    {size.x / 2 - 34, size.y / 2 - 34});
+  f.closeButton->isBackControl = true;
   return f;
 }
 

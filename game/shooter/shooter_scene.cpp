@@ -327,6 +327,7 @@ void BuildHud(Player* player, EnemySpawn* spawner) {
   backImage->sprite = skin::UISprite("RoundButtonBlue");
   Picture("Icon", back, skin::UISprite("IconBack"), {80, 80}, {0, 0});
   auto* backButton = back->gameObject()->AddComponent<engine::Button>();
+  backButton->isBackControl = true;
   backButton->onClick.AddListener([screen] {
     PlayButtonClick();
     screen->Leave();

@@ -83,7 +83,8 @@ engine::GameObject* BuildYesNo(engine::Transform* parent, const char* name, cons
   engine::GameObject* root = engine::CreateUIObject(name, parent);
   auto* dialog = root->AddComponent<D>();
   engine::RectTransform* panel = Frame(root, dialog, title, message);
-  skin::TextButton("NoButton", panel, no, "ButtonGrey", {330, 140}, {-190, -kPanelSize.y / 2 + 120});
+  skin::TextButton("NoButton", panel, no, "ButtonGrey", {330, 140}, {-190, -kPanelSize.y / 2 + 120})
+      ->isBackControl = true;
   skin::TextButton("YesButton", panel, yes, "ButtonGreen", {330, 140}, {190, -kPanelSize.y / 2 + 120});
   dialog->title = engine::Ref(panel->Find("Ribbon/Title")->gameObject());
   dialog->message = engine::Ref(panel->Find("Message")->gameObject());

@@ -10,7 +10,7 @@
 #include <thread>
 
 #include "engine/prefs_store.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "game/core/encrypted_prefs.h"
 #include "game/core/http_manager.h"
 #include "game/core/service_urls.h"

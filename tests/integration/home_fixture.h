@@ -11,11 +11,11 @@
 
 #include "engine/animation/animator.h"
 #include "engine/input/input.h"
-#include "engine/input/input_module.h"
+#include "engine/runtime/input_module.h"
 #include "engine/prefs_store.h"
 #include "engine/render/camera.h"
 #include "engine/screen.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"

@@ -8,7 +8,7 @@
 #include "engine/audio/audio_module.h"
 #include "engine/log.h"
 #include "engine/object.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "engine/world.h"
 
 namespace engine {

@@ -13,7 +13,7 @@
 #include "engine/prefs_store.h"
 #include "engine/render/camera.h"
 #include "engine/screen.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "game/client/client.h"
 #include "game/core/encrypted_prefs.h"
 #include "platform/native/desktop_plugin.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 
 #include "engine/prefs_store.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "game/client/client.h"
 #include "game/core/jvalue.h"
 #include "game/online/orvane_center.h"

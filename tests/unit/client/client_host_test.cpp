@@ -10,12 +10,12 @@
 #include <stdexcept>
 
 #include "engine/input/input.h"
-#include "engine/input/input_module.h"
+#include "engine/runtime/input_module.h"
 #include "engine/log.h"
 #include "engine/prefs_store.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "game/client/async_ext.h"
 #include "game/client/client.h"
 #include "game/core/des_util.h"

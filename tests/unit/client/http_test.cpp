@@ -4,7 +4,7 @@
 #include <atomic>
 
 #include "engine/log.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "game/core/http_manager.h"
 #include "tests/support/loopback_server.h"
 #include "platform/http/http_client.h"

@@ -9,7 +9,7 @@
 
 #include "engine/object.h"
 #include "engine/resources.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "engine/ui/rect_transform.h"
 #include "game/client/mod_menu.h"
 #include "game/widgets/ui_behaviour.h"

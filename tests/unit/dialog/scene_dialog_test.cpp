@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/animation/animator.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "game/widgets/dialog_controller.h"
 #include "game/widgets/yes_no_dialog.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/prefs_store.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "game/core/stat_event.h"
 #include "tests/support/client_support.h"
 #include "game/economy/currency_controller.h"

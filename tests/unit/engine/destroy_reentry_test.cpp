@@ -7,7 +7,7 @@
 
 #include "engine/object.h"
 #include "engine/scene.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "engine/world.h"
 
 namespace {

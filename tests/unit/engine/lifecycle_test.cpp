@@ -8,7 +8,7 @@
 #include "engine/object.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "engine/world.h"
 #include "game/core/base_controller.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/log.h"
 #include "engine/object.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "engine/time.h"
 #include "engine/timer.h"
 

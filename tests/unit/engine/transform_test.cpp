@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/object.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 
 namespace {
 

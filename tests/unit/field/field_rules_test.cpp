@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/prefs_store.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "game/screens/home_controller.h"
 #include "game/screens/parking_manager.h"
 #include "game/screens/parking_place.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/encrypted_prefs.h"

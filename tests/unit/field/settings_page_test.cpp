@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/resources.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/screens/lang_item.h"

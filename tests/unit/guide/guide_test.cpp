@@ -8,7 +8,7 @@
 #include "../../integration/home_fixture.h"
 #include "engine/prefs_store.h"
 #include "engine/resources.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "engine/ui/rect_transform.h"
 #include "game/screens/guide_manager.h"
 #include "game/screens/guide_pointer.h"

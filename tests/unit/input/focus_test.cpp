@@ -1,7 +1,7 @@
 // Focus navigation by keys: the nearest control in a direction on a grid, a dialog over a screen
-// keeping the focus and giving it back, a list longer than its view scrolled to the focused row, the
-// back key taken by a handler, Backspace as Back, a text field edited by keys, and steering by keys and
-// stick.
+// keeping the focus and giving it back, a scope opening past its back controls, a list longer than its
+// view scrolled to the focused row, the back key taken by a handler, Backspace as Back, a text field
+// edited by keys, and steering by keys and stick.
 #include <string>
 #include <vector>
 
@@ -145,6 +145,32 @@ TEST_F(Focus, ArrowsMoveOkPressesAndADialogKeepsAndGivesBackTheFocus) {
   GameObject* ring = GameObject::Find("FocusRing");
   ASSERT_NE(ring, nullptr);
   EXPECT_TRUE(ring->activeInHierarchy());
+
+  // Resetting input forgets the focus too.
+  Input::Reset();
+  EXPECT_FALSE(FocusNavigator::remoteMode());
+  EXPECT_EQ(Focused(), "(none)");
+}
+
+TEST_F(Focus, WithoutAMainActionAScopeOpensOnItsFirstControlThatIsNoBackControl) {
+  // Drawn in this order: a close button, a "No", the way on. The mark counts, not the names.
+  struct Case {
+    bool marked;
+    const char* expected;
+  } cases[] = {{true, "Next"}, {false, "CloseButton"}};
+  for (const Case& c : cases) {
+    Canvas* canvas = MakeCanvas("Dialog");
+    canvas->gameObject()->AddComponent<FocusScope>();
+    MakeButton("CloseButton", canvas->transform(), {300, 400}, {100, 100})->isBackControl = c.marked;
+    MakeButton("NoButton", canvas->transform(), {-200, 0})->isBackControl = c.marked;
+    MakeButton("Next", canvas->transform(), {200, 0});
+    h.Step();
+    Press(KeyCode::Down);  // the first key shows where the scope opened
+    EXPECT_EQ(Focused(), c.expected) << (c.marked ? "marked" : "unmarked");
+    Destroy(canvas->gameObject());
+    h.Step();
+    FocusNavigator::Reset();
+  }
 }
 
 TEST_F(Focus, AnElementATapClicksTakesTheFocusAndHearsOk) {

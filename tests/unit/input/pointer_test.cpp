@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/input/mouse_handler.h"
-#include "engine/input/pointer_router.h"
+#include "engine/runtime/pointer_router.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -37,6 +37,11 @@ TEST_F(InputWorld, ButtonClicksOnlyWhenNothingCoversIt) {
 
   Tap(canvas, {10, 10});
   EXPECT_EQ(clicks, 1);
+  // Whether the UI is under the pointer, as the game asks before acting on a press in the world.
+  EXPECT_TRUE(Input::IsPointerOverUI());
+  Input::InjectPointerMove(canvas->CanvasToPixel({0, 800}));
+  h.Step();
+  EXPECT_FALSE(Input::IsPointerOverUI());
 
   // A full-screen overlay on a later canvas takes the press.
   Canvas* overlay = MakeCanvas("Overlay", 5);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/font.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"

@@ -7,7 +7,7 @@
 
 #include "engine/log.h"
 #include "engine/prefs_store.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "game/core/http_manager.h"
 #include "game/core/service_urls.h"
 #include "game/core/jarray.h"

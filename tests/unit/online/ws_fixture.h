@@ -25,7 +25,7 @@
 
 
 #include "engine/log.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "game/rpc/ws_client.h"
 #include "server/ws/rpc_peer.h"
 

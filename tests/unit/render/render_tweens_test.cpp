@@ -3,8 +3,9 @@
 
 #include "engine/render/render_tweens.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/graphic_tweens.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 

@@ -9,7 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/modules.h"
+#include "engine/runtime/frame_loop.h"
+#include "engine/runtime/modules.h"
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
@@ -17,7 +18,7 @@
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/time.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 
@@ -73,7 +74,7 @@ class RunOptionsTest : public ::testing::Test {
     std::string error;
     EXPECT_TRUE(InstallModules(o, error)) << error;
     SceneManager::LoadScene("RenderOptionsScene");
-    return App::Run();
+    return FrameLoop::Run();
   }
   static SDL_Color PixelAt(const std::string& png, int x, int y) {
     SDL_Surface* s = IMG_Load(png.c_str());

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
-#include "engine/input/input_module.h"
+#include "engine/runtime/input_module.h"
 #include "engine/animation/animator.h"
 #include "engine/log.h"
 #include "engine/physics/collider_2d.h"
@@ -17,7 +17,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "engine/time.h"
 #include "engine/ui/focus.h"
 #include "engine/ui/layout_element.h"

@@ -11,7 +11,7 @@
 
 #include "engine/object.h"
 #include "engine/prefs_store.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "game/core/stat_event.h"

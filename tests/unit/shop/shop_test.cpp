@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
-#include "engine/input/input_module.h"
+#include "engine/runtime/input_module.h"
 #include "engine/options.h"
 #include "engine/ui/image.h"
 #include "engine/ui/recycling_list.h"

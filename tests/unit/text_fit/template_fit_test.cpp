@@ -12,7 +12,7 @@
 #include "engine/render/font.h"
 #include "engine/render/text_layout.h"
 #include "engine/resources.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/localization/l_string.h"

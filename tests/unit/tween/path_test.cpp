@@ -3,7 +3,7 @@
 #include "engine/tween/path_tween.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/tween/rect_tweens.h"
+#include "engine/ui/rect_tweens.h"
 #include "tween_fixture.h"
 
 using namespace engine;

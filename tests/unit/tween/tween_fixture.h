@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/object.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "engine/time.h"
 #include "engine/tween/tween.h"
 

@@ -19,7 +19,7 @@
 #include "engine/device.h"
 #include "engine/log.h"
 #include "engine/resources.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "game/core/res_manager.h"
 #include "game/client/update_manager.h"
 #include "platform/crypto.h"

@@ -6,7 +6,7 @@
 
 #include "engine/log.h"
 #include "engine/resources.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/core/json.h"

@@ -6,7 +6,7 @@
 #include "engine/device.h"
 #include "engine/log.h"
 #include "engine/screen.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 
 namespace {
 

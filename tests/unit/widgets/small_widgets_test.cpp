@@ -4,7 +4,7 @@
 #include "engine/audio/audio.h"
 #include "engine/log.h"
 #include "engine/prefs_store.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"

@@ -4,7 +4,7 @@
 #include "engine/audio/audio.h"
 #include "engine/log.h"
 #include "engine/prefs_store.h"
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "game/core/pref_store.h"
 #include "game/widgets/music.h"
 #include "game/widgets/sound.h"

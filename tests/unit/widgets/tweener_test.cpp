@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "engine/test_harness.h"
+#include "tests/support/test_harness.h"
 #include "engine/time.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/render/sprite_renderer.h"

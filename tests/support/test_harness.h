@@ -3,6 +3,7 @@
 
 #include "engine/app.h"
 #include "engine/clock.h"
+#include "engine/runtime/frame_loop.h"
 #include "engine/tween/tween.h"
 #include "engine/world.h"
 
@@ -29,7 +30,7 @@ class TestHarness {
   void Step(float dt = 1.f / 60.f, int frames = 1) {
     for (int i = 0; i < frames; ++i) {
       clock.Advance(dt);
-      App::Frame(dt);
+      FrameLoop::Frame(dt);
     }
   }
   // Runs frames of `dt` until `seconds` of unscaled time have passed.

@@ -1,4 +1,4 @@
-#include "engine/tree_dump.h"
+#include "engine/runtime/tree_dump.h"
 
 #include <cstdio>
 #include <fstream>

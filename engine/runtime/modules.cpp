@@ -1,11 +1,11 @@
-#include "engine/modules.h"
+#include "engine/runtime/modules.h"
 
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_module.h"
-#include "engine/input/input_module.h"
+#include "engine/runtime/input_module.h"
 #include "engine/ui/layout_element.h"
 #include "engine/render/render_module.h"
-#include "engine/tree_dump.h"
+#include "engine/runtime/tree_dump.h"
 #include "engine/tween/tween.h"
 
 namespace engine {

@@ -7,6 +7,8 @@
 // a handler. When no UI element is under the pointer, the press goes to the topmost 2D collider under
 // the main camera (IMouseHandler). A click is a press and a release on the same element without the
 // pointer moving beyond the drag threshold.
+//
+// The router hears the pointer from Input (Input::pointerEvents) once the input module attaches it.
 #pragma once
 
 #include <functional>
@@ -27,6 +29,10 @@ struct UIHit {
 
 class PointerRouter {
  public:
+  // Connects the router to Input's pointer events, its UI query and its reset. Safe to call again;
+  // it stays connected (without the input module's frame step no events come).
+  static void Attach();
+
   static void Down(Vec2 pixel);
   static void Move(Vec2 pixel);
   static void Up(Vec2 pixel);

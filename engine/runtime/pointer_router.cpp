@@ -1,8 +1,9 @@
-#include "engine/input/pointer_router.h"
+#include "engine/runtime/pointer_router.h"
 
 #include <algorithm>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/input/mouse_handler.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/physics_2d.h"
@@ -121,6 +122,23 @@ void UpdateMouseOver(Collider2D* now) {
 }
 
 }  // namespace
+
+void PointerRouter::Attach() {
+  static Connections wired;
+  if (wired.size() > 0) return;
+  wired += Input::pointerEvents().Connect([](const PointerInput& e) {
+    switch (e.kind) {
+      case PointerInput::Kind::Down: Down(e.pixel); break;
+      case PointerInput::Kind::Move: Move(e.pixel); break;
+      case PointerInput::Kind::Up: Up(e.pixel); break;
+      case PointerInput::Kind::Scroll: Scroll(e.pixel, e.wheel); break;
+      case PointerInput::Kind::Leave: Leave(); break;
+      case PointerInput::Kind::Tick: Tick(e.held, e.wentDown, e.pixel); break;
+    }
+  });
+  wired += Input::pointerOverUIQuery().Connect([](Vec2 pixel, bool& over) { over = over || IsPointerOverUI(pixel); });
+  wired += Input::onReset().Connect([] { Reset(); });
+}
 
 float PointerRouter::DragThreshold() { return std::max(4.f, 20.f * Screen::DesignScale()); }
 

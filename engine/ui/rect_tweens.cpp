@@ -1,4 +1,4 @@
-#include "engine/tween/rect_tweens.h"
+#include "engine/ui/rect_tweens.h"
 
 #include "engine/ui/rect_transform.h"
 

@@ -1,4 +1,4 @@
-#include "engine/input/input_module.h"
+#include "engine/runtime/input_module.h"
 
 #include <SDL.h>
 
@@ -11,7 +11,7 @@
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "engine/input/input_script.h"
-#include "engine/input/pointer_router.h"
+#include "engine/runtime/pointer_router.h"
 #include "engine/input/steering.h"
 #include "engine/ui/focus.h"
 #include "engine/physics/collider_2d.h"
@@ -307,6 +307,7 @@ void InstallInput(const Options& options) {
   Module& m = M();
   if (m.hook) return;
   m.hook = App::AddHook(Phase::Input, Frame, -100);
+  PointerRouter::Attach();
   PointerRouter::SetScreenToWorld(CameraWorldPoint);
   Physics2D::SetPickOrder(PickOrder);
   InstallPhysics2D();

@@ -1,6 +1,7 @@
 // Plugs input into the frame loop: at the start of each frame it replays due --script events, polls
 // the platform's events (quit, window size, focus and background → pause, keys, mouse, touch, text),
-// and routes the frame's input. Also installs the 2D contact step.
+// and routes the frame's pointer to the UI and 2D colliders (pointer_router.h). Also installs the 2D
+// contact step and focus navigation.
 #pragma once
 
 #include "engine/options.h"
