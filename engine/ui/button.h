@@ -9,7 +9,7 @@
 #include "engine/object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_events.h"
-#include "engine/ui/ui_event.h"
+#include "engine/signal.h"
 
 namespace engine {
 
@@ -67,7 +67,7 @@ class Selectable : public Component,
 
 class Button : public Selectable, public IPointerClickHandler {
  public:
-  UIEvent<> onClick;
+  Signal<> onClick;
 
   void OnPointerClick(PointerEventData& e) override;
   // Clicks the button from code (only while it is active and interactable).

@@ -19,7 +19,7 @@
 #include "game/client/analytcs_module.h"
 #include "game/client/base_module.h"
 #include "game/client/client_config.h"
-#include "game/client/client_event.h"
+#include "game/client/event_module.h"
 #include "game/client/login_module.h"
 #include "game/client/native_module.h"
 #include "game/client/notification_module.h"

@@ -10,9 +10,7 @@ namespace game {
 
 ClientConfig::ClientConfig() = default;
 
-ClientConfig::~ClientConfig() {
-  if (serviceListener_) OrvaneCenter::OnConfigInited.Remove(serviceListener_);
-}
+ClientConfig::~ClientConfig() = default;
 
 std::unique_ptr<ClientConfig> ClientConfig::Load() {
   auto config = std::make_unique<ClientConfig>();
@@ -50,7 +48,7 @@ void ClientConfig::Set(const JObjectPtr& data) {
     ShowFPS = (*data)["ShowFPS"]->OptBool(false);
   }
   if (!serviceListener_)
-    serviceListener_ = OrvaneCenter::OnConfigInited.Add([this](const JObjectPtr& config) { OnConfigInited(config); });
+    serviceListener_ = OrvaneCenter::OnConfigInited.Connect([this](const JObjectPtr& config) { OnConfigInited(config); });
 }
 
 void ClientConfig::SetNativeConfig(const JObjectPtr& config) {
@@ -78,7 +76,7 @@ void ClientConfig::OnConfigInited(const JObjectPtr& config) {
     ShareURL = (*config)["share_url"]->OptString();
     ServerConfig = config;
   }
-  if (OnChange.HasListeners()) OnChange.Invoke();
+  OnChange.Emit();
 }
 
 JObjectPtr ClientConfig::ToJson() const {

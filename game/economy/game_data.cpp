@@ -56,10 +56,7 @@ void GameData::Awake() {
   StartScale = catalogue_.startScale;
 
   OnConfigChange();
-  if (Client* client = Client::Ins()) {
-    configClient_ = client;
-    configListener_ = client->Config->OnChange.Add(&GameData::OnConfigChange);
-  }
+  if (Client* client = Client::Ins()) Keep(client->Config->OnChange.Connect(&GameData::OnConfigChange));
   Utils::SetRefreshPlaneInfoHook([](int32_t level) {
     if (GameData::Ins) GameData::Ins->RefreshPlaneInfo(level);
   });
@@ -76,9 +73,6 @@ void GameData::Awake() {
 }
 
 void GameData::OnDestroy() {
-  if (configListener_ && Client::Ins() == configClient_) configClient_->Config->OnChange.Remove(configListener_);
-  configListener_ = 0;
-  configClient_ = nullptr;
   if (Ins == this) Utils::SetRefreshPlaneInfoHook(nullptr);
   Singleton::OnDestroy();
 }

@@ -64,8 +64,6 @@ class GameData : public Singleton<GameData> {
   JObjectPtr _config;
   PlaneCatalogue catalogue_;
   bool loaded_ = false;
-  int32_t configListener_ = 0;
-  Client* configClient_ = nullptr;  // the host whose configuration is listened to
   static inline JObjectPtr _targetAdCount;
 };
 
