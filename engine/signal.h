@@ -203,9 +203,6 @@ class SignalSet {
   void Emit(const Key& key, Args... args) const {
     if (auto it = signals_.find(key); it != signals_.end()) it->second.Emit(args...);
   }
-  bool Has(const Key& key) const { return signals_.count(key) != 0; }
-  // Every signal ends (and its connections with it).
-  void Clear() { signals_.clear(); }
 
  private:
   std::map<Key, Signal<Args...>> signals_;
