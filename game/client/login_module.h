@@ -9,7 +9,7 @@
 
 #include "engine/signal.h"
 #include "game/client/base_module.h"
-#include "game/foundation/jtoken.h"
+#include "game/core/jtoken.h"
 
 namespace game {
 

@@ -21,7 +21,7 @@
 
 #include "engine/object.h"
 #include "engine/signal.h"
-#include "game/foundation/jtoken.h"
+#include "game/core/jtoken.h"
 
 namespace game {
 

@@ -1,0 +1,21 @@
+#include "game/widgets/ok_dialog.h"
+
+#include "engine/ui/button.h"
+#include "game/widgets/my_button.h"
+
+namespace game {
+
+void OkDialog::Start() {
+  Dialog::Start();
+  if (engine::Transform* ok = transform()->Find("Panel/OkButton"))
+    if (auto* b = ok->gameObject()->GetComponent<engine::Button>()) Keep(b->onClick.Connect([this] { OnOkClick(); }));
+}
+
+void OkDialog::OnOkClick() {
+  PlayButtonClick();
+  if (onOkClick) onOkClick();
+  PlayButtonClick();
+  Close();
+}
+
+}  // namespace game
