@@ -118,7 +118,7 @@ int main(int argc, char** argv) {
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
-  engine::App::AddHook(engine::Phase::Input, [] {
+  engine::Connection stopHook = engine::App::OnPhase(engine::Phase::Input).Connect([] {
     if (g_stop) engine::App::Quit();
   });
 

@@ -1,62 +1,18 @@
 #include "engine/app.h"
 
-#include <algorithm>
-#include <exception>
-#include <vector>
-
 #include "engine/log.h"
 #include "engine/world.h"
 
 namespace engine {
-namespace {
 
-struct HookEntry {
-  int id;
-  Phase phase;
-  int order;
-  App::Hook hook;
-};
-
-std::vector<HookEntry>& Hooks() {
-  static std::vector<HookEntry> hooks;
-  return hooks;
-}
-int g_nextHook = 1;
-
-}  // namespace
-
-int App::AddHook(Phase phase, Hook hook, int order) {
-  auto& hooks = Hooks();
-  HookEntry e{g_nextHook++, phase, order, std::move(hook)};
-  auto pos = std::find_if(hooks.begin(), hooks.end(),
-                          [&](const HookEntry& h) { return h.phase == phase && h.order > order; });
-  hooks.insert(pos, std::move(e));
-  return g_nextHook - 1;
+Signal<>& App::OnPhase(Phase phase) {
+  static Signal<> phases[static_cast<int>(Phase::Shutdown) + 1];
+  return phases[static_cast<int>(phase)];
 }
 
-void App::RemoveHook(int id) {
-  auto& hooks = Hooks();
-  hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [id](const HookEntry& h) { return h.id == id; }),
-              hooks.end());
-}
-
-void App::ClearHooks() { Hooks().clear(); }
-
-void App::RunHooks(Phase phase) {
-  // Copy: a hook may add or remove hooks.
-  std::vector<Hook> run;
-  for (auto& h : Hooks())
-    if (h.phase == phase) run.push_back(h.hook);
-  // A failing step is logged; the frame and the other steps go on.
-  for (auto& h : run) {
-    try {
-      h();
-    } catch (const std::exception& e) {
-      Log::Error(std::string("Exception in the frame loop: ") + e.what());
-    } catch (...) {
-      Log::Error("Exception in the frame loop");
-    }
-  }
+void App::ClearHooks() {
+  for (Phase p : {Phase::Input, Phase::FixedStep, Phase::Late, Phase::Render, Phase::EndOfFrame, Phase::Shutdown})
+    OnPhase(p).DisconnectAll();
 }
 
 void App::SetPaused(bool paused) {

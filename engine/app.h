@@ -2,15 +2,18 @@
 // quitting, the exit status, the options). The frame loop that runs the phases is engine/runtime/
 // frame_loop.h.
 //
-// One frame: input hooks, fixed steps (FixedUpdate, then fixed-step hooks such as triggers), Start of
-// new components, Update, routines, LateUpdate, late hooks (tweens), render hooks, the destroy queue and
-// a pending scene load, end-of-frame hooks.
+// One frame: the input phase, fixed steps (FixedUpdate, then the fixed-step phase such as triggers),
+// Start of new components, Update, routines, LateUpdate, the late phase (tweens), the render phase, the
+// destroy queue and a pending scene load, the end-of-frame phase. A module plugs into a phase by
+// connecting to its signal and keeping the connection for as long as it is installed:
+//   hook_ = App::OnPhase(Phase::Input).Connect([] { ... }, -100);
+// A listener that throws is logged; the frame and the other listeners go on.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "engine/options.h"
+#include "engine/signal.h"
 
 namespace engine {
 
@@ -18,10 +21,9 @@ enum class Phase { Input, FixedStep, Late, Render, EndOfFrame, Shutdown };
 
 class App {
  public:
-  using Hook = std::function<void()>;
-  // Hooks of a phase run in ascending `order`, then in the order they were added.
-  static int AddHook(Phase phase, Hook hook, int order = 0);
-  static void RemoveHook(int id);
+  // The phase's signal; its listeners run in ascending `order`, then in the order they connected.
+  static Signal<>& OnPhase(Phase phase);
+  // Ends every phase's connections.
   static void ClearHooks();
 
   // Lifecycle events from the platform (window focus, minimise, background) or a script.
@@ -41,9 +43,8 @@ class App {
   static void ResetState();
 
  private:
-  // The frame loop runs the phases' hooks and keeps the fixed-step clock here.
+  // The frame loop keeps the fixed-step clock here.
   friend class FrameLoop;
-  static void RunHooks(Phase phase);
   static inline Options options_{};
   static inline bool paused_ = false;
   static inline bool quit_ = false;

@@ -22,6 +22,16 @@ Object::~Object() { life_->alive = false; }
 
 Component::~Component() = default;
 
+void Component::Keep(Connection connection) {
+  // Past its OnDestroy the component listens to nothing more: the connection ends here.
+  if (!connectionsEnded_) kept_ += std::move(connection);
+}
+
+void Component::EndConnections() {
+  connectionsEnded_ = true;
+  kept_.Clear();
+}
+
 Transform* Component::transform() const { return gameObject_->transform(); }
 
 const std::string& Component::name() const { return gameObject_->name(); }

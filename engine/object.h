@@ -13,6 +13,7 @@
 
 #include "engine/math.h"
 #include "engine/routine.h"
+#include "engine/signal.h"
 
 namespace engine {
 
@@ -100,6 +101,11 @@ class Component : public Object {
   void StopRoutine(RoutineId id);
   void StopAllRoutines();
 
+  // Keeps a listener's connection for as long as this component lives: it ends right after the
+  // component's OnDestroy, so a listener kept here may use the component without checking it.
+  //   dialog->Keep(closeButton->onClick.Connect([dialog] { dialog->Close(); }));
+  void Keep(Connection connection);
+
   // The component's type name as tools show it (e.g. "HomeController").
   virtual std::string TypeName() const;
 
@@ -125,7 +131,10 @@ class Component : public Object {
   friend class GameObject;
   friend class World;
   friend class BuildScope;
+  void EndConnections();
   GameObject* gameObject_ = nullptr;
+  Connections kept_;
+  bool connectionsEnded_ = false;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

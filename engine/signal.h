@@ -1,16 +1,20 @@
 // A typed signal: listeners connect and get a Connection back; the listener stays connected while
-// the Connection lives (keep it as a member of the object that listens, so it ends with it).
-//  - Emitting calls the listeners connected when the call began, in the order they connected. A
-//    listener disconnected during the call (by itself or another) is not called after that; one
-//    connected during the call waits for the next.
+// the Connection lives (keep it as a member of the object that listens, or hand it to the listening
+// component's Keep, so it ends with it).
+//  - Emitting calls the listeners connected when the call began, in ascending `order` (given at
+//    Connect, 0 by default) and, within one order, in the order they connected. A listener
+//    disconnected during the call (by itself or another) is not called after that; one connected
+//    during the call waits for the next.
 //  - A throwing listener is logged and the others still run.
 //  - A signal destroyed before its connections leaves them empty; a connection destroyed (or reset)
 //    before its signal disconnects.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -65,18 +69,30 @@ class [[nodiscard]] Connection {
   uint64_t id_ = 0;
 };
 
-// Several connections that end together (an object listening to more than one signal).
+// Several connections that end together (an object listening to more than one signal). Ones that
+// have already ended are dropped as new ones come, so a long-lived holder does not grow without end.
 class Connections {
  public:
   Connections& operator+=(Connection c) {
+    if (list_.size() >= pruneAt_) {
+      std::erase_if(list_, [](const Connection& k) { return !k.connected(); });
+      pruneAt_ = std::max<size_t>(kFirstPrune, 2 * list_.size());
+    }
     list_.push_back(std::move(c));
     return *this;
   }
-  void Clear() { list_.clear(); }
+  void Clear() {
+    // Moved out first: a listener's end may reach back into this holder.
+    std::vector<Connection> ending = std::move(list_);
+    list_.clear();
+    pruneAt_ = kFirstPrune;
+  }
   size_t size() const { return list_.size(); }
 
  private:
+  static constexpr size_t kFirstPrune = 8;
   std::vector<Connection> list_;
+  size_t pruneAt_ = kFirstPrune;
 };
 
 template <class... Args>
@@ -89,8 +105,8 @@ class Signal {
   Signal& operator=(const Signal&) = delete;
   ~Signal() { table_->Clear(); }
 
-  Connection Connect(Listener listener) {
-    uint64_t id = table_->Add(std::move(listener));
+  Connection Connect(Listener listener, int order = 0) {
+    uint64_t id = table_->Add(std::move(listener), order);
     return Connection(table_, id);
   }
 
@@ -126,6 +142,7 @@ class Signal {
  private:
   struct Entry {
     uint64_t id;
+    int order;
     std::shared_ptr<Listener> fn;
     bool live;
   };
@@ -133,9 +150,19 @@ class Signal {
     std::vector<Entry> entries;
     uint64_t next = 1;
     int depth = 0;
+    bool unsorted = false;  // entries connected during a call wait at the end for their place
 
-    uint64_t Add(Listener listener) {
-      entries.push_back({next, std::make_shared<Listener>(std::move(listener)), true});
+    uint64_t Add(Listener listener, int order) {
+      Entry e{next, order, std::make_shared<Listener>(std::move(listener)), true};
+      if (depth > 0) {
+        // A call is running over the entries by position: nothing may move under it.
+        unsorted = unsorted || (!entries.empty() && entries.back().order > order);
+        entries.push_back(std::move(e));
+      } else {
+        auto at = std::upper_bound(entries.begin(), entries.end(), order,
+                                   [](int o, const Entry& x) { return o < x.order; });
+        entries.insert(at, std::move(e));
+      }
       return next++;
     }
     void Disconnect(uint64_t id) override {
@@ -157,9 +184,28 @@ class Signal {
     }
     void Compact() {
       std::erase_if(entries, [](const Entry& e) { return !e.live; });
+      if (unsorted) {
+        // Those that waited came last, so a stable sort keeps the connection order within an order.
+        std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+        unsorted = false;
+      }
     }
   };
   std::shared_ptr<Table> table_;
+};
+
+// Signals by key (named events): a key's signal is made the first time it is asked for, and lives
+// as long as the set. Emitting a key nobody asked for does nothing.
+template <class Key, class... Args>
+class SignalSet {
+ public:
+  Signal<Args...>& operator[](const Key& key) { return signals_.try_emplace(key).first->second; }
+  void Emit(const Key& key, Args... args) const {
+    if (auto it = signals_.find(key); it != signals_.end()) it->second.Emit(args...);
+  }
+
+ private:
+  std::map<Key, Signal<Args...>> signals_;
 };
 
 }  // namespace engine

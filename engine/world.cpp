@@ -284,6 +284,7 @@ void World::DestroyComponentNow(Component* c) {
   }
   StopRoutinesOf(c);
   if (c->awoken_) Call(c, &Component::OnDestroy, "OnDestroy");
+  c->EndConnections();
   UnregisterComponent(c);
   c->Life()->alive = false;
   auto& comps = g->components_;
@@ -338,6 +339,7 @@ void World::DestroyNow(GameObject* object) {
       for (Component* c : ComponentsOf(g)) {
         StopRoutinesOf(c);
         if (c->awoken_ && c != g->transform_) Call(c, &Component::OnDestroy, "OnDestroy");
+        c->EndConnections();
       }
     dying.insert(dying.end(), batch.begin(), batch.end());
     batch.clear();

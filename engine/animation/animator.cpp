@@ -11,7 +11,7 @@ namespace {
 
 struct Registry {
   std::vector<Animator*> live;
-  int hook = 0;
+  Connection hook;
 };
 
 Registry& R() {
@@ -31,12 +31,11 @@ void StepAll() {
 
 void InstallAnimation() {
   if (R().hook) return;
-  R().hook = App::AddHook(Phase::Late, StepAll, -50);
+  R().hook = App::OnPhase(Phase::Late).Connect(StepAll, -50);
 }
 
 void ShutdownAnimation() {
-  if (R().hook) App::RemoveHook(R().hook);
-  R().hook = 0;
+  R().hook.Disconnect();
 }
 
 void Animator::OnEnable() {
@@ -168,7 +167,7 @@ void Animator::Step(float dt) {
       before = -1;
       time_ -= len;
       ++cycles;
-      onStateComplete.Invoke(state);
+      onStateComplete.Emit(state);
       if (!self || current_ != state) return;
     }
     clip->FireEvents(before, time_);
@@ -187,7 +186,7 @@ void Animator::Step(float dt) {
   sampled_ = true;
   if (time_ >= len && !completed_) {
     completed_ = true;
-    onStateComplete.Invoke(state);
+    onStateComplete.Emit(state);
     if (!self || current_ != state) return;
     for (const Transition& t : transitions_)
       if (t.trigger.empty() && t.from == state && Find(t.to)) {

@@ -18,7 +18,7 @@
 
 #include "engine/animation/animation_clip.h"
 #include "engine/object.h"
-#include "engine/ui/ui_event.h"
+#include "engine/signal.h"
 
 namespace engine {
 
@@ -36,7 +36,7 @@ class Animator : public Component {
   UpdateMode updateMode = UpdateMode::Normal;
   float speed = 1;
   // Raised with the state's name when its clip completes (each loop of a looping clip).
-  UIEvent<const std::string&> onStateComplete;
+  Signal<const std::string&> onStateComplete;
 
   void AddState(const std::string& name, AnimationClipPtr clip = nullptr, float stateSpeed = 1);
   bool HasState(const std::string& name) const;

@@ -7,13 +7,12 @@
 namespace engine {
 namespace {
 
-int g_frameHook = 0;
-int g_shutdownHook = 0;
+Connection g_frameHook;
+Connection g_shutdownHook;
 
 void RemoveHooks() {
-  if (g_frameHook) App::RemoveHook(g_frameHook);
-  if (g_shutdownHook) App::RemoveHook(g_shutdownHook);
-  g_frameHook = g_shutdownHook = 0;
+  g_frameHook.Disconnect();
+  g_shutdownHook.Disconnect();
 }
 
 }  // namespace
@@ -21,12 +20,12 @@ void RemoveHooks() {
 void InstallAudio(const Options& options) {
   Audio::Get().Open({.headless = options.headless});
   RemoveHooks();
-  g_frameHook = App::AddHook(Phase::EndOfFrame, [] {
+  g_frameHook = App::OnPhase(Phase::EndOfFrame).Connect([] {
     Audio& audio = Audio::Get();
     if (audio.IsApplicationPaused() != App::paused()) audio.SetApplicationPaused(App::paused());
     audio.Update(Time::unscaledDeltaTime());
   });
-  g_shutdownHook = App::AddHook(Phase::Shutdown, [] { Audio::Get().Close(); });
+  g_shutdownHook = App::OnPhase(Phase::Shutdown).Connect([] { Audio::Get().Close(); });
 }
 
 void ShutdownAudio() {

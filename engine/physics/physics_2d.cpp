@@ -41,7 +41,7 @@ struct World2D {
   std::unordered_map<PairKey, Contact, PairHash> contacts;
   Physics2D::PickOrder pickOrder;
   uint64_t step = 0;
-  int hook = 0;
+  Connection hook;
 };
 
 World2D& W() {
@@ -254,13 +254,12 @@ void Physics2D::Step(float dt) {
 void InstallPhysics2D() {
   auto& w = W();
   if (w.hook) return;
-  w.hook = App::AddHook(Phase::FixedStep, [] { Physics2D::Step(Time::fixedDeltaTime); }, 0);
+  w.hook = App::OnPhase(Phase::FixedStep).Connect([] { Physics2D::Step(Time::fixedDeltaTime); }, 0);
 }
 
 void ShutdownPhysics2D() {
   auto& w = W();
-  if (w.hook) App::RemoveHook(w.hook);
-  w.hook = 0;
+  w.hook.Disconnect();
 }
 
 // Bodies register themselves so that they move even without colliders.

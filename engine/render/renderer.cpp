@@ -60,16 +60,16 @@ bool Renderer::Install(const Options& options, std::string& error) {
   r->screenshotFile_ = options.screenshot;
   r->screenshotAt_ = options.screenshotAt ? *options.screenshotAt : -1;
   // The screen follows the window before anything lays out; drawing comes after the late phase.
-  r->hooks_.push_back(App::AddHook(Phase::Input, [] { if (g_renderer) g_renderer->MatchScreen(); }, -1000));
-  r->hooks_.push_back(App::AddHook(Phase::Render, [] { if (g_renderer) g_renderer->OnRender(); }));
-  r->hooks_.push_back(App::AddHook(Phase::Shutdown, [] { if (g_renderer) g_renderer->OnShutdown(); }, -100));
+  r->hooks_ += App::OnPhase(Phase::Input).Connect([] { if (g_renderer) g_renderer->MatchScreen(); }, -1000);
+  r->hooks_ += App::OnPhase(Phase::Render).Connect([] { if (g_renderer) g_renderer->OnRender(); });
+  r->hooks_ += App::OnPhase(Phase::Shutdown).Connect([] { if (g_renderer) g_renderer->OnShutdown(); }, -100);
   r->requests_.swap(g_earlyRequests);
   return true;
 }
 
 void Renderer::Shutdown() {
   if (!g_renderer) return;
-  for (int id : g_renderer->hooks_) App::RemoveHook(id);
+  g_renderer->hooks_.Clear();
   delete g_renderer;
   g_renderer = nullptr;
 }

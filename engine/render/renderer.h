@@ -10,6 +10,7 @@
 #include "engine/math.h"
 #include "engine/options.h"
 #include "engine/render/scene_painter.h"
+#include "engine/signal.h"
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -77,7 +78,7 @@ class Renderer {
   double screenshotAt_ = -1;
   bool screenshotTaken_ = false;
   std::vector<std::string> requests_;
-  std::vector<int> hooks_;
+  Connections hooks_;
 };
 
 }  // namespace engine

@@ -14,7 +14,7 @@ namespace engine {
 void FrameLoop::Frame(float unscaledDelta) {
   World& w = World::Get();
   Time::BeginFrame(unscaledDelta);
-  App::RunHooks(Phase::Input);
+  App::OnPhase(Phase::Input).Emit();
   w.StartPending();
 
   App::fixedAccumulator_ += Time::deltaTime();
@@ -23,7 +23,7 @@ void FrameLoop::Frame(float unscaledDelta) {
     App::fixedTime_ += Time::fixedDeltaTime;
     Time::SetFixedStep(true, App::fixedTime_);
     w.FixedUpdateAll();
-    App::RunHooks(Phase::FixedStep);
+    App::OnPhase(Phase::FixedStep).Emit();
     Time::SetFixedStep(false, App::fixedTime_);
   }
 
@@ -31,10 +31,10 @@ void FrameLoop::Frame(float unscaledDelta) {
   w.UpdateAll();
   w.TickRoutines();
   w.LateUpdateAll();
-  App::RunHooks(Phase::Late);
-  App::RunHooks(Phase::Render);
+  App::OnPhase(Phase::Late).Emit();
+  App::OnPhase(Phase::Render).Emit();
   w.EndOfFrame();
-  App::RunHooks(Phase::EndOfFrame);
+  App::OnPhase(Phase::EndOfFrame).Emit();
 }
 
 int FrameLoop::Run() {
@@ -66,7 +66,7 @@ int FrameLoop::Run() {
     ++frame;
   }
   World::Get().BroadcastQuit();
-  App::RunHooks(Phase::Shutdown);
+  App::OnPhase(Phase::Shutdown).Emit();
   return App::exitStatus();
 }
 

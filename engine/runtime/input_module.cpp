@@ -26,7 +26,7 @@ namespace engine {
 namespace {
 
 struct Module {
-  int hook = 0;
+  Connection hook;
   std::unique_ptr<ScriptPlayer> script;
   SDL_FingerID finger = 0;
   bool fingerDown = false;
@@ -306,7 +306,7 @@ Vec2 CameraWorldPoint(Vec2 pixel) {
 void InstallInput(const Options& options) {
   Module& m = M();
   if (m.hook) return;
-  m.hook = App::AddHook(Phase::Input, Frame, -100);
+  m.hook = App::OnPhase(Phase::Input).Connect(Frame, -100);
   PointerRouter::Attach();
   PointerRouter::SetScreenToWorld(CameraWorldPoint);
   Physics2D::SetPickOrder(PickOrder);
@@ -326,8 +326,7 @@ void InstallInput(const Options& options) {
 
 void ShutdownInput() {
   Module& m = M();
-  if (m.hook) App::RemoveHook(m.hook);
-  m.hook = 0;
+  m.hook.Disconnect();
   m.script.reset();
   FocusNavigator::Shutdown();
   if (m.gamepads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);

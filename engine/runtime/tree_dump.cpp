@@ -156,12 +156,11 @@ bool WriteTreeDump(const std::string& path) {
 }
 
 void InstallTreeDump(const Options& options) {
-  static int hook = 0;
-  if (hook) App::RemoveHook(hook);
-  hook = 0;
+  static Connection hook;
+  hook.Disconnect();
   if (options.dumpTree.empty()) return;
   std::string path = options.dumpTree;
-  hook = App::AddHook(Phase::Shutdown, [path] {
+  hook = App::OnPhase(Phase::Shutdown).Connect([path] {
     if (!WriteTreeDump(path)) App::Fail(1, "");
   });
 }

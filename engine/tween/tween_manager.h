@@ -142,7 +142,7 @@ class TweenManager {
   // Records by target, so that kills and queries by target touch only that target's tweens.
   std::unordered_map<const Object*, std::vector<uint32_t>> byTarget_;
   int busy_ = 0;
-  int hookId_ = 0;
+  Connection hook_;
   std::minstd_rand rng_{12345};
 
  private:

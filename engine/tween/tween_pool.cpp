@@ -156,8 +156,7 @@ TweenManager& M() { return TweenManager::Get(); }
 
 void Tweens::Install() {
   auto& m = M();
-  if (m.hookId_) App::RemoveHook(m.hookId_);
-  m.hookId_ = App::AddHook(Phase::Late, [] { Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
+  m.hook_ = App::OnPhase(Phase::Late).Connect([] { Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
 }
 
 void Tweens::Update(float deltaTime, float unscaledDeltaTime) { M().Update(deltaTime, unscaledDeltaTime); }

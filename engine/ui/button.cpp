@@ -94,7 +94,7 @@ void Button::OnPointerClick(PointerEventData&) { Press(); }
 
 void Button::Press() {
   if (!isActiveAndEnabled() || !IsInteractable()) return;
-  onClick.Invoke();
+  onClick.Emit();
 }
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 #include "engine/object.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_events.h"
-#include "engine/ui/ui_event.h"
+#include "engine/signal.h"
 
 namespace engine {
 
@@ -67,7 +67,7 @@ class Selectable : public Component,
 
 class Button : public Selectable, public IPointerClickHandler {
  public:
-  UIEvent<> onClick;
+  Signal<> onClick;
   // The button closes or goes back (a dialog's close, a "No"): when a scope opens without a named
   // main action, focus navigation passes over it.
   bool isBackControl = false;

@@ -36,7 +36,7 @@ struct Memory {
 };
 
 struct State {
-  int inputHook = 0, lateHook = 0;
+  Connection inputHook, lateHook;
   bool remote = false, enabled = true;
   Ref<GameObject> focus, scope;
   std::vector<Memory> memory;
@@ -429,25 +429,24 @@ void FocusNavigator::Install() {
   State& s = S();
   if (s.inputHook) return;
   // After the input module's frame step (order -100): keys act before any Update, as clicks do.
-  s.inputHook = App::AddHook(Phase::Input, InputStep, -90);
+  s.inputHook = App::OnPhase(Phase::Input).Connect(InputStep, -90);
   // After the tweens and animators have moved things this frame.
-  s.lateHook = App::AddHook(Phase::Late, LateStep, 100);
+  s.lateHook = App::OnPhase(Phase::Late).Connect(LateStep, 100);
 }
 
 void FocusNavigator::Shutdown() {
   State& s = S();
-  if (s.inputHook) App::RemoveHook(s.inputHook);
-  if (s.lateHook) App::RemoveHook(s.lateHook);
-  s.inputHook = s.lateHook = 0;
+  s.inputHook.Disconnect();
+  s.lateHook.Disconnect();
 }
 
 void FocusNavigator::Reset() {
   State& s = S();
-  int a = s.inputHook, b = s.lateHook;
+  Connection a = std::move(s.inputHook), b = std::move(s.lateHook);
   std::vector<std::string> names = std::move(s.mainNames);
   s = State{};
-  s.inputHook = a;
-  s.lateHook = b;
+  s.inputHook = std::move(a);
+  s.lateHook = std::move(b);
   s.mainNames = std::move(names);
 }
 
@@ -531,8 +530,8 @@ void FocusNavigator::Submit() {
     if (!handled) handled = h.OnSubmit();
   });
   if (handled || !keep) return;
-  if (auto* f = Enabled<Focusable>(g); f && f->onSubmit.listenerCount() > 0) {
-    f->onSubmit.Invoke();
+  if (auto* f = Enabled<Focusable>(g); f && !f->onSubmit.empty()) {
+    f->onSubmit.Emit();
     return;
   }
   // As a tap on it: every click handler of the object hears the click (a button's click and its

@@ -30,7 +30,7 @@
 
 #include "engine/math.h"
 #include "engine/object.h"
-#include "engine/ui/ui_event.h"
+#include "engine/signal.h"
 
 namespace engine {
 
@@ -53,7 +53,7 @@ class Focusable : public Component {
   Vec2 worldOffset{};
   // A name shared by related targets; FocusNavigator::SetOnlyGroup keeps the focus among them.
   std::string group;
-  UIEvent<> onSubmit;
+  Signal<> onSubmit;
   std::string TypeName() const override { return "Focusable"; }
 };
 

@@ -36,7 +36,7 @@ void InputField::SetText(const std::string& t) {
   std::string old = text_;
   text_.clear();
   Append(t);
-  if (text_ != old) onValueChanged.Invoke(text_);
+  if (text_ != old) onValueChanged.Emit(text_);
   Refresh();
 }
 
@@ -73,7 +73,7 @@ void InputField::DeactivateInputField() {
   focused_ = false;
   Input::StopTextInput();
   Refresh();
-  onEndEdit.Invoke(text_);
+  onEndEdit.Emit(text_);
 }
 
 void InputField::OnPointerClick(PointerEventData&) {
@@ -99,7 +99,7 @@ void InputField::Update() {
     if (k.key == KeyCode::Backspace) PopCodePoint(text_);
     else if (k.key == KeyCode::V && k.control) Append(Input::GetClipboardText());
     else if (k.key == KeyCode::Return) {
-      if (text_ != before) onValueChanged.Invoke(text_);
+      if (text_ != before) onValueChanged.Emit(text_);
       DeactivateInputField();
       return;
     }
@@ -107,7 +107,7 @@ void InputField::Update() {
   Append(Input::inputString());
   if (text_ != before) {
     blink_ = 0;
-    onValueChanged.Invoke(text_);
+    onValueChanged.Emit(text_);
   }
   blink_ += Time::unscaledDeltaTime();
   Refresh();

@@ -11,7 +11,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/text.h"
-#include "engine/ui/ui_event.h"
+#include "engine/signal.h"
 
 namespace engine {
 
@@ -25,8 +25,8 @@ class InputField : public Component, public IPointerClickHandler {
   Ref<Graphic> placeholder;
   Ref<Graphic> caret;
   float caretBlinkRate = 0.85f;  // blinks per second
-  UIEvent<const std::string&> onValueChanged;
-  UIEvent<const std::string&> onEndEdit;
+  Signal<const std::string&> onValueChanged;
+  Signal<const std::string&> onEndEdit;
 
   const std::string& text() const { return text_; }
   // Sets the text (cut to the limit) and raises onValueChanged when it changed.

@@ -66,7 +66,7 @@ void Run(std::vector<Entry>& entries) {
   }
 }
 
-int g_hook = 0;
+Connection g_hook;
 
 }  // namespace
 
@@ -100,12 +100,11 @@ void LayoutRebuilder::RebuildAll() {
 }
 
 void InstallLayout() {
-  if (!g_hook) g_hook = App::AddHook(Phase::Render, LayoutRebuilder::RebuildAll, -1000);
+  if (!g_hook) g_hook = App::OnPhase(Phase::Render).Connect(LayoutRebuilder::RebuildAll, -1000);
 }
 
 void ShutdownLayout() {
-  if (g_hook) App::RemoveHook(g_hook);
-  g_hook = 0;
+  g_hook.Disconnect();
 }
 
 }  // namespace engine

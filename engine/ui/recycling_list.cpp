@@ -45,7 +45,7 @@ void RecyclingList::SetOffset(float y) {
   Vec2 ap = c->anchoredPosition();
   if (ap.y == y && ap.x == 0) return;
   c->SetAnchoredPosition({0, y});
-  onValueChanged.Invoke(normalizedPosition());
+  onValueChanged.Emit(normalizedPosition());
 }
 
 float RecyclingList::OffsetForRow(int row) const {

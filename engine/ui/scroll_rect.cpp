@@ -94,7 +94,7 @@ void ScrollRect::SetContentPosition(Vec2 p) {
   if (!vertical) p.y = cur.y;
   if (p == cur) return;
   c->SetAnchoredPosition(p);
-  onValueChanged.Invoke(normalizedPosition());
+  onValueChanged.Emit(normalizedPosition());
 }
 
 bool ScrollRect::ScrollBy(Vec2 look) {

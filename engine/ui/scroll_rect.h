@@ -9,7 +9,7 @@
 #include "engine/object.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/ui_event.h"
+#include "engine/signal.h"
 
 namespace engine {
 
@@ -30,7 +30,7 @@ class ScrollRect : public Component,
   float decelerationRate = 0.135f;
   float scrollSensitivity = 40;
   Vec2 velocity;  // canvas units per second
-  UIEvent<Vec2> onValueChanged;
+  Signal<Vec2> onValueChanged;
 
   Vec2 normalizedPosition();
   void SetNormalizedPosition(Vec2 p);

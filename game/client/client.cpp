@@ -24,7 +24,7 @@ void Client::Awake() {
   ins_ = this;
   if (!Config) Config = ClientConfig::Load();
   if (!serviceConfig_)
-    serviceConfig_ = OrvaneCenter::OnConfigInited.Add([this](const JObjectPtr& config) {
+    serviceConfig_ = OrvaneCenter::OnConfigInited.Connect([this](const JObjectPtr& config) {
       if (!Config) return;
       if (config) {
         Config->CheckUpdateURL = OrvaneCenter::CheckUpdateURL();
@@ -34,7 +34,7 @@ void Client::Awake() {
     });
   if (!configChange_) {
     GameData::OnConfigChange(Config->ServerConfig);
-    configChange_ = Config->OnChange.Add([this] { GameData::OnConfigChange(Config->ServerConfig); });
+    configChange_ = Config->OnChange.Connect([this] { GameData::OnConfigChange(Config->ServerConfig); });
   }
   reminders_ = GameData::Reminders().Connect([this](GameData::Reminder r) { SendReminder(r); });
   statEvents_ = StatEvent::Triggered().Connect([this](const std::string& id, const StatParams& param) {
@@ -105,8 +105,7 @@ void Client::OnDestroy() {
   for (BaseModule* m : modList) m->Destroy();
   statEvents_.Disconnect();
   reminders_.Disconnect();
-  if (serviceConfig_) OrvaneCenter::OnConfigInited.Remove(serviceConfig_);
-  serviceConfig_ = 0;
+  serviceConfig_.Disconnect();
   if (ins_ == this) ins_ = nullptr;
 }
 

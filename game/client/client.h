@@ -18,8 +18,8 @@
 #include "game/client/ads_module.h"
 #include "game/client/analytcs_module.h"
 #include "game/client/base_module.h"
+#include "game/client/event_module.h"
 #include "game/core/client_config.h"
-#include "game/client/client_event.h"
 #include "game/economy/game_data.h"
 #include "game/client/login_module.h"
 #include "game/client/native_module.h"
@@ -86,8 +86,8 @@ class Client : public engine::Component {
 
   engine::Connection statEvents_;  // the stat events handed to Analytcs
   engine::Connection reminders_;
-  int32_t configChange_ = 0;       // Config's changes handed to the catalogue
-  int32_t serviceConfig_ = 0;      // the game service's configuration handed to Config
+  engine::Connection configChange_;  // Config's changes handed to the catalogue
+  engine::Connection serviceConfig_;  // the game service's configuration handed to Config
 };
 
 }  // namespace game

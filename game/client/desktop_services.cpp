@@ -19,7 +19,7 @@ namespace {
 struct Installed {
   std::shared_ptr<platform::DesktopPlugin> plugin;
   int overlay = 0;
-  int pump = 0;
+  engine::Connection pump;
 };
 
 Installed& I() {
@@ -113,15 +113,15 @@ void DesktopServices::Install(std::unique_ptr<platform::NotifyService> notify) {
   layer.modal = [] { return I().plugin && I().plugin->OverlayModal(); };
   I().overlay = engine::ScreenOverlay::Add(std::move(layer));
   // Answers and events reach the game at the start of the next frame, before its input and updates.
-  I().pump = engine::App::AddHook(engine::Phase::Input, [] {
+  I().pump = engine::App::OnPhase(engine::Phase::Input).Connect([] {
     if (I().plugin) I().plugin->Pump();
   }, -500);
 }
 
 void DesktopServices::Uninstall() {
   Installed& i = I();
+  i.pump.Disconnect();
   if (i.overlay) engine::ScreenOverlay::Remove(i.overlay);
-  if (i.pump) engine::App::RemoveHook(i.pump);
   if (i.plugin && platform::NativePlugin::Ins() == i.plugin.get()) platform::NativePlugin::SetIns(nullptr);
   platform::AnalyticsSdk::SetIns(nullptr);
   i = Installed{};

@@ -18,8 +18,8 @@ bool UseVintra() { return Config() && Config()->UseVintra; }
 }  // namespace
 
 void LoginModule::Init(std::function<void()> cb) {
-  if (Client* c = Client::Ins(); c && c->Native->Delegate())
-    logoutListener_ = c->Native->Delegate()->AddEventListener(Defines::LogoutEvent, [this](const std::string&) { OnLogout(); });
+  if (Client* c = Client::Ins(); c && c->Event)
+    logout_ = c->Event->On(Defines::LogoutEvent).Connect([this](const std::string&) { OnLogout(); });
   if (!UseVintra()) {
     if (cb) cb();
     return;
@@ -32,9 +32,7 @@ void LoginModule::Init(std::function<void()> cb) {
 }
 
 void LoginModule::Destroy() {
-  if (Client* c = Client::Ins(); c && c->Native->Delegate() && logoutListener_)
-    c->Native->Delegate()->RemoveEventListener(Defines::LogoutEvent, logoutListener_);
-  logoutListener_ = 0;
+  logout_.Disconnect();
 }
 
 void LoginModule::Login(bool isAuto, Callback cb) {

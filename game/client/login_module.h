@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "engine/signal.h"
 #include "game/client/base_module.h"
 #include "game/core/jtoken.h"
 
@@ -32,7 +33,7 @@ class LoginModule : public BaseModule {
   virtual void OnLogout();
 
  private:
-  int32_t logoutListener_ = 0;
+  engine::Connection logout_;
 };
 
 }  // namespace game

@@ -67,6 +67,8 @@ void ModMenu::Start() {
 }
 
 void ModMenu::OnDestroy() {
+  // A check or download still running must not report to a menu that is gone.
+  if (UpdateManager* updates = UpdateManager::Current()) updates->ClearListener(this);
   SetMain(false);
   UIMod<ModMenu>::OnDestroy();
   LocalizedDict::Ins().UnLoad();

@@ -18,16 +18,6 @@ int32_t NativeDelegate::Wrap(Callback cb) {
   return cbID;
 }
 
-int32_t NativeDelegate::AddEventListener(const std::string& evt, EventListener listener) {
-  evtList[evt].emplace_back(++listenerID, std::move(listener));
-  return listenerID;
-}
-
-void NativeDelegate::RemoveEventListener(const std::string& evt, int32_t id) {
-  auto it = evtList.find(evt);
-  if (it != evtList.end()) std::erase_if(it->second, [id](const auto& l) { return l.first == id; });
-}
-
 void NativeDelegate::onCallback(int32_t id, const std::string& content) {
   auto it = cbList.find(id);
   if (it == cbList.end()) return;
@@ -47,16 +37,7 @@ void NativeDelegate::onCallback(int32_t id, const std::string& content) {
 }
 
 void NativeDelegate::onEvent(const std::string& evt, const std::string& content) {
-  auto it = evtList.find(evt);
-  if (it == evtList.end()) return;
-  auto listeners = it->second;
-  for (auto& [id, fn] : listeners) {
-    try {
-      fn(content);
-    } catch (const std::exception& e) {
-      engine::Log::Error("NativeDelegate: a listener of " + evt + " failed: " + e.what());
-    }
-  }
+  if (Client* c = Client::Ins(); c && c->Event) c->Event->Emit(evt, content);
 }
 
 void NativeModule::Init(std::function<void()> cb) {

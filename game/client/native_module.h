@@ -1,6 +1,6 @@
 // The bridge to the native plug-in (platform/native): methods called by name, callbacks registered
-// under ids, events by name. Answers arrive on the main thread (the plug-in hands them over and
-// delivers them at the next frame).
+// under ids, events by name (passed on to the host's event module). Answers arrive on the main thread
+// (the plug-in hands them over and delivers them at the next frame).
 //
 //   Client::Ins()->Native->Call("showBannerAds", {std::string("ADPlace_1")});
 //   Client::Ins()->Native->Call("showVideoAds", {placement, native.Wrap(onStart), native.Wrap(onFinish)});
@@ -24,17 +24,14 @@ namespace game {
 class NativeDelegate : public platform::NativeCallbackProxy {
  public:
   using Callback = std::function<void(JObjectPtr content)>;
-  using EventListener = std::function<void(const std::string& content)>;
 
   // -1 for no callback; else the new id (the first is 1).
   int32_t Wrap(Callback cb);
-  // Listeners of an event stay registered.
-  int32_t AddEventListener(const std::string& evt, EventListener listener);
-  void RemoveEventListener(const std::string& evt, int32_t id);
 
   // An id that is not registered is ignored; a known one is removed, then called once with the
   // content parsed as an object (null when it is not one). A callback that throws is logged.
   void onCallback(int32_t id, const std::string& content) override;
+  // Raises the event on the host's event module (Client::Ins()->Event->On(evt)).
   void onEvent(const std::string& evt, const std::string& content) override;
 
   size_t PendingCallbacks() const { return cbList.size(); }
@@ -42,8 +39,6 @@ class NativeDelegate : public platform::NativeCallbackProxy {
  private:
   std::map<int32_t, Callback> cbList;
   int32_t cbID = 0;
-  std::map<std::string, std::vector<std::pair<int32_t, EventListener>>> evtList;
-  int32_t listenerID = 0;
 };
 
 class NativeModule : public BaseModule {

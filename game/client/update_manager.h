@@ -80,6 +80,10 @@ class UpdateManager : public engine::Component {
   void Init(int32_t versionCode);
   void CheckUpdate(const std::string& url, JObjectPtr customData, UpdateListener* listener);
   void CheckUpdate();  // again, with the stored arguments
+  // Forgets `listener` if it is the one that hears the outcome (a listener that goes away calls it).
+  void ClearListener(const UpdateListener* listener) {
+    if (Listener == listener) Listener = nullptr;
+  }
   void GoToMainUpdate();
   void GotoPatchUpdate();
   // The installed patch version; -1 without a local index.

@@ -166,9 +166,7 @@ template <class Fn>
 engine::Button* Action(const std::string& name, engine::Transform* parent, const std::string& label,
                        const std::string& back, engine::Vec2 size, float y, ZephraUI* dialog, Fn fn) {
   engine::Button* b = skin::TextButton(name, parent, label, back, size, {0, y});
-  b->onClick.AddListener([d = engine::Ref<ZephraUI>(dialog), fn] {
-    if (d) (d.get()->*fn)();
-  });
+  dialog->Keep(b->onClick.Connect([dialog, fn] { (dialog->*fn)(); }));
   return b;
 }
 

@@ -71,7 +71,7 @@ void ClientConfig::OnConfigInited(const JObjectPtr& config) {
     ShareURL = (*config)["share_url"]->OptString();
     ServerConfig = config;
   }
-  if (OnChange.HasListeners()) OnChange.Invoke();
+  OnChange.Emit();
 }
 
 JObjectPtr ClientConfig::ToJson() const {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "game/core/action.h"
+#include "engine/signal.h"
 #include "game/core/jobject.h"
 
 namespace game {
@@ -46,7 +46,7 @@ class ClientConfig {
   bool IsDorudadu = false;
 
   // Runs after each server-configuration update (the plane catalogue subscribes).
-  Action OnChange;
+  engine::Signal<> OnChange;
   JObjectPtr NativeConfig = std::make_shared<JObject>();
   JObjectPtr ServerConfig = std::make_shared<JObject>();
 

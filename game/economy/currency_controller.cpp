@@ -17,8 +17,8 @@ void CurrencyController::Watch() {
                                  _totalCoin.reset();
                                  _totalRuby = -1;
                                  // The balances on screen show what is stored again.
-                                 if (coins && CoinChanged.HasListeners()) CoinChanged.Invoke();
-                                 if (rubies && RubyChanged.HasListeners()) RubyChanged.Invoke();
+                                 if (coins) CoinChanged.Emit();
+                                 if (rubies) RubyChanged.Emit();
                                }),
                                true);
   (void)watched;
@@ -59,7 +59,7 @@ void CurrencyController::SetTotalCoin(const Decimal& value) {
   Watch();
   _totalCoin = value.ToString();
   PrefStore::SetString(TotalCoin, *_totalCoin);
-  if (CoinChanged.HasListeners()) CoinChanged.Invoke();
+  CoinChanged.Emit();
 }
 
 void CurrencyController::AddCoin(const Decimal& value) {
@@ -96,7 +96,7 @@ void CurrencyController::SetRuby(int32_t value) {
   Watch();
   _totalRuby = value;
   PrefStore::SetInt(TotalRuby, value);
-  if (RubyChanged.HasListeners()) RubyChanged.Invoke();
+  RubyChanged.Emit();
 }
 
 void CurrencyController::ChangeRuby(int32_t value) {
@@ -107,8 +107,8 @@ void CurrencyController::ChangeRuby(int32_t value) {
 void CurrencyController::ResetForTests() {
   _totalCoin.reset();
   _totalRuby = -1;
-  CoinChanged.Clear();
-  RubyChanged.Clear();
+  CoinChanged.DisconnectAll();
+  RubyChanged.DisconnectAll();
 }
 
 }  // namespace game

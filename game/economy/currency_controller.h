@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/action.h"
+#include "engine/signal.h"
 #include "platform/decimal.h"
 
 namespace game {
@@ -17,8 +17,8 @@ class CurrencyController {
  public:
   static constexpr const char* TotalCoin = "TotalCoin";
   static constexpr const char* TotalRuby = "TotalRuby";
-  static inline Action CoinChanged;
-  static inline Action RubyChanged;
+  static inline engine::Signal<> CoinChanged;
+  static inline engine::Signal<> RubyChanged;
 
   static platform::Decimal GetTotalCoin();
   static void SetTotalCoin(const platform::Decimal& value);

@@ -140,7 +140,7 @@ void ReportAnswered(std::optional<std::string> netErr, std::optional<std::string
       s.config = config;
       PrefStore::SetString(kConfigKey, config->ToString());
     }
-    if (OrvaneCenter::OnConfigInited.HasSubscribers()) OrvaneCenter::OnConfigInited.Invoke(s.config);
+    OrvaneCenter::OnConfigInited.Emit(s.config);
   }
 }
 
@@ -183,17 +183,6 @@ bool Reachable() { return ServiceUrls::Online() && engine::Time::realtimeSinceSt
 
 }  // namespace
 
-void ConfigEvent::Invoke(const JObjectPtr& config) const {
-  auto copy = listeners_;  // a listener may unsubscribe
-  for (auto& [id, fn] : copy) {
-    try {
-      fn(config);
-    } catch (const std::exception& e) {
-      engine::Log::Error(std::string("[OrvaneCenter] configuration listener failed: ") + e.what());
-    }
-  }
-}
-
 void OrvaneCenter::Init(std::shared_ptr<const OrvaneConfig> config) {
   State& s = S();
   if (!s.appConfig) LoadPersisted();
@@ -221,7 +210,7 @@ void OrvaneCenter::Init(std::shared_ptr<const OrvaneConfig> config) {
     engine::DontDestroyOnLoad(go);
     s.component = engine::Ref(go->AddComponent<OrvaneCenter>());
   }
-  if (OnConfigInited.HasSubscribers()) OnConfigInited.Invoke(s.config);
+  OnConfigInited.Emit(s.config);
 }
 
 void OrvaneCenter::SetAccount(const std::string& uid, const std::string& name) {
@@ -300,7 +289,7 @@ const std::optional<std::vector<JObjectPtr>>& OrvaneCenter::SendingList() { retu
 void OrvaneCenter::ResetForTests() {
   if (OrvaneCenter* c = S().component.get()) engine::Destroy(c->gameObject());
   S() = State{};
-  OnConfigInited.Clear();
+  OnConfigInited.DisconnectAll();
 }
 
 void OrvaneCenter::Update() {

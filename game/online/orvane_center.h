@@ -3,7 +3,7 @@
 // the service can be reached and kept in the store until the service has them, an optional heartbeat,
 // and the configuration that each report's answer brings back for the client layer.
 //
-//   OrvaneCenter::OnConfigInited.Add([](const JObjectPtr& config) { ... });
+//   listening_ = OrvaneCenter::OnConfigInited.Connect([](const JObjectPtr& config) { ... });
 //   OrvaneCenter::Init(config);              // at client start; again by itself on every resume
 //   OrvaneCenter::SetAccount(uid, name);
 //
@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/signal.h"
 #include "game/core/jtoken.h"
 
 namespace game {
@@ -35,26 +36,6 @@ class OrvaneConfig {
   virtual JObjectPtr DeviceInfo() const = 0;
 };
 
-// Subscribers to the configuration the service delivers, called in the order they subscribed.
-class ConfigEvent {
- public:
-  using Listener = std::function<void(const JObjectPtr&)>;
-  int32_t Add(Listener fn) {
-    listeners_.emplace_back(next_, std::move(fn));
-    return next_++;
-  }
-  void Remove(int32_t id) {
-    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
-  }
-  bool HasSubscribers() const { return !listeners_.empty(); }
-  void Invoke(const JObjectPtr& config) const;
-  void Clear() { listeners_.clear(); }
-
- private:
-  std::vector<std::pair<int32_t, Listener>> listeners_;
-  int32_t next_ = 1;
-};
-
 class OrvaneCenter : public engine::Component {
  public:
   static constexpr int32_t SESSION_INTERVAL = 30;
@@ -64,7 +45,8 @@ class OrvaneCenter : public engine::Component {
   using ApiCallback =
       std::function<void(std::optional<std::string> netErr, std::optional<std::string> err, JTokenPtr ret)>;
 
-  static inline ConfigEvent OnConfigInited;
+  // The configuration the service delivers (the cached one at each Init, then each report's).
+  static inline engine::Signal<const JObjectPtr&> OnConfigInited;
 
   static void Init(std::shared_ptr<const OrvaneConfig> config);
   static void SetAccount(const std::string& uid, const std::string& name);

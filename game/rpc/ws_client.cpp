@@ -52,7 +52,7 @@ WsClient* WsClient::Create() {
 }
 
 void WsClient::Awake() {
-  hook_ = engine::App::AddHook(engine::Phase::Input, [this] { RunActions(); });
+  Keep(engine::App::OnPhase(engine::Phase::Input).Connect([this] { RunActions(); }));
 }
 
 void WsClient::OnDisable() {
@@ -63,8 +63,6 @@ void WsClient::OnDisable() {
 
 void WsClient::OnDestroy() {
   Close();
-  if (hook_) engine::App::RemoveHook(hook_);
-  hook_ = 0;
 }
 
 template <class F>

@@ -124,7 +124,6 @@ class WsClient : public engine::Component {
   std::optional<double> reconnectAt_;  // real time since start-up
   bool inCheck_ = false;
   bool inClose_ = false;
-  int hook_ = 0;
 };
 
 }  // namespace game

@@ -223,10 +223,7 @@ void BuildTopBar(engine::Transform* area, HomeController* home, PlayerLevel* lev
   // The whole balance opens the ruby screen; a plus disc at its end says so.
   engine::RectTransform* open = skin::Fill("RubyShopButton", ruby);
   open->gameObject()->AddComponent<engine::Image>()->color = Color(1, 1, 1, 0);
-  engine::Ref<HomeController> h(home);
-  open->gameObject()->AddComponent<engine::Button>()->onClick.AddListener([h] {
-    if (h) h->ShowShopRuby();
-  });
+  home->Keep(open->gameObject()->AddComponent<engine::Button>()->onClick.Connect([home] { home->ShowShopRuby(); }));
   engine::Image* plus = Picture("Plus", open, "RoundButtonGreen", {62, 62}, {100, 0});
   plus->preserveAspect = false;
   skin::Headline("Label", plus->transform(), "+", {56, 56}, {0, 3}, 50);
@@ -248,10 +245,7 @@ Hud BuildBottomBar(engine::Transform* area, HomeController* home, GameData* data
   hud.deleteBinSlot = Anchored("DeleteBinSlot", bar, {0.5f, 0}, {150, 150}, {-432, 150});
 
   engine::Button* shop = RoundButton("ShopButton", bar, "RoundButtonOrange", "IconShop", -272);
-  engine::Ref<HomeController> h(home);
-  shop->onClick.AddListener([h] {
-    if (h) h->ShowShopDialog();
-  });
+  home->Keep(shop->onClick.Connect([home] { home->ShowShopDialog(); }));
   engine::Image* dot = Picture("ShopRedDot", shop->transform(), "RedDot", {46, 46}, {52, 52});
   dot->gameObject()->SetActive(false);
   // Handed to the catalogue component itself: the screen is built before its components wake, so
@@ -260,9 +254,7 @@ Hud BuildBottomBar(engine::Transform* area, HomeController* home, GameData* data
   data->redPoint = engine::Ref(dot->gameObject());
 
   engine::Button* speed = RoundButton("SpeedButton", bar, "RoundButtonBlue", "IconSpeed", 272);
-  speed->onClick.AddListener([h] {
-    if (h) h->ShowSpeedX2Dialog();
-  });
+  home->Keep(speed->onClick.Connect([home] { home->ShowSpeedX2Dialog(); }));
   // Under the icon: the boost's countdown while it runs, "x2" otherwise.
   auto* speedState = speed->gameObject()->AddComponent<SpeedButton>();
   engine::RectTransform* timePill = Anchored("TimePill", speed->transform(), {0.5f, 0.5f}, {172, 58}, {0, -84});
@@ -275,17 +267,13 @@ Hud BuildBottomBar(engine::Transform* area, HomeController* home, GameData* data
   speedState->text = engine::Ref(idle->gameObject());
   speedState->timeBack = engine::Ref(timePill->gameObject());
   engine::Button* career = RoundButton("CareerButton", bar, "RoundButtonGreen", "IconCareer", 432);
-  career->onClick.AddListener([h] {
-    if (h) h->ShowCareerDialog();
-  });
+  home->Keep(career->onClick.Connect([home] { home->ShowCareerDialog(); }));
 
   // The buy button: the offered plane and its price.
   engine::RectTransform* buy = Anchored("BuyButton", bar, {0.5f, 0}, {380, 220}, {0, 150});
   skin::Sliced(buy, "ButtonGreen", Color::FromRGB(0x43a047));
   auto* buyButton = buy->gameObject()->AddComponent<engine::Button>();
-  buyButton->onClick.AddListener([h] {
-    if (h) h->OnBuyClick();
-  });
+  home->Keep(buyButton->onClick.Connect([home] { home->OnBuyClick(); }));
   engine::Image* plane = Picture("BuyPlane", buy, "Coin", {256, 160}, {0, 36});
   plane->transform()->SetLocalScale({0.78f, 0.78f, 1});
   home->buyImage = plane;

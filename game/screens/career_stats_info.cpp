@@ -20,15 +20,7 @@ platform::Decimal StatsInfo::ShownEarningRate(const platform::Decimal& earningPe
 }
 
 void StatsInfo::Start() {
-  engine::Ref<StatsInfo> self(this);
-  coinListener_ = CurrencyController::CoinChanged.Add([self] {
-    if (self) self->ShowCoins();
-  });
-}
-
-void StatsInfo::OnDestroy() {
-  if (coinListener_) CurrencyController::CoinChanged.Remove(coinListener_);
-  coinListener_ = 0;
+  Keep(CurrencyController::CoinChanged.Connect([this] { ShowCoins(); }));
 }
 
 void StatsInfo::FixedUpdate() {

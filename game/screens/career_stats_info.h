@@ -36,12 +36,10 @@ class StatsInfo : public engine::Component {
  protected:
   void Start() override;
   void FixedUpdate() override;
-  void OnDestroy() override;
 
  private:
   void ShowCoins();
   void ShowEarningRate();
-  int32_t coinListener_ = 0;
 };
 
 }  // namespace game

@@ -46,11 +46,10 @@ engine::Focusable* FieldFocus::Target(engine::GameObject* g, bool field) {
   if (auto* f = g->GetComponent<engine::Focusable>()) return f;
   auto* f = g->AddComponent<engine::Focusable>();
   f->group = kGroup;
-  engine::Ref<FieldFocus> self(this);
   engine::Ref<engine::GameObject> target(g);
-  f->onSubmit.AddListener([self, target] {
-    if (self && target) self->Submit(target.get());
-  });
+  Keep(f->onSubmit.Connect([this, target] {
+    if (target) Submit(target.get());
+  }));
   if (!field) f->SetEnabled(false);  // the runway and the bin only take the focus while carrying
   return f;
 }

@@ -52,21 +52,14 @@ engine::GameObject* BuildFreeUpgrade(engine::Transform* parent) {
   dialog->newPlane = fl::MakePlanePicture("NewPlane", frame.panel, {200, kPlanesY}, 1.45f);
   dialog->tipText = skin::Label("Tip", frame.panel, "", {800, 110}, {0, -140}, 48);
 
-  engine::Ref<FreeUpgrade> self(dialog);
   fl::PayButton ad = fl::MakePayButton("AdButton", frame.panel, "ButtonGreen", "IconVideo",
                                        LocalizedUtil::t("Common_Free"), kButton, {0, kButtonY});
-  ad.button->onClick.AddListener([self] {
-    if (self) self->AdButtonClick();
-  });
+  dialog->Keep(ad.button->onClick.Connect([dialog] { dialog->AdButtonClick(); }));
   fl::PayButton receive = fl::MakePayButton("ReceiveButton", frame.panel, "ButtonGreen", "",
                                             LocalizedUtil::t("Common_Receive"), kButton, {0, kButtonY});
-  receive.button->onClick.AddListener([self] {
-    if (self) self->ReceiveClick();
-  });
+  dialog->Keep(receive.button->onClick.Connect([dialog] { dialog->ReceiveClick(); }));
   fl::PayButton ruby = fl::MakePayButton("RubyButton", frame.panel, "ButtonOrange", "Ruby", "10", kButton, {0, kButtonY});
-  ruby.button->onClick.AddListener([self] {
-    if (self) self->RubyClick();
-  });
+  dialog->Keep(ruby.button->onClick.Connect([dialog] { dialog->RubyClick(); }));
   dialog->adButton = engine::Ref(ad.button->gameObject());
   dialog->receiveButton = engine::Ref(receive.button->gameObject());
   dialog->rubyButton = engine::Ref(ruby.button->gameObject());

@@ -64,22 +64,15 @@ engine::GameObject* BuildGiftBoxDialog(engine::Transform* parent) {
   skin::Label("Tip", speed, LocalizedUtil::t("GiftBoxDialog_SpeedTip"), {780, 120}, {0, -170}, 48);
   dialog->speedX2 = engine::Ref(speed->gameObject());
 
-  engine::Ref<GiftBoxDialog> self(dialog);
   fl::PayButton ad = fl::MakePayButton("AdButton", frame.panel, "ButtonGreen", "IconVideo",
                                        LocalizedUtil::t("Common_Free"), kButton, {0, kButtonY});
-  ad.button->onClick.AddListener([self] {
-    if (self) self->AdClick();
-  });
+  dialog->Keep(ad.button->onClick.Connect([dialog] { dialog->AdClick(); }));
   fl::PayButton ruby = fl::MakePayButton("RubyButton", frame.panel, "ButtonOrange", "Ruby",
                                          std::to_string(GiftBoxDialog::RubyCost), kButton, {0, kButtonY});
-  ruby.button->onClick.AddListener([self] {
-    if (self) self->RubyClick();
-  });
+  dialog->Keep(ruby.button->onClick.Connect([dialog] { dialog->RubyClick(); }));
   fl::PayButton receive = fl::MakePayButton("ReceiveButton", frame.panel, "ButtonGreen", "",
                                             LocalizedUtil::t("Common_Receive"), kButton, {0, kButtonY});
-  receive.button->onClick.AddListener([self] {
-    if (self) self->ReceiveClick();
-  });
+  dialog->Keep(receive.button->onClick.Connect([dialog] { dialog->ReceiveClick(); }));
   dialog->adButton = engine::Ref(ad.button->gameObject());
   dialog->rubyButton = engine::Ref(ruby.button->gameObject());
   dialog->receiveButton = engine::Ref(receive.button->gameObject());

@@ -105,10 +105,7 @@ void HomeController::Awake() {
     Ins->HideBuyTip();
   };
   hooks.clearOfflineCheck = [] { CheckOffline = false; };
-  engine::Ref<HomeController> self(this);
-  _coinListener = CurrencyController::CoinChanged.Add([self] {
-    if (self) self->ShowPriceAffordable();
-  });
+  Keep(CurrencyController::CoinChanged.Connect([this] { ShowPriceAffordable(); }));
 }
 
 void HomeController::OnDestroy() {
@@ -116,8 +113,6 @@ void HomeController::OnDestroy() {
     PlayerLevel::showBonusWhenIdle = nullptr;
     LevelBonus::addSlots = nullptr;
   }
-  if (_coinListener) CurrencyController::CoinChanged.Remove(_coinListener);
-  _coinListener = 0;
   _sequence.Kill();
   _buyTweener.Kill();
   BaseController::OnDestroy();

@@ -129,7 +129,6 @@ class HomeController : public BaseController<HomeController> {
   engine::Tween _buyTweener;
   bool _fieldDirty = false;
   engine::Vec3 _binScale{1, 1, 1};  // the delete bin's resting scale
-  int32_t _coinListener = 0;
 };
 
 }  // namespace game

@@ -78,10 +78,7 @@ engine::GameObject* BuildLevelUpBonus(engine::Transform* parent) {
 
   engine::Button* claim = skin::TextButton("ClaimButton", panel, LocalizedUtil::t("Common_Claim"), "ButtonGreen",
                                            {460, 160}, {0, -410});
-  engine::Ref<LevelUpBonus> self(dialog);
-  claim->onClick.AddListener([self] {
-    if (self) self->ClaimClick();
-  });
+  dialog->Keep(claim->onClick.Connect([dialog] { dialog->ClaimClick(); }));
   return root->gameObject();
 }
 

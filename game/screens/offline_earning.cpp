@@ -65,25 +65,18 @@ engine::GameObject* BuildOfflineEarning(engine::Transform* parent) {
   value->color = engine::Color::FromRGB(0xffe082);
   dialog->valueTxt = value;
 
-  engine::Ref<OfflineEarning> self(dialog);
   const engine::Vec2 button{400, 160};
   skin::Label("AdCaption", frame.panel, LocalizedUtil::t("OfflineEarning_EarningX2"), {400, 64}, {-215, -215}, 40);
   fl::PayButton ad = fl::MakePayButton("AdButton", frame.panel, "ButtonGreen", "IconVideo", "x2", button, {-215, -320});
-  ad.button->onClick.AddListener([self] {
-    if (self) self->AdClick();
-  });
+  dialog->Keep(ad.button->onClick.Connect([dialog] { dialog->AdClick(); }));
   skin::Label("RubyCaption", frame.panel, LocalizedUtil::t("OfflineEarning_EarningX3"), {400, 64}, {215, -215}, 40);
   fl::PayButton ruby = fl::MakePayButton("RubyButton", frame.panel, "ButtonOrange", "Ruby",
                                          std::to_string(OfflineEarning::RubyCost), button, {215, -320});
-  ruby.button->onClick.AddListener([self] {
-    if (self) self->RubyClick();
-  });
+  dialog->Keep(ruby.button->onClick.Connect([dialog] { dialog->RubyClick(); }));
   dialog->rubyText = ruby.label;
   fl::PayButton claim = fl::MakePayButton("ClaimButton", frame.panel, "ButtonBlue", "", LocalizedUtil::t("Common_Claim"),
                                           {360, 130}, {0, -475});
-  claim.button->onClick.AddListener([self] {
-    if (self) self->ClaimClick();
-  });
+  dialog->Keep(claim.button->onClick.Connect([dialog] { dialog->ClaimClick(); }));
   return frame.root->gameObject();
 }
 

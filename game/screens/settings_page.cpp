@@ -94,13 +94,13 @@ void AccountRow(engine::Transform* parent, float y) {
               engine::TextAnchor::MiddleLeft);
   engine::Button* button = skin::TextButton("AccountButton", row, AccountText(), "ButtonBlue", {470, 104}, {165, 0});
   engine::Ref<engine::Text> label(button->GetComponentInChildren<engine::Text>());
-  button->onClick.AddListener([label] {
+  button->Keep(button->onClick.Connect([label] {
     std::string appID = Client::Ins() && Client::Ins()->Config ? Client::Ins()->Config->VintraAppID : std::string();
     ZephraUI::Show(appID, [label](JObjectPtr result) {
       if (result && Client::Ins() && Client::Ins()->Login) Client::Ins()->Login->LoginData = result;
       if (label) label->SetText(AccountText());
     });
-  });
+  }));
 }
 
 

@@ -29,16 +29,8 @@ namespace {
 void ShopDialog::Show() { ModMenu::Ins->Overlay({"UI/AlphaBG", "UI/ShopDialog"}); }
 
 void ShopDialog::Start() {
-  engine::Ref<ShopDialog> self(this);
-  rubyListener_ = CurrencyController::RubyChanged.Add([self] {
-    if (self) self->ShowRubies();
-  });
+  Keep(CurrencyController::RubyChanged.Connect([this] { ShowRubies(); }));
   ShowRubies();
-}
-
-void ShopDialog::OnDestroy() {
-  if (rubyListener_) CurrencyController::RubyChanged.Remove(rubyListener_);
-  rubyListener_ = 0;
 }
 
 void ShopDialog::OnUIShow(const UIArgs&) {

@@ -44,11 +44,9 @@ class ShopDialog : public UIBehaviour {
 
  protected:
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void ShowRubies();
-  int32_t rubyListener_ = 0;
 };
 
 }  // namespace game

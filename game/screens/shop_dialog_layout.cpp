@@ -89,10 +89,7 @@ void BuildAirlineRow(ShopDialog* dialog, engine::Transform* list, int32_t row) {
   lock->raycastTarget = false;
   item->locked = engine::Ref(lock->gameObject());
 
-  engine::Ref<ShopDialog> self(dialog);
-  button->onClick.AddListener([self, level] {
-    if (self) self->BuyAirline(level);
-  });
+  dialog->Keep(button->onClick.Connect([dialog, level] { dialog->BuyAirline(level); }));
   dialog->airlineItems.emplace_back(item);
 }
 
@@ -101,10 +98,7 @@ void BuildAirlineRow(ShopDialog* dialog, engine::Transform* list, int32_t row) {
 engine::GameObject* BuildShopDialog(engine::Transform* parent) {
   DialogFrame frame = BuildDialogFrame("ShopDialog", parent, kPanel, LocalizedUtil::t("MainBaseDialog_Shop"));
   auto* dialog = frame.root->gameObject()->AddComponent<ShopDialog>();
-  engine::Ref<ShopDialog> self(dialog);
-  frame.closeButton->onClick.AddListener([self] {
-    if (self) self->CloseDialog();
-  });
+  dialog->Keep(frame.closeButton->onClick.Connect([dialog] { dialog->CloseDialog(); }));
   // The back key closes the shop too (the panel has no button, so only the key reaches it).
   frame.panel->gameObject()->AddComponent<MenuBackBtn>();
 

@@ -120,10 +120,7 @@ engine::RectTransform* BuildPlaneCell(engine::RectTransform* content) {
   lock->raycastTarget = false;
   item->locked = engine::Ref(lock->gameObject());
 
-  engine::Ref<PlaneItem> self(item);
-  buyButton->onClick.AddListener([self] {
-    if (self) self->BuyPlaneClick();
-  });
+  item->Keep(buyButton->onClick.Connect([item] { item->BuyPlaneClick(); }));
   return cell;
 }
 

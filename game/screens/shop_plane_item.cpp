@@ -77,18 +77,8 @@ void PlaneItem::WritePrice() {
 }
 
 void PlaneItem::Awake() {
-  engine::Ref<PlaneItem> self(this);
-  auto rewrite = [self] {
-    if (self) self->WritePrice();
-  };
-  coinListener_ = CurrencyController::CoinChanged.Add(rewrite);
-  rubyListener_ = CurrencyController::RubyChanged.Add(rewrite);
-}
-
-void PlaneItem::OnDestroy() {
-  if (coinListener_) CurrencyController::CoinChanged.Remove(coinListener_);
-  if (rubyListener_) CurrencyController::RubyChanged.Remove(rubyListener_);
-  coinListener_ = rubyListener_ = 0;
+  Keep(CurrencyController::CoinChanged.Connect([this] { WritePrice(); }));
+  Keep(CurrencyController::RubyChanged.Connect([this] { WritePrice(); }));
 }
 
 }  // namespace game

@@ -43,12 +43,10 @@ class PlaneItem : public engine::Component {
 
  protected:
   void Awake() override;
-  void OnDestroy() override;
 
  private:
   // The price, in the warning colour while the player cannot pay it.
   void WritePrice();
-  int32_t coinListener_ = 0, rubyListener_ = 0;
 };
 
 }  // namespace game

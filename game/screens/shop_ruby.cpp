@@ -54,10 +54,7 @@ engine::GameObject* BuildShopRuby(engine::Transform* parent) {
   skin::Sliced(wait, "BarBack", engine::Color::FromRGB(0x1c1838))->raycastTarget = false;
   ad->time = skin::Headline("Time", wait, "20:00", {150, 60}, {0, 0}, 40);
   ad->timeBack = engine::Ref(wait->gameObject());
-  engine::Ref<AdButton> button(ad);
-  watch.button->onClick.AddListener([button] {
-    if (button) button->AdBtnClick();
-  });
+  ad->Keep(watch.button->onClick.Connect([ad] { ad->AdBtnClick(); }));
   screen->adButton = ad;
   return frame.root->gameObject();
 }

@@ -63,12 +63,9 @@ engine::GameObject* BuildSpeedX2Dialog(engine::Transform* parent) {
   skin::Label("Tip", frame.panel, LocalizedUtil::t("SpeedX2Dialog_Tip"), {840, 100}, {0, -270}, 44);
   skin::Label("AddTip", frame.panel, LocalizedUtil::t("SpeedX2Dialog_AddTip"), {840, 70}, {0, -360}, 38,
               engine::Color::FromRGB(0x7a5a2a));
-  engine::Ref<SpeedX2Dialog> self(dialog);
   fl::PayButton buy = fl::MakePayButton("RubyButton", frame.panel, "ButtonOrange", "Ruby",
                                         std::to_string(SpeedX2Dialog::Cost), {460, 160}, {0, -490});
-  buy.button->onClick.AddListener([self] {
-    if (self) self->BuySpeedX2();
-  });
+  dialog->Keep(buy.button->onClick.Connect([dialog] { dialog->BuySpeedX2(); }));
   return frame.root->gameObject();
 }
 

@@ -17,14 +17,11 @@ void TabBehaviour::Start() {
     }
   if (wired_) return;
   wired_ = true;
-  engine::Ref<TabBehaviour> self(this);
   for (size_t i = 0; i < tabButtons.size(); ++i) {
     if (!tabButtons[i]) continue;
     if (auto* button = tabButtons[i]->GetComponent<engine::Button>()) {
       auto index = static_cast<int32_t>(i);
-      button->onClick.AddListener([self, index] {
-        if (self) self->SetCurrentTab(index);
-      });
+      Keep(button->onClick.Connect([this, index] { SetCurrentTab(index); }));
     }
   }
 }

@@ -62,10 +62,10 @@ void BuildArcadePage(engine::RectTransform* page) {
 
   engine::Button* play =
       skin::TextButton("ArcadePlayButton", page, LocalizedUtil::t("Arcade_Play"), "ButtonGreen", {560, 160}, {0, -420});
-  play->onClick.AddListener([] {
+  play->Keep(play->onClick.Connect([] {
     PlayButtonClick();
     ModGame::StartGame();
-  });
+  }));
 }
 
 

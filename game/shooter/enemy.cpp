@@ -91,7 +91,7 @@ void Enemy::Explode() {
 void Enemy::OnDestroy() {
   if (tw) tw.Kill();
   for (auto* c : gameObject()->GetComponents<engine::BoxCollider2D>()) c->SetEnabled(false);
-  EventManager::EnemyDestroyed.Trigger({this});
+  EventManager::EnemyDestroyed.Emit(this);
   if (curLife <= 0 && GameManager::Ins) GameManager::Ins->AddScore(Score);
 }
 
@@ -112,21 +112,12 @@ Enemy* EnemySpawn::GetRandomEnemy() const {
 }
 
 void EnemySpawn::Start() {
-  handler_ = EventManager::EnemyDestroyed.Register([this](const ShooterEvent::Args& args) {
-    if (args.empty()) return;
-    Enemy* gone = nullptr;
-    if (auto* p = std::any_cast<Enemy*>(&args[0])) gone = *p;
+  Keep(EventManager::EnemyDestroyed.Connect([this](Enemy* gone) {
     allBoardEnemy.erase(std::remove_if(allBoardEnemy.begin(), allBoardEnemy.end(),
                                        [&](const engine::Ref<Enemy>& r) { return !r || r.get() == gone; }),
                         allBoardEnemy.end());
-  });
+  }));
   StartRoutine(SpawnLoop());
-}
-
-void EnemySpawn::OnDestroy() {
-  EventManager::EnemyDestroyed.Remove(handler_);
-  handler_ = 0;
-  Singleton::OnDestroy();
 }
 
 engine::Routine EnemySpawn::SpawnLoop() {

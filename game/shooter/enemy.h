@@ -79,7 +79,6 @@ class EnemySpawn : public Singleton<EnemySpawn> {
 
  protected:
   void Start() override;
-  void OnDestroy() override;
 
  private:
   engine::Routine SpawnLoop();
@@ -87,7 +86,6 @@ class EnemySpawn : public Singleton<EnemySpawn> {
   // Makes one enemy of `data` at `at`; false (logged once per template) when the template is missing
   // or carries no Enemy.
   bool SpawnOne(const EnemyData& data, engine::Vec3 at);
-  int32_t handler_ = 0;
   std::set<std::string> broken_;
 };
 

@@ -10,19 +10,13 @@ namespace game {
 
 void GameManager::AddScore(int32_t enemyScore) {
   Score += enemyScore;
-  EventManager::playScoreChanged.Trigger({Score});
+  EventManager::playScoreChanged.Emit(Score);
 }
 
 void UITopScore::Start() {
-  handler_ = EventManager::playScoreChanged.Register([this](const ShooterEvent::Args& args) {
-    if (args.empty() || !scoreText) return;
-    if (auto* s = std::any_cast<int32_t>(&args[0])) scoreText->SetText("Score:" + std::to_string(*s));
-  });
-}
-
-void UITopScore::OnDestroy() {
-  EventManager::playScoreChanged.Remove(handler_);
-  handler_ = 0;
+  Keep(EventManager::playScoreChanged.Connect([this](int32_t score) {
+    if (scoreText) scoreText->SetText("Score:" + std::to_string(score));
+  }));
 }
 
 void BGMoveMent::Start() { _startPos = transform()->position(); }

@@ -30,10 +30,6 @@ class UITopScore : public engine::Component {
 
  protected:
   void Start() override;
-  void OnDestroy() override;
-
- private:
-  int32_t handler_ = 0;
 };
 
 // Scrolls its object down by (game time × speed) modulo tileSizeZ from where it started.

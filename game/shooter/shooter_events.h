@@ -1,44 +1,22 @@
-// The arcade mode's events: listeners get the untyped arguments of each raise.
+// The arcade mode's events.
 //
-//   int id = EventManager::playScoreChanged.Register([](const ShooterEvent::Args& a) { ... });
-//   EventManager::playScoreChanged.Trigger({int32_t{120}});
-//   EventManager::playScoreChanged.Remove(id);
+//   Keep(EventManager::playScoreChanged.Connect([this](int32_t score) { ... }));
+//   EventManager::playScoreChanged.Emit(120);
 #pragma once
 
-#include <any>
 #include <cstdint>
-#include <functional>
-#include <string>
-#include <utility>
-#include <vector>
+
+#include "engine/signal.h"
 
 namespace game {
 
-class ShooterEvent {
- public:
-  using Args = std::vector<std::any>;
-  using Listener = std::function<void(const Args&)>;
-
-  explicit ShooterEvent(std::string name) : name_(std::move(name)) {}
-
-  int32_t Register(Listener listener);
-  void Remove(int32_t id);
-  // Calls every listener registered now, in order; one that throws is logged and the others still run.
-  void Trigger(const Args& args);
-  size_t ListenerCount() const { return listeners_.size(); }
-  void Clear() { listeners_.clear(); }
-
- private:
-  std::string name_;
-  std::vector<std::pair<int32_t, Listener>> listeners_;
-  int32_t next_ = 1;
-};
+class Enemy;
 
 struct EventManager {
-  // One argument: the new total score (int32_t).
-  static inline ShooterEvent playScoreChanged{"playScoreChanged"};
-  // One argument: the Enemy* being destroyed.
-  static inline ShooterEvent EnemyDestroyed{"EnemyDestroyed"};
+  // The new total score.
+  static inline engine::Signal<int32_t> playScoreChanged;
+  // The enemy being destroyed.
+  static inline engine::Signal<Enemy*> EnemyDestroyed;
 };
 
 }  // namespace game

@@ -328,10 +328,10 @@ void BuildHud(Player* player, EnemySpawn* spawner) {
   Picture("Icon", back, skin::UISprite("IconBack"), {80, 80}, {0, 0});
   auto* backButton = back->gameObject()->AddComponent<engine::Button>();
   backButton->isBackControl = true;
-  backButton->onClick.AddListener([screen] {
+  screen->Keep(backButton->onClick.Connect([screen] {
     PlayButtonClick();
     screen->Leave();
-  });
+  }));
 
   engine::Text* score = skin::Headline("Score", bar, "Score:0", {520, 90}, {0, -62}, 66);
   auto* top = bar->gameObject()->AddComponent<UITopScore>();
@@ -368,16 +368,16 @@ void BuildHud(Player* player, EnemySpawn* spawner) {
   screen->finalBestText = engine::Ref(skin::Label("FinalBest", panel, "", {760, 70}, {0, 70}, 44));
   engine::Button* again =
       skin::TextButton("PlayAgainButton", panel, LocalizedUtil::t("Arcade_PlayAgain"), "ButtonGreen", {620, 150}, {0, -100});
-  again->onClick.AddListener([screen] {
+  screen->Keep(again->onClick.Connect([screen] {
     PlayButtonClick();
     screen->PlayAgain();
-  });
+  }));
   engine::Button* home = skin::TextButton("BackToFieldButton", panel, LocalizedUtil::t("Arcade_BackToField"),
                                           "ButtonOrange", {620, 150}, {0, -280});
-  home->onClick.AddListener([screen] {
+  screen->Keep(home->onClick.Connect([screen] {
     PlayButtonClick();
     screen->Leave();
-  });
+  }));
   screen->gameOver = engine::Ref(over->gameObject());
 }
 

@@ -10,15 +10,7 @@ namespace game {
 void CurrencyCoin::Start() {
   _text = engine::Ref(GetComponent<engine::Text>());
   UpdateBalance();
-  engine::Ref<CurrencyCoin> self(this);
-  listener_ = CurrencyController::CoinChanged.Add([self] {
-    if (self) self->OnBalanceChanged();
-  });
-}
-
-void CurrencyCoin::OnDestroy() {
-  if (listener_) CurrencyController::CoinChanged.Remove(listener_);
-  listener_ = 0;
+  Keep(CurrencyController::CoinChanged.Connect([this] { OnBalanceChanged(); }));
 }
 
 void CurrencyCoin::UpdateBalance() { CoinFormat::FormatCoin(_text.get(), CurrencyController::GetTotalCoin(), 2, {}, false); }
@@ -26,15 +18,7 @@ void CurrencyCoin::UpdateBalance() { CoinFormat::FormatCoin(_text.get(), Currenc
 void CurrencyRuby::Start() {
   _text = engine::Ref(GetComponent<engine::Text>());
   UpdateBalance();
-  engine::Ref<CurrencyRuby> self(this);
-  listener_ = CurrencyController::RubyChanged.Add([self] {
-    if (self) self->OnBalanceChanged();
-  });
-}
-
-void CurrencyRuby::OnDestroy() {
-  if (listener_) CurrencyController::RubyChanged.Remove(listener_);
-  listener_ = 0;
+  Keep(CurrencyController::RubyChanged.Connect([this] { OnBalanceChanged(); }));
 }
 
 void CurrencyRuby::UpdateBalance() {

@@ -21,11 +21,9 @@ class CurrencyCoin : public engine::Component {
 
  protected:
   void Start() override;
-  void OnDestroy() override;
 
  private:
   engine::Ref<engine::Text> _text;
-  int32_t listener_ = 0;
 };
 
 class CurrencyRuby : public engine::Component {
@@ -36,11 +34,9 @@ class CurrencyRuby : public engine::Component {
 
  protected:
   void Start() override;
-  void OnDestroy() override;
 
  private:
   engine::Ref<engine::Text> _text;
-  int32_t listener_ = 0;
 };
 
 }  // namespace game

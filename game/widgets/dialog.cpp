@@ -1,7 +1,5 @@
 #include "game/widgets/dialog.h"
 
-#include <memory>
-
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 #include "engine/timer.h"
@@ -15,12 +13,9 @@ void Dialog::Awake() {
 
 void Dialog::Start() {
   // Told once when the close finishes: the listener takes itself off again.
-  auto id = std::make_shared<int>(0);
-  engine::Ref<Dialog> self(this);
-  *id = onDialogCompleteClosed.AddListener([self, id] {
-    if (!self) return;
-    self->onDialogCompleteClosed.RemoveListener(*id);
-    self->OnDialogCompleteClosed();
+  completeClosed_ = onDialogCompleteClosed.Connect([this] {
+    completeClosed_.Disconnect();
+    OnDialogCompleteClosed();
   });
   if (auto* canvas = GetComponentInParent<engine::Canvas>()) canvas->worldCamera = engine::Camera::main();
 }
@@ -40,7 +35,7 @@ void Dialog::Show() {
   if (anim && IsIdle()) {
     isShowing = true;
     anim->SetTrigger("show");
-    onDialogOpened.Invoke(this);
+    onDialogOpened.Emit(this);
   }
 }
 
@@ -56,12 +51,12 @@ void Dialog::Close() {
   } else {
     FinishClose();
   }
-  onDialogClosed.Invoke(this);
+  onDialogClosed.Emit(this);
 }
 
 void Dialog::FinishClose() {
   engine::Destroy(gameObject());
-  onDialogCompleteClosed.Invoke();
+  onDialogCompleteClosed.Emit();
 }
 
 void Dialog::Hide() {

@@ -7,7 +7,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/object.h"
-#include "engine/ui/ui_event.h"
+#include "engine/signal.h"
 
 namespace game {
 
@@ -37,9 +37,9 @@ class Dialog : public engine::Component {
  public:
   engine::Animator* anim = nullptr;          // the animator on the same object unless set
   engine::AnimationClipPtr hidingAnimation;  // its length is the delay before a closed dialog goes
-  engine::UIEvent<Dialog*> onDialogOpened;
-  engine::UIEvent<Dialog*> onDialogClosed;
-  engine::UIEvent<> onDialogCompleteClosed;
+  engine::Signal<Dialog*> onDialogOpened;
+  engine::Signal<Dialog*> onDialogClosed;
+  engine::Signal<> onDialogCompleteClosed;
   DialogType dialogType = DialogType::YesNo;
   bool enableEscape = true;
   engine::AnimatorStateInfo info;  // the animator state last read
@@ -64,6 +64,7 @@ class Dialog : public engine::Component {
 
  private:
   void FinishClose();
+  engine::Connection completeClosed_;
 };
 
 }  // namespace game

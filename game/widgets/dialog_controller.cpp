@@ -75,13 +75,8 @@ void DialogController::ShowDialog(Dialog* dialog, DialogShow option) {
     Raise(onDialogsOpened);
     return;
   }
-  engine::Ref<DialogController> self(this);
-  dialog->onDialogOpened.AddListener([self](Dialog* d) {
-    if (self) self->OnDialogOpened(d);
-  });
-  dialog->onDialogClosed.AddListener([self](Dialog* d) {
-    if (self) self->OnDialogClosed(d);
-  });
+  Keep(dialog->onDialogOpened.Connect([this](Dialog* d) { OnDialogOpened(d); }));
+  Keep(dialog->onDialogClosed.Connect([this](Dialog* d) { OnDialogClosed(d); }));
   dialogs.emplace_back(dialog);
   dialog->Show();
   Raise(onDialogsOpened);

@@ -8,12 +8,7 @@
 namespace game {
 
 void MenuBackBtn::Start() {
-  if (auto* button = GetComponent<engine::Button>()) {
-    engine::Ref<MenuBackBtn> self(this);
-    listener_ = button->onClick.AddListener([self] {
-      if (self) self->Close();
-    });
-  }
+  if (auto* button = GetComponent<engine::Button>()) Keep(button->onClick.Connect([this] { Close(); }));
 }
 
 // One release of the back key closes one dialog: only the button of the newest group answers, and

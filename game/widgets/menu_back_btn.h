@@ -23,7 +23,6 @@ class MenuBackBtn : public engine::Component {
  private:
   void Close();
   bool OnTopOfStack() const;
-  int listener_ = 0;
   // The root and frame whose back-key release was used.
   static inline engine::Ref<engine::Component> escapeRoot_;
   static inline uint64_t escapeFrame_ = 0;

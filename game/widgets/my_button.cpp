@@ -12,10 +12,7 @@ void PlayButtonClick() {
 void MyButton::Start() {
   button = GetComponent<engine::Button>();
   if (!button) return;
-  engine::Ref<MyButton> self(this);
-  button->onClick.AddListener([self] {
-    if (self) self->OnButtonClick();
-  });
+  Keep(button->onClick.Connect([this] { OnButtonClick(); }));
 }
 
 void MyButton::OnButtonClick() { PlayButtonClick(); }

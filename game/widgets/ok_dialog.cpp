@@ -7,11 +7,8 @@ namespace game {
 
 void OkDialog::Start() {
   Dialog::Start();
-  engine::Ref<OkDialog> self(this);
   if (engine::Transform* ok = transform()->Find("Panel/OkButton"))
-    if (auto* b = ok->gameObject()->GetComponent<engine::Button>()) b->onClick.AddListener([self] {
-        if (self) self->OnOkClick();
-      });
+    if (auto* b = ok->gameObject()->GetComponent<engine::Button>()) Keep(b->onClick.Connect([this] { OnOkClick(); }));
 }
 
 void OkDialog::OnOkClick() {

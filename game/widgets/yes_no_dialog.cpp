@@ -7,15 +7,10 @@ namespace game {
 
 void YesNoDialog::Start() {
   Dialog::Start();
-  engine::Ref<YesNoDialog> self(this);
   if (engine::Transform* yes = transform()->Find("Panel/YesButton"))
-    if (auto* b = yes->gameObject()->GetComponent<engine::Button>()) b->onClick.AddListener([self] {
-        if (self) self->OnYesClick();
-      });
+    if (auto* b = yes->gameObject()->GetComponent<engine::Button>()) Keep(b->onClick.Connect([this] { OnYesClick(); }));
   if (engine::Transform* no = transform()->Find("Panel/NoButton"))
-    if (auto* b = no->gameObject()->GetComponent<engine::Button>()) b->onClick.AddListener([self] {
-        if (self) self->OnNoClick();
-      });
+    if (auto* b = no->gameObject()->GetComponent<engine::Button>()) Keep(b->onClick.Connect([this] { OnNoClick(); }));
 }
 
 void YesNoDialog::OnYesClick() {

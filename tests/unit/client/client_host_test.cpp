@@ -135,55 +135,31 @@ TEST(AsyncExt, StepsOnlyWhenToldAndAsOftenAsTold) {
   EXPECT_EQ(done, 2);
 }
 
-TEST_F(ClientHost, EventIdsAndListeners) {
-  game::ClientEvent a, b;
-  EXPECT_EQ(b.ID, a.ID + 1);
-  EXPECT_GE(a.ID, 1);
+TEST_F(ClientHost, PluginEventsReachTheListenersOfTheirName) {
+  Client* c = client.Start();
   std::vector<std::string> heard;
-  auto first = game::ClientEvent::MakeListener([&](game::ClientEvent&, const game::ClientEvent::Args& args) {
-    heard.push_back("first " + std::to_string(std::any_cast<int>(args.at(0))));
-  });
-  auto thrower = game::ClientEvent::MakeListener(
-      [&](game::ClientEvent&, const game::ClientEvent::Args&) { throw std::runtime_error("boom"); });
-  auto last = game::ClientEvent::MakeListener([&](game::ClientEvent&, const game::ClientEvent::Args&) { heard.push_back("last"); });
-
-  a.Register(first);  // no host yet: lost
-  a.Trigger({1});
-  EXPECT_TRUE(heard.empty());
-
-  client.Start();
-  a.Register(first);
-  a.Register(last);
-  a.Trigger({2});
-  EXPECT_EQ(heard, (std::vector<std::string>{"first 2", "last"}));
-  heard.clear();
-  // A listener that throws is logged and ends the call; later listeners of the combination do not run.
-  a.Remove(last);
-  a.Register(thrower);
-  a.Register(last);
+  engine::Connection thrower = c->Event->On("Pay.Done").Connect([](const std::string&) { throw std::runtime_error("boom"); });
+  engine::Connection paid = c->Event->On("Pay.Done").Connect([&](const std::string& s) { heard.push_back("paid " + s); });
+  engine::Connection shared = c->Event->On("Share.Done").Connect([&](const std::string& s) { heard.push_back("shared " + s); });
   engine::LogCapture log;
-  a.Trigger({3});
-  EXPECT_EQ(heard, (std::vector<std::string>{"first 3"}));
+  client.plugin->Event("Pay.Done", R"({"n":1})");
+  client.plugin->Pump();
+  // The listener that throws is logged; the one after it still hears the event.
+  EXPECT_EQ(heard, std::vector<std::string>{R"(paid {"n":1})"});
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "boom"));
-  // Removing every listener leaves the id mapped to nothing; triggering it does nothing.
-  heard.clear();
-  a.Remove(first);
-  a.Remove(thrower);
-  a.Remove(last);
-  EXPECT_TRUE(Client::Ins()->Event->Has(a));
-  a.Trigger({4});
-  b.Trigger({5});
-  EXPECT_TRUE(heard.empty());
-  a.Register(last);
-  a.RemoveAll();
-  EXPECT_FALSE(Client::Ins()->Event->Has(a));
+  paid.Disconnect();
+  client.plugin->Event("Pay.Done", "{}");
+  client.plugin->Event("Share.Done", "{}");
+  client.plugin->Event("Nobody.Listens", "{}");
+  client.plugin->Pump();
+  EXPECT_EQ(heard, (std::vector<std::string>{R"(paid {"n":1})", "shared {}"}));
 }
 
 TEST_F(ClientHost, ServerConfigurationMerge) {
   Client* c = client.Start();
   game::ClientConfig& cfg = *c->Config;
   int changes = 0;
-  cfg.OnChange.Add([&] { ++changes; });
+  engine::Connection counting = cfg.OnChange.Connect([&] { ++changes; });
   // Absent keys keep their value; "share_url" absent is the empty text.
   cfg.ShareURL = "old";
   cfg.OnConfigInited(game::JObject::Parse(R"({"SupportFeedback":false,"ChannelAd":{"merge":3}})"));
@@ -202,7 +178,7 @@ TEST_F(ClientHost, ServerConfigurationMerge) {
   EXPECT_TRUE(cfg.SupportQRCode);
   EXPECT_EQ(changes, 3);
   // The game service's configuration event reaches the host's configuration.
-  game::OrvaneCenter::OnConfigInited.Invoke(game::JObject::Parse(R"({"SupportCDKey":true})"));
+  game::OrvaneCenter::OnConfigInited.Emit(game::JObject::Parse(R"({"SupportCDKey":true})"));
   EXPECT_TRUE(cfg.SupportCDKey);
   EXPECT_EQ(changes, 4);
   EXPECT_EQ(cfg.ToJson()->ToString(), R"({"TVMode":false,"Log":false,"ShowFPS":false})");

@@ -21,10 +21,11 @@ class Currency : public econ_test::Economy {
  protected:
   void SetUp() override {
     Economy::SetUp();
-    CurrencyController::CoinChanged.Add([this] { ++coinEvents; });
-    CurrencyController::RubyChanged.Add([this] { ++rubyEvents; });
+    coinHeard = CurrencyController::CoinChanged.Connect([this] { ++coinEvents; });
+    rubyHeard = CurrencyController::RubyChanged.Connect([this] { ++rubyEvents; });
   }
   int coinEvents = 0, rubyEvents = 0;
+  engine::Connection coinHeard, rubyHeard;
 };
 
 TEST_F(Currency, CoinsAreWholeAndCapped) {
@@ -103,7 +104,7 @@ TEST_F(Currency, ATransactionTakenBackRestoresBalancesAndLabels) {
   CurrencyController::SetRuby(20);
   game::Utils::SetInt("plane_buy_num_0", 0);
   int coinEvents = 0;
-  CurrencyController::CoinChanged.Add([&] { ++coinEvents; });
+  engine::Connection heard = CurrencyController::CoinChanged.Connect([&] { ++coinEvents; });
   EXPECT_THROW(
       {
         auto tx = game::PrefStore::Transaction();
@@ -185,7 +186,7 @@ TEST_F(BalanceLabels, FollowTheBalancesWhileTheyExist) {
   EXPECT_EQ(rubyText->text, "250");
   engine::Destroy(rubyGo);
   h.Step();
-  EXPECT_FALSE(CurrencyController::RubyChanged.HasListeners());
+  EXPECT_TRUE(CurrencyController::RubyChanged.empty());
   CurrencyController::ChangeRuby(1);  // no call into the destroyed label
   EXPECT_EQ(CurrencyController::GetRuby(), 251);
 }

@@ -42,7 +42,7 @@ TEST_F(SettingsPageTest, CareerDialogCarriesTheSwitchesAndTheLanguageList) {
   harness.Step();
 
   EXPECT_EQ(TextAt(dialog, "Panel/Tabs/SettingTab/Label"), "Réglages");
-  dialog->transform()->Find("Panel/Tabs/SettingTab")->gameObject()->GetComponent<engine::Button>()->onClick.Invoke();
+  dialog->transform()->Find("Panel/Tabs/SettingTab")->gameObject()->GetComponent<engine::Button>()->onClick.Emit();
   harness.Step();  // the page's switches and entries start
   engine::Transform* page = dialog->transform()->Find("Panel/Pages/SettingTabPage");
   ASSERT_NE(page, nullptr);
@@ -59,8 +59,8 @@ TEST_F(SettingsPageTest, CareerDialogCarriesTheSwitchesAndTheLanguageList) {
   };
   EXPECT_EQ(look("Sound"), "on");
   EXPECT_EQ(look("Music"), "off");
-  page->Find("SoundRow/SoundButton")->gameObject()->GetComponent<engine::Button>()->onClick.Invoke();
-  page->Find("MusicRow/MusicButton")->gameObject()->GetComponent<engine::Button>()->onClick.Invoke();
+  page->Find("SoundRow/SoundButton")->gameObject()->GetComponent<engine::Button>()->onClick.Emit();
+  page->Find("MusicRow/MusicButton")->gameObject()->GetComponent<engine::Button>()->onClick.Emit();
   EXPECT_EQ(look("Sound"), "off");
   EXPECT_EQ(look("Music"), "on");
   EXPECT_FALSE(game::Sound::IsEnabled());

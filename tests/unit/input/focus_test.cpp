@@ -31,7 +31,7 @@ class Focus : public InputWorld {
   Button* MakeButton(const std::string& name, Transform* parent, Vec2 pos, Vec2 size = {200, 120}) {
     Image* img = MakeImage(name, parent, pos, size);
     auto* b = img->gameObject()->AddComponent<Button>();
-    b->onClick.AddListener([this, name] { clicks.push_back(name); });
+    b->Keep(b->onClick.Connect([this, name] { clicks.push_back(name); }));
     return b;
   }
   void Press(KeyCode k) {

@@ -32,7 +32,7 @@ TEST_F(InputWorld, ButtonClicksOnlyWhenNothingCoversIt) {
   auto* image = MakeImage("BuyButton", canvas->transform(), {0, 0}, {300, 120});
   auto* button = image->gameObject()->AddComponent<Button>();
   int clicks = 0;
-  button->onClick.AddListener([&] { ++clicks; });
+  Connection counting = button->onClick.Connect([&] { ++clicks; });
   h.Step();
 
   Tap(canvas, {10, 10});
@@ -63,7 +63,7 @@ TEST_F(InputWorld, PressDraggedAwayIsNoClick) {
   Canvas* canvas = MakeCanvas("Canvas");
   auto* button = MakeImage("B", canvas->transform(), {0, 0}, {400, 400})->gameObject()->AddComponent<Button>();
   int clicks = 0;
-  button->onClick.AddListener([&] { ++clicks; });
+  Connection counting = button->onClick.Connect([&] { ++clicks; });
   h.Step();
   Input::InjectPointerDown(canvas->CanvasToPixel({0, 0}));
   Input::InjectPointerMove(canvas->CanvasToPixel({150, 0}));

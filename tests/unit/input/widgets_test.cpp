@@ -59,7 +59,7 @@ TEST_F(InputWorld, AnimatorTriggerChangesStateAndCompletes) {
   anim->AddTransition("Idle", "show", "show");
   anim->AddExitTransition("show", "Idle");
   std::vector<std::string> completed;
-  anim->onStateComplete.AddListener([&](const std::string& s) { completed.push_back(s); });
+  Connection heard = anim->onStateComplete.Connect([&](const std::string& s) { completed.push_back(s); });
   h.Step();
   EXPECT_TRUE(anim->IsName("Idle"));
   completed.clear();
@@ -93,7 +93,7 @@ TEST_F(InputWorld, PasswordFieldTypesMasksAndEnds) {
   GameObject* label = CreateUIObject("Text", bg->transform());
   field->textComponent = engine::Ref(label->AddComponent<Text>());
   std::string ended;
-  field->onEndEdit.AddListener([&](const std::string& t) { ended = t; });
+  Connection heard = field->onEndEdit.Connect([&](const std::string& t) { ended = t; });
   h.Step();
 
   Tap(canvas, {0, 0});

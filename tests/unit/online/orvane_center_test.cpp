@@ -94,7 +94,8 @@ class OrvaneCenterTest : public ::testing::Test {
 
 TEST_F(OrvaneCenterTest, FirstReportCarriesThePackageAndBringsTheConfigurationBack) {
   std::vector<std::string> delivered;
-  OrvaneCenter::OnConfigInited.Add([&](const game::JObjectPtr& c) { delivered.push_back(c->ToString()); });
+  engine::Connection heard =
+      OrvaneCenter::OnConfigInited.Connect([&](const game::JObjectPtr& c) { delivered.push_back(c->ToString()); });
   OrvaneCenter::Init(config);
   EXPECT_EQ(delivered, std::vector<std::string>{"{}"}) << "the cached (empty) configuration at once";
   EXPECT_EQ(OrvaneCenter::SessionID().size(), 32u);

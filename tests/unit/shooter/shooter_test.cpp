@@ -304,9 +304,7 @@ TEST_F(Shooter, TwoHitsKillOnceWithOneExplosionAndTheScoreOnce) {
   Step();
   Enemy* e = MakeEnemy({0, 2, 0}, 15, 30);
   std::vector<int32_t> scores;
-  int id = EventManager::playScoreChanged.Register([&](const ShooterEvent::Args& a) {
-    scores.push_back(std::any_cast<int32_t>(a.at(0)));
-  });
+  engine::Connection heard = EventManager::playScoreChanged.Connect([&](int32_t s) { scores.push_back(s); });
   engine::Ref<Enemy> ref(e);
   e->Hit(MakeShot(10));
   Step();
@@ -322,7 +320,6 @@ TEST_F(Shooter, TwoHitsKillOnceWithOneExplosionAndTheScoreOnce) {
   EXPECT_EQ(GameManager::Ins->Score, 30);
   EXPECT_EQ(scores, std::vector<int32_t>{30});
   EXPECT_TRUE(EnemySpawn::Ins->allBoardEnemy.empty());
-  EventManager::playScoreChanged.Remove(id);
 }
 
 TEST_F(Shooter, AnEnemyAtTheWallLeavesWithoutScore) {

@@ -136,6 +136,23 @@ TEST_F(BootMenuTest, ADownloadShowsItsProgressAndAFailureATip) {
   EXPECT_EQ(ModMenu::passUpdateTime, 0) << "a failed download leaves the gate open";
 }
 
+// A menu that goes while its check is out hears nothing of the outcome: the manager forgets it.
+TEST_F(BootMenuTest, AMenuGoneDuringItsCheckIsNotCalled) {
+  server.server().Post("/api/update/check", [this](const httplib::Request&, httplib::Response& res) {
+    for (int i = 0; i < 20000 && !release; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    res.set_content(R"({"P":{"Type":0,"PatchVersion":0,"Patches":{}}})", "application/json");
+  });
+  menu->CheckUpdateIfNeed();
+  ASSERT_TRUE(game::UpdateManager::Ins()->checking());
+  engine::Destroy(menu->gameObject());
+  harness.Step();
+  EXPECT_EQ(game::UpdateManager::Ins()->Listener, nullptr);
+  release = true;
+  ASSERT_TRUE(Until([] { return !game::UpdateManager::Ins()->checking(); }));
+  harness.Step();
+  EXPECT_EQ(ModMenu::passUpdateTime, 0) << "the passed check reached no menu";
+}
+
 TEST_F(BootMenuTest, StartInstallsTheTraditionalChineseFontRequest) {
   game::Localization::Init(game::LanguageEnum::zht);
   game::TextFontReassign::onFontReq = nullptr;
