@@ -3,42 +3,43 @@
 #include "engine/ui/text.h"
 #include "game/economy/coin_format.h"
 #include "game/economy/currency_controller.h"
-#include "game/foundation/utils.h"
 
 namespace game {
+namespace {
 
-void CurrencyCoin::Start() {
+template <Currency C>
+Action& Changed() {
+  return C == Currency::Coin ? CurrencyController::CoinChanged : CurrencyController::RubyChanged;
+}
+
+}  // namespace
+
+template <Currency C>
+void CurrencyBalance<C>::Start() {
   _text = engine::Ref(GetComponent<engine::Text>());
   UpdateBalance();
-  engine::Ref<CurrencyCoin> self(this);
-  listener_ = CurrencyController::CoinChanged.Add([self] {
+  engine::Ref<CurrencyBalance> self(this);
+  listener_ = Changed<C>().Add([self] {
     if (self) self->OnBalanceChanged();
   });
 }
 
-void CurrencyCoin::OnDestroy() {
-  if (listener_) CurrencyController::CoinChanged.Remove(listener_);
+template <Currency C>
+void CurrencyBalance<C>::OnDestroy() {
+  if (listener_) Changed<C>().Remove(listener_);
   listener_ = 0;
 }
 
-void CurrencyCoin::UpdateBalance() { CoinFormat::FormatCoin(_text.get(), CurrencyController::GetTotalCoin(), 2, {}, false); }
-
-void CurrencyRuby::Start() {
-  _text = engine::Ref(GetComponent<engine::Text>());
-  UpdateBalance();
-  engine::Ref<CurrencyRuby> self(this);
-  listener_ = CurrencyController::RubyChanged.Add([self] {
-    if (self) self->OnBalanceChanged();
-  });
+template <Currency C>
+void CurrencyBalance<C>::UpdateBalance() {
+  if constexpr (C == Currency::Coin) {
+    CoinFormat::FormatCoin(_text.get(), CurrencyController::GetTotalCoin(), 2, {}, false);
+  } else {
+    if (_text) _text->SetText(std::to_string(CurrencyController::GetRuby()));
+  }
 }
 
-void CurrencyRuby::OnDestroy() {
-  if (listener_) CurrencyController::RubyChanged.Remove(listener_);
-  listener_ = 0;
-}
-
-void CurrencyRuby::UpdateBalance() {
-  if (_text) _text->SetText(std::to_string(CurrencyController::GetRuby()));
-}
+template class CurrencyBalance<Currency::Coin>;
+template class CurrencyBalance<Currency::Ruby>;
 
 }  // namespace game
