@@ -29,6 +29,8 @@ JObjectPtr GameData::ChannelAdCount() { return Counters(); }
 
 void GameData::Awake() {
   Singleton::Awake();
+  // A transaction taken back: the stored time is read again.
+  rollback_ = PrefStore::RolledBack().Connect([this] { _upgradeAdTime = -1; });
   int32_t levels = PlaneSprite::Ins ? PlaneSprite::Ins->MaxPlaneCount : 0;
   try {
     if (levels <= 0) throw CatalogueError("No plane levels: the \"SidePlane\" atlas has no sprites");
@@ -60,9 +62,7 @@ void GameData::Awake() {
     configClient_ = client;
     configListener_ = client->Config->OnChange.Add(&GameData::OnConfigChange);
   }
-  Utils::SetRefreshPlaneInfoHook([](int32_t level) {
-    if (GameData::Ins) GameData::Ins->RefreshPlaneInfo(level);
-  });
+  unlocked_ = Utils::PlaneLevelUnlocked().Connect([this](int32_t level) { RefreshPlaneInfo(level); });
 
   // Marked only once the reminder is handed to the notification module, so that it is not lost.
   if (!PushRepeat() && Client::Ins()) {
@@ -79,7 +79,6 @@ void GameData::OnDestroy() {
   if (configListener_ && Client::Ins() == configClient_) configClient_->Config->OnChange.Remove(configListener_);
   configListener_ = 0;
   configClient_ = nullptr;
-  if (Ins == this) Utils::SetRefreshPlaneInfoHook(nullptr);
   Singleton::OnDestroy();
 }
 
@@ -111,9 +110,6 @@ void GameData::RefreshPlaneInfo(int32_t unlockedLevel) {
 }
 
 int64_t GameData::FreeUpgradeAdTime() {
-  PrefStore::OnRollback("GameData", [] {
-    if (Ins) Ins->_upgradeAdTime = -1;
-  });
   if (_upgradeAdTime < 0) _upgradeAdTime = PrefStore::GetLong(kFreeUpgradeAdTime, 0);
   return _upgradeAdTime;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/signal.h"
 #include "game/economy/plane_catalogue.h"
 #include "game/economy/plane_info.h"
 #include "game/foundation/jobject.h"
@@ -66,6 +67,8 @@ class GameData : public Singleton<GameData> {
   bool loaded_ = false;
   int32_t configListener_ = 0;
   Client* configClient_ = nullptr;  // the host whose configuration is listened to
+  engine::Connection rollback_;
+  engine::Connection unlocked_;
   static inline JObjectPtr _targetAdCount;
 };
 

@@ -32,7 +32,6 @@
 #include "game/field/parking_manager.h"
 #include "game/field/run_slot_manager.h"
 #include "game/field/speed_button.h"
-#include "game/foundation/base_controller.h"
 #include "game/localization/localized_util.h"
 #include "game/ui/dialog_skin.h"
 #include "game/ui/screen_fit.h"
@@ -332,10 +331,6 @@ engine::GameObject* BuildBaseUI(engine::Transform* parent) {
   engine::GameObject* audio = engine::GameObject::Create("Audio", root->transform());
   audio->AddComponent<Sound>();
   audio->AddComponent<Music>();
-  if (!ScreenMusic::play)
-    ScreenMusic::play = [](int32_t type) {
-      if (Music::instance) Music::instance->Play(static_cast<Music::Type>(type));
-    };
   root->AddComponent<PlaneSprite>();
   auto* data = root->AddComponent<GameData>();
 

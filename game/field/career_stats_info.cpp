@@ -7,7 +7,7 @@
 #include "game/economy/currency_controller.h"
 #include "game/economy/plane_sprite.h"
 #include "game/field/feature_layout.h"
-#include "game/field/shop_home_calls.h"
+#include "game/field/run_slot_manager.h"
 #include "game/foundation/utils.h"
 #include "game/localization/localized_util.h"
 
@@ -52,7 +52,7 @@ void StatsInfo::ShowCoins() { CoinFormat::FormatCoin(totalEarningTxt.get(), Curr
 
 void StatsInfo::ShowEarningRate() {
   CoinFormat::FormatCoin(earningPerSecondTxt.get(),
-                    ShownEarningRate(home_calls::EarningPerSec(), Utils::IsSpeedX2(), Utils::GetUnlockedAirlineLevel()),
+                    ShownEarningRate(RunSlotManager::Ins ? RunSlotManager::Ins->EarningPerSec() : platform::Decimal(), Utils::IsSpeedX2(), Utils::GetUnlockedAirlineLevel()),
                     2, {}, false);
 }
 

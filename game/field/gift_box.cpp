@@ -8,7 +8,6 @@
 #include "game/field/gift_box_dialog.h"
 #include "game/field/home_controller.h"
 #include "game/field/parking_place.h"
-#include "game/field/shop_home_calls.h"
 #include "game/foundation/utils.h"
 #include "game/ui/interstitial.h"
 
@@ -42,7 +41,7 @@ void GiftBox::OpenBox() {
 }
 
 void GiftBox::Tap() {
-  if (_opened || home_calls::IsDialogShowed()) return;
+  if (_opened || HomeController::IsDialogShowed()) return;
   if (IsHigher) {  // a senior box stays on the field until its dialog pays the reward
     GiftBoxDialog::Show(this);
     return;

@@ -9,7 +9,9 @@
 #include "game/economy/const.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/game_data.h"
-#include "game/field/shop_home_calls.h"
+#include "game/field/gift_box_controller.h"
+#include "game/field/home_controller.h"
+#include "game/field/run_slot_manager.h"
 #include "game/field/shop_layout.h"
 #include "game/field/shop_airline_item.h"
 #include "game/field/shop_plane_item.h"
@@ -20,10 +22,16 @@
 #include "game/localization/localized_util.h"
 #include "game/ui/common_tip.h"
 #include "game/ui/mod_menu.h"
+#include "game/ui/sound.h"
 
 namespace game {
 namespace {
 engine::TemplateRegistration shopTemplate("UI/ShopDialog", BuildShopDialog);
+
+// The gift boxes wait while the shop is open.
+void PauseGiftBoxes(bool paused) {
+  if (GiftBoxController::Ins) GiftBoxController::Ins->pause = paused;
+}
 }  // namespace
 
 void ShopDialog::Show() { ModMenu::Ins->Overlay({"UI/AlphaBG", "UI/ShopDialog"}); }
@@ -43,8 +51,12 @@ void ShopDialog::OnDestroy() {
 
 void ShopDialog::OnUIShow(const UIArgs&) {
   PopIn(transform()->Find("Panel"));
-  home_calls::HideShopRedPoint();
-  home_calls::SetGiftBoxesPaused(true);
+  // The shop button's red dot.
+  if (HomeController::Ins)
+    if (engine::GameObject* dot = HomeController::Ins->redPoint.get()) dot->SetActive(false);
+  if (GameData::Ins)
+    if (engine::GameObject* dot = GameData::Ins->redPoint.get()) dot->SetActive(false);
+  PauseGiftBoxes(true);
   if (tab) tab->TabChanged(0);
   UpdatePlaneItems();
   UpdateAirlineItems();
@@ -54,7 +66,7 @@ void ShopDialog::OnUIShow(const UIArgs&) {
   if (row >= 0 && scroller) scroller->ScrollToRow(row, kScrollSeconds);
 }
 
-void ShopDialog::OnUIClose() { home_calls::SetGiftBoxesPaused(false); }
+void ShopDialog::OnUIClose() { PauseGiftBoxes(false); }
 
 void ShopDialog::UpdatePlaneItems() {
   if (!scroller) return;
@@ -76,7 +88,7 @@ void ShopDialog::UpdateAirlineItems() {
 }
 
 void ShopDialog::BuyAirline(int32_t level) {
-  home_calls::PlayBuySound();
+  if (Sound::instance) Sound::instance->Play(Sound::Others::Buy, 1);
   int32_t index = level - 2;
   if (index < 0 || index >= static_cast<int32_t>(Const::AIRLINE_LEVEL_PRICES.size())) return;
   int32_t price = Const::AIRLINE_LEVEL_PRICES[static_cast<size_t>(index)];
@@ -91,12 +103,12 @@ void ShopDialog::BuyAirline(int32_t level) {
       }, "Purchase_Fail"))
     return;
   UpdateAirlineItems();
-  home_calls::RedrawRunwayForAirline();
+  if (RunSlotManager::Ins) RunSlotManager::Ins->UpdateStartGoal();  // the runway's look for the new level
   StatEvent::Diamond.Trigger({{"消耗途径", std::string("购买加速道具") + std::to_string(level)}});
 }
 
 void ShopDialog::CloseDialog() {
-  home_calls::SetGiftBoxesPaused(false);
+  PauseGiftBoxes(false);
   ModMenu::Ins->Back(true);
 }
 

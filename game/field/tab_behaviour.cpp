@@ -3,7 +3,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/field/shop_home_calls.h"
+#include "game/ui/my_button.h"
 
 namespace game {
 
@@ -40,7 +40,7 @@ void TabBehaviour::TabChanged(int32_t index) {
 }
 
 void TabBehaviour::SetCurrentTab(int32_t index) {
-  home_calls::PlayButtonSound();
+  PlayButtonClick();
   TabChanged(index);
 }
 
