@@ -8,12 +8,12 @@
 #include "engine/device.h"
 #include "engine/log.h"
 #include "engine/resources.h"
-#include "game/client/des_util.h"
-#include "game/client/http_manager.h"
-#include "game/client/res_manager.h"
-#include "game/client/u_resources.h"
-#include "game/foundation/jobject.h"
-#include "game/foundation/jvalue.h"
+#include "game/core/des_util.h"
+#include "game/core/http_manager.h"
+#include "game/core/res_manager.h"
+#include "game/core/u_resources.h"
+#include "game/core/jobject.h"
+#include "game/core/jvalue.h"
 #include "platform/crypto.h"
 
 namespace game {

@@ -24,7 +24,7 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
-#include "game/foundation/json.h"
+#include "game/core/json.h"
 #include "platform/base64.h"
 #include "platform/crypto.h"
 

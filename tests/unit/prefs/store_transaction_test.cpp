@@ -8,8 +8,8 @@
 #include "engine/log.h"
 #include "engine/prefs_store.h"
 #include "engine/signal.h"
-#include "game/foundation/pref_store.h"
-#include "game/foundation/utils.h"
+#include "game/core/pref_store.h"
+#include "game/core/utils.h"
 
 namespace {
 
