@@ -59,6 +59,7 @@ void AdButton::PayReward() {
     auto tx = PrefStore::Transaction();
     VideoReward();
     AdFinish();
+    tx.Commit();
   } catch (const engine::PrefsError& e) {
     _watchTime = before;
     engine::Log::Error(std::string("The video's rubies are not saved and were not given: ") + e.what());

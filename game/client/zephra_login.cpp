@@ -73,6 +73,7 @@ void Post(const char* path, HttpManager::Form form, ZephraLogin::Callback cb) {
           auto tx = PrefStore::Transaction();
           if (auto name = (*data)["username"]->GetString()) EncryptedPrefs::SetString(ZephraLogin::ZEPHRA_USERNAME, *name);
           if (auto pwd = (*data)["password"]->GetString()) EncryptedPrefs::SetString(ZephraLogin::ZEPHRA_PASSWORD, *pwd);
+          tx.Commit();
         } catch (const std::exception& e) {
           engine::Log::Error(std::string("[Zephra] the credentials are not stored: ") + e.what());
         }

@@ -1,6 +1,6 @@
 // The base of a screen's controller: a scene singleton that makes the process-wide game-master object
-// from its template when none exists (it then survives scene loads), and asks the music player for the
-// screen's music when it starts.
+// from its template when none exists (it then survives scene loads), and asks for the screen's music
+// when it starts.
 //
 //   class HomeController : public game::BaseController<HomeController> { ... };
 //
@@ -8,18 +8,22 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "engine/object.h"
 #include "engine/resources.h"
+#include "engine/signal.h"
 #include "game/core/singleton.h"
 
 namespace game {
 
 struct ScreenMusic {
-  // Plays a music type (0: none) unless it is already playing; the music player connects it.
-  static inline std::function<void(int32_t type)> play;
+  // A screen's controller started with a music type of its own (never 0): the music player listens
+  // and plays it unless it is already playing.
+  static engine::Signal<int32_t>& Requested() {
+    static engine::Signal<int32_t> requested;
+    return requested;
+  }
 };
 
 // The process-wide game-master object, shared by every screen's controller.
@@ -46,7 +50,7 @@ class BaseController : public Singleton<T> {
     }
   }
   void Start() override {
-    if (music != 0 && ScreenMusic::play) ScreenMusic::play(music);
+    if (music != 0) ScreenMusic::Requested().Emit(music);
   }
 };
 

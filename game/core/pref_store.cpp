@@ -1,8 +1,6 @@
 #include "game/core/pref_store.h"
 
 #include <charconv>
-#include <utility>
-#include <vector>
 
 #include "engine/log.h"
 #include "engine/prefs_store.h"
@@ -123,42 +121,29 @@ void PrefStore::ReportCorrupt(std::string_view key, std::string_view text, std::
 }
 
 namespace {
-// In the order they were first registered: the caches register at their first use, which comes
-// before any screen that shows what they hold.
-std::vector<std::pair<std::string, std::function<void()>>>& RollbackListeners() {
-  static std::vector<std::pair<std::string, std::function<void()>>> listeners;
-  return listeners;
-}
-
-void DropCaches() {
-  for (auto& [owner, drop] : RollbackListeners()) {
-    try {
-      drop();
-    } catch (const std::exception& e) {
-      engine::Log::Error("after a rollback, " + owner + " failed to reload: " + e.what());
-    }
-  }
+// Asks the caches and views to read the store again once nothing is left of the transaction.
+void AfterRollback() {
+  if (!PlayerPrefs::IsOpen() || !PlayerPrefs::Database().InTransaction()) PrefStore::RolledBack().Emit();
 }
 }  // namespace
 
-void PrefStore::OnRollback(std::string_view owner, std::function<void()> dropCache) {
-  for (auto& [name, drop] : RollbackListeners())
-    if (name == owner) {
-      drop = std::move(dropCache);
-      return;
-    }
-  RollbackListeners().emplace_back(std::string(owner), std::move(dropCache));
+engine::Signal<>& PrefStore::RolledBack() {
+  static engine::Signal<> rolledBack;
+  return rolledBack;
 }
 
-PrefStore::Scope::Scope() : exceptions_(std::uncaught_exceptions()) { PlayerPrefs::Begin(); }
+PrefStore::Scope::Scope() { PlayerPrefs::Begin(); }
 
-PrefStore::Scope::~Scope() noexcept(false) {
+PrefStore::Scope::~Scope() {
   if (done_) return;
-  if (std::uncaught_exceptions() > exceptions_) {
+  try {
+    engine::Log::Warning("a store transaction ended without its commit: its writes are taken back");
     Rollback();
-    return;
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("taking back a store transaction failed: ") + e.what());
+  } catch (...) {
+    engine::Log::Error("taking back a store transaction failed with an unknown exception");
   }
-  Commit();
 }
 
 void PrefStore::Scope::Commit() {
@@ -167,7 +152,7 @@ void PrefStore::Scope::Commit() {
   try {
     PlayerPrefs::Commit();
   } catch (...) {
-    if (!PlayerPrefs::IsOpen() || !PlayerPrefs::Database().InTransaction()) DropCaches();
+    AfterRollback();
     throw;
   }
 }
@@ -176,7 +161,7 @@ void PrefStore::Scope::Rollback() {
   if (done_) return;
   done_ = true;
   PlayerPrefs::Rollback();
-  if (!PlayerPrefs::IsOpen() || !PlayerPrefs::Database().InTransaction()) DropCaches();
+  AfterRollback();
 }
 
 }  // namespace game

@@ -4,55 +4,54 @@
 #pragma once
 
 #include <cstdint>
-#include <exception>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "engine/signal.h"
 
 namespace game {
 
 class PrefStore {
  public:
-  // A scoped store transaction: one game action's writes become one commit, all or none.
+  // A store transaction: one game action's writes become one commit, all or none.
   //
-  //   {
-  //     auto tx = PrefStore::Transaction();
-  //     CurrencyController::DecreaseCoin(price);  // any setters: Utils, PrefStore, currencies, GameData
-  //     Pricing::SetPrice(index);
-  //     home->SaveGame();                         // the field record too, when the action changes it
-  //   }                                           // <- everything is committed here, as one write
+  //   auto tx = PrefStore::Transaction();
+  //   CurrencyController::DecreaseCoin(price);  // any setters: Utils, PrefStore, currencies, GameData
+  //   Pricing::SetPrice(index);
+  //   home->SaveGame();                         // the field record too, when the action changes it
+  //   tx.Commit();                              // <- everything is committed here, as one write
   //
-  // - Leaving the scope normally commits. A refused commit (full disk, damaged file) takes everything
-  //   back and throws engine::PrefsError from the end of the scope: catch it around the scope, put
-  //   back what the action changed on screen, and tell the player (the usual failure tip).
-  // - Leaving the scope by an exception (a refused write inside, or any other) takes back every store
-  //   write made since the scope opened, and the game's cached values (Utils, the currencies,
-  //   GameData) with them: every read then returns what is stored. The exception goes on.
-  // - `tx.Commit()` commits before the end of the scope (and throws as above); `tx.Rollback()` takes
-  //   everything back on purpose.
-  // - Scopes nest: an inner scope joins the outermost one, which alone commits. An inner scope left by
-  //   an exception that is then caught still makes the outermost commit fail and take everything back.
+  // - `Commit()` commits. A refused commit (full disk, damaged file) takes everything back and throws
+  //   engine::PrefsError from the call: catch it around the scope, put back what the action changed on
+  //   screen, and tell the player (the usual failure tip).
+  // - A scope that ends without its commit (an exception: a refused write inside, or any other; an
+  //   early return) takes back every store write made since it opened, and the game's cached values
+  //   (Utils, the currencies, GameData) with them: every read then returns what is stored. This is
+  //   logged; the destructor never throws (a rollback that fails is logged too).
+  // - `Rollback()` takes everything back on purpose.
+  // - Scopes nest: an inner scope joins the outermost one, which alone commits. An inner scope taken
+  //   back (for example left by an exception that is then caught) still makes the outermost commit
+  //   fail and take everything back.
   // - Flushes (`Save`) asked for inside a scope happen after its commit.
   class Scope {
    public:
     Scope();
-    ~Scope() noexcept(false);
+    ~Scope();
     Scope(const Scope&) = delete;
     Scope& operator=(const Scope&) = delete;
     void Commit();
     void Rollback();
 
    private:
-    int exceptions_;
     bool done_ = false;
   };
   [[nodiscard]] static Scope Transaction() { return Scope(); }
-  // Called after an outermost transaction was taken back: the owner of a cache of stored values drops
-  // it (and tells its listeners), a view shows the stored values again. Callbacks run in the order
-  // their owners first registered (caches register at their first use, before any view); one per
-  // `owner`, a later one replaces it.
-  static void OnRollback(std::string_view owner, std::function<void()> dropCache);
+  // Told after an outermost transaction was taken back: the owner of a cache of stored values drops
+  // it (and tells its listeners), a view shows the stored values again. Listeners run in the order
+  // they connected (caches connect at their first use, before any view); a listener that throws is
+  // logged and the others still run.
+  static engine::Signal<>& RolledBack();
 
   static void SetInt(std::string_view key, int32_t value);
   static int32_t GetInt(std::string_view key, int32_t def = 0);

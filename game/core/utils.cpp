@@ -38,7 +38,6 @@ std::function<int32_t(std::optional<int32_t>)> Clamp(int32_t lo, int32_t hi, int
 std::optional<int32_t> Raw(std::string_view key) { return game::PrefStore::ReadInt(key, nullptr); }
 
 struct Hooks {
-  std::function<void(int32_t)> refreshPlaneInfo;
   std::function<int32_t()> draw;
   int32_t planeCount = 0;
 };
@@ -58,8 +57,9 @@ int32_t RandomDraw() {
 std::unordered_map<std::string, Utils::CachedValue, Utils::KeyHash, std::equal_to<>> Utils::_dataDict;
 
 void Utils::Store(std::string_view key, CachedValue value) {
-  static const bool watched = (PrefStore::OnRollback("Utils", [] { _dataDict.clear(); }), true);
-  (void)watched;
+  // Connected at the first cached value, before any view reads one.
+  static const engine::Connection dropOnRollback = PrefStore::RolledBack().Connect([] { _dataDict.clear(); });
+  (void)dropOnRollback;
   auto it = _dataDict.find(key);
   if (it != _dataDict.end())
     it->second = value;
@@ -261,7 +261,7 @@ int32_t Utils::GetUnlockedPlaneLevel() {
 
 void Utils::SetUnlockedPlaneLevel(int32_t level) {
   Store(kUnlockedPlane, level);
-  if (TheHooks().refreshPlaneInfo) TheHooks().refreshPlaneInfo(level);
+  PlaneLevelUnlocked().Emit(level);
   PrefStore::SetInt(kUnlockedPlane, level);
 }
 
@@ -319,8 +319,9 @@ bool Utils::GetRandom(int32_t value) {
   return draw < value;
 }
 
-void Utils::SetRefreshPlaneInfoHook(std::function<void(int32_t)> hook) {
-  TheHooks().refreshPlaneInfo = std::move(hook);
+engine::Signal<int32_t>& Utils::PlaneLevelUnlocked() {
+  static engine::Signal<int32_t> unlocked;
+  return unlocked;
 }
 void Utils::SetRandomDraw(std::function<int32_t()> draw) { TheHooks().draw = std::move(draw); }
 

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <variant>
 
+#include "engine/signal.h"
 #include "platform/decimal.h"
 #include "engine/signal.h"
 
@@ -71,8 +72,10 @@ class Utils {
   // bound is checked).
   static void SetPlaneCount(int32_t count);
   static int32_t GetUnlockedPlaneLevel();
-  // Calls the plane-info refresh hook between the cache write and the store write.
+  // Tells PlaneLevelUnlocked between the cache write and the store write.
   static void SetUnlockedPlaneLevel(int32_t level);
+  // The unlocked plane level was set (the new level); the plane catalogue listens.
+  static engine::Signal<int32_t>& PlaneLevelUnlocked();
   static int32_t GetUnlockedAirlineLevel();
   static void SetUnlockedAirlineLevel(int32_t level);
   static int64_t GetSpeedX2Time();
@@ -95,12 +98,10 @@ class Utils {
   // True with a chance of `value` percent: a uniform draw from 0..99 smaller than `value`.
   static bool GetRandom(int32_t value);
 
-  // The plane catalogue's refresh for a new unlocked level (connected by the catalogue).
-  static void SetRefreshPlaneInfoHook(std::function<void(int32_t)> hook);
   // Replaces the 0..99 draw of GetRandom (tests); null restores the random one.
   static void SetRandomDraw(std::function<int32_t()> draw);
 
-  // Empties the cache and forgets the hooks (tests).
+  // Empties the cache and forgets the random draw and the plane count (tests).
   static void ResetForTests();
 
  private:

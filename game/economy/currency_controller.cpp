@@ -12,16 +12,15 @@ namespace game {
 using platform::Decimal;
 
 void CurrencyController::Watch() {
-  static const bool watched = (PrefStore::OnRollback("CurrencyController", [] {
-                                 bool coins = _totalCoin.has_value(), rubies = _totalRuby >= 0;
-                                 _totalCoin.reset();
-                                 _totalRuby = -1;
-                                 // The balances on screen show what is stored again.
-                                 if (coins) CoinChanged.Emit();
-                                 if (rubies) RubyChanged.Emit();
-                               }),
-                               true);
-  (void)watched;
+  static const engine::Connection dropOnRollback = PrefStore::RolledBack().Connect([] {
+    bool coins = _totalCoin.has_value(), rubies = _totalRuby >= 0;
+    _totalCoin.reset();
+    _totalRuby = -1;
+    // The balances on screen show what is stored again.
+    if (coins) CoinChanged.Emit();
+    if (rubies) RubyChanged.Emit();
+  });
+  (void)dropOnRollback;
 }
 
 // Writes a repaired balance back; a refused write keeps the repair for this run.

@@ -28,6 +28,8 @@ JObjectPtr GameData::ChannelAdCount() { return Counters(); }
 
 void GameData::Awake() {
   Singleton::Awake();
+  // A transaction taken back: the stored time is read again.
+  rollback_ = PrefStore::RolledBack().Connect([this] { _upgradeAdTime = -1; });
   int32_t levels = PlaneSprite::Ins ? PlaneSprite::Ins->MaxPlaneCount : 0;
   try {
     if (levels <= 0) throw CatalogueError("No plane levels: the \"SidePlane\" atlas has no sprites");
@@ -55,16 +57,13 @@ void GameData::Awake() {
   StartScale = catalogue_.startScale;
   OnConfigChange(serverConfig_);
 
-  Utils::SetRefreshPlaneInfoHook([](int32_t level) {
-    if (GameData::Ins) GameData::Ins->RefreshPlaneInfo(level);
-  });
+  unlocked_ = Utils::PlaneLevelUnlocked().Connect([this](int32_t level) { RefreshPlaneInfo(level); });
 
   // The host marks it once the reminder is handed to its notification module, so that it is not lost.
   if (!PushRepeat()) Reminders().Emit(Reminder::Daily);
 }
 
 void GameData::OnDestroy() {
-  if (Ins == this) Utils::SetRefreshPlaneInfoHook(nullptr);
   Singleton::OnDestroy();
 }
 
@@ -91,9 +90,6 @@ void GameData::RefreshPlaneInfo(int32_t unlockedLevel) {
 }
 
 int64_t GameData::FreeUpgradeAdTime() {
-  PrefStore::OnRollback("GameData", [] {
-    if (Ins) Ins->_upgradeAdTime = -1;
-  });
   if (_upgradeAdTime < 0) _upgradeAdTime = PrefStore::GetLong(kFreeUpgradeAdTime, 0);
   return _upgradeAdTime;
 }

@@ -70,6 +70,8 @@ class GameData : public Singleton<GameData> {
   JObjectPtr _config;
   PlaneCatalogue catalogue_;
   bool loaded_ = false;
+  engine::Connection rollback_;
+  engine::Connection unlocked_;
   static inline JObjectPtr _targetAdCount;
   static inline JObjectPtr serverConfig_;  // the last one the host handed over
 };

@@ -39,7 +39,7 @@ LevelReward LevelBonus::RewardFor(int32_t level) {
 LevelReward LevelBonus::Grant(int32_t level) {
   LevelReward r = RewardFor(level);
   // The level's slot, unless the field already has every slot the level gives.
-  bool addSlot = r.addPark && Utils::GetNumOfPlaces() < std::min(kMaxPlaces, Utils::SlotsFor(level));
+  const bool addSlot = r.addPark && Utils::GetNumOfPlaces() < std::min(kMaxPlaces, Utils::SlotsFor(level));
   {
     // The slot, the reward and the paid mark: one commit (a refusal throws and pays nothing; the
     // bonus stays owed and opens again at the next start).
@@ -48,8 +48,9 @@ LevelReward LevelBonus::Grant(int32_t level) {
     if (r.rubies > 0) CurrencyController::ChangeRuby(r.rubies);
     else CurrencyController::AddCoin(r.coins);
     PlayerLevel::BonusPaid(level);
+    tx.Commit();
   }
-  if (addSlot && addSlots) addSlots();
+  r.slotAdded = addSlot;
   StatEvent::PlayerLevel.Trigger({{"等级", std::to_string(level)}});
   return r;
 }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "platform/decimal.h"
 
@@ -15,17 +14,16 @@ struct LevelReward {
   int32_t rubies = 0;
   bool addPark = false;
   bool writeCoinText = true;  // level 2 keeps the dialog's default coin text
+  bool slotAdded = false;     // Grant: the field has one more slot (the screen lays its rows out again)
 };
 
 class LevelBonus {
  public:
   static constexpr int32_t kMaxPlaces = 12;
 
-  // Adds one runway slot and one parking slot and lays both rows out again; the field connects it.
-  static inline std::function<void()> addSlots;
-
   static LevelReward RewardFor(int32_t level);
-  // Pays the level's reward and adds its slot (what opening the dialog does, without the dialog).
+  // Pays the level's reward and adds its slot to the stored count (what opening the dialog does,
+  // without the dialog); `slotAdded` tells whether it did.
   static LevelReward Grant(int32_t level);
 };
 

@@ -18,9 +18,7 @@ void PlayerLevel::Start() {
     for (int32_t l = owed; l <= level; ++l) RequestBonus(l);
   if (levelTxt) levelTxt->SetText(std::to_string(level));
   // A merge whose level-up the store refused: the label and the bar show the stored level again.
-  PrefStore::OnRollback("PlayerLevel", [] {
-    if (Ins) Ins->ShowStored();
-  });
+  rollback_ = PrefStore::RolledBack().Connect([this] { ShowStored(); });
   UpdateProgress(0);
 }
 
@@ -50,6 +48,7 @@ void PlayerLevel::UpdateProgress(int32_t point) {
   if (levelProgress)
     levelProgress->SetSizeDelta({static_cast<float>(stored) / static_cast<float>(Utils::GetPassLevelPoint()) * kBarWidth,
                                  kBarHeight});
+  tx.Commit();
 }
 
 void PlayerLevel::LevelUp() {
@@ -73,8 +72,11 @@ int32_t PlayerLevel::MergePoints(int32_t level) {
   return static_cast<int32_t>(std::pow(1.5f, static_cast<float>(level)));
 }
 
-void PlayerLevel::RequestBonus(int32_t level) {
-  if (showBonusWhenIdle) showBonusWhenIdle(level);
+engine::Signal<int32_t>& PlayerLevel::BonusRequested() {
+  static engine::Signal<int32_t> requested;
+  return requested;
 }
+
+void PlayerLevel::RequestBonus(int32_t level) { BonusRequested().Emit(level); }
 
 }  // namespace game

@@ -4,10 +4,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "engine/object.h"
+#include "engine/signal.h"
 #include "game/core/singleton.h"
 
 namespace engine {
@@ -26,9 +26,9 @@ class PlayerLevel : public Singleton<PlayerLevel> {
   engine::Ref<engine::Text> levelTxt;
   engine::Ref<engine::RectTransform> levelProgress;  // the experience bar; its width shows progress
 
-  // Opens the bonus dialog of a level as soon as no dialog is open and no plane is held. The home
-  // controller connects it (its IeShowBonus); unconnected, the bonus stays owed.
-  static inline std::function<void(int32_t newLevel)> showBonusWhenIdle;
+  // A level's bonus dialog is wanted (the new level): the home screen opens it as soon as no dialog
+  // is open and no plane is held. Unheard, the bonus stays owed.
+  static engine::Signal<int32_t>& BonusRequested();
 
   // Adds experience; at most one level is gained per call.
   void UpdateProgress(int32_t point);
@@ -50,6 +50,7 @@ class PlayerLevel : public Singleton<PlayerLevel> {
 
  private:
   static void RequestBonus(int32_t level);
+  engine::Connection rollback_;
 };
 
 }  // namespace game

@@ -33,7 +33,6 @@
 #include "game/screens/parking_manager.h"
 #include "game/screens/run_slot_manager.h"
 #include "game/screens/speed_button.h"
-#include "game/core/base_controller.h"
 #include "game/localization/localized_util.h"
 #include "game/widgets/dialog_skin.h"
 #include "game/widgets/screen_fit.h"
@@ -321,10 +320,6 @@ engine::GameObject* BuildBaseUI(engine::Transform* parent) {
   engine::GameObject* audio = engine::GameObject::Create("Audio", root->transform());
   audio->AddComponent<Sound>();
   audio->AddComponent<Music>();
-  if (!ScreenMusic::play)
-    ScreenMusic::play = [](int32_t type) {
-      if (Music::instance) Music::instance->Play(static_cast<Music::Type>(type));
-    };
   root->AddComponent<PlaneSprite>();
   auto* data = root->AddComponent<GameData>();
 

@@ -7,7 +7,7 @@
 #include "game/economy/currency_controller.h"
 #include "game/economy/plane_sprite.h"
 #include "game/screens/feature_layout.h"
-#include "game/screens/shop_home_calls.h"
+#include "game/screens/run_slot_manager.h"
 #include "game/core/utils.h"
 #include "game/localization/localized_util.h"
 
@@ -44,7 +44,7 @@ void StatsInfo::ShowCoins() { CoinFormat::FormatCoin(totalEarningTxt.get(), Curr
 
 void StatsInfo::ShowEarningRate() {
   CoinFormat::FormatCoin(earningPerSecondTxt.get(),
-                    ShownEarningRate(home_calls::EarningPerSec(), Utils::IsSpeedX2(), Utils::GetUnlockedAirlineLevel()),
+                    ShownEarningRate(RunSlotManager::Ins ? RunSlotManager::Ins->EarningPerSec() : platform::Decimal(), Utils::IsSpeedX2(), Utils::GetUnlockedAirlineLevel()),
                     2, {}, false);
 }
 

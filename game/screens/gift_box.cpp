@@ -8,7 +8,6 @@
 #include "game/screens/gift_box_dialog.h"
 #include "game/screens/home_controller.h"
 #include "game/screens/parking_place.h"
-#include "game/screens/shop_home_calls.h"
 #include "game/core/utils.h"
 #include "game/client/interstitial.h"
 
@@ -42,7 +41,7 @@ void GiftBox::OpenBox() {
 }
 
 void GiftBox::Tap() {
-  if (_opened || home_calls::IsDialogShowed()) return;
+  if (_opened || HomeController::IsDialogShowed()) return;
   if (IsHigher) {  // a senior box stays on the field until its dialog pays the reward
     GiftBoxDialog::Show(this);
     return;

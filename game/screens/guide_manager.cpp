@@ -1,6 +1,8 @@
 #include "game/screens/guide_manager.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "engine/log.h"
 #include "engine/prefs_store.h"
@@ -11,9 +13,11 @@
 #include "engine/ui/text.h"
 #include "game/screens/field_focus.h"
 #include "game/screens/guide_pointer.h"
+#include "game/screens/home_controller.h"
+#include "game/screens/parking_manager.h"
 #include "game/screens/parking_place.h"
+#include "game/screens/plane.h"
 #include "game/screens/run_slot_manager.h"
-#include "game/screens/shop_home_calls.h"
 #include "game/core/pref_store.h"
 #include "game/core/utils.h"
 #include "game/localization/localized_util.h"
@@ -56,6 +60,66 @@ GuideProgress RecoverGuideProgress(GuideProgress p, GuideField f) {
 }
 
 namespace {
+
+// The field as the tutorial sees it (positions are world positions; nothing without parking slots).
+
+// The first slot holding a plane.
+engine::Transform* FirstPlaneSlot() {
+  if (ParkingManager::Ins)
+    if (ParkingPlace* place = ParkingManager::Ins->GetFirstPlace(1)) return place->transform();
+  return nullptr;
+}
+
+// The plane on the first slot holding one, and whether it flies.
+Plane* FirstSlotPlane() {
+  if (ParkingManager::Ins)
+    if (ParkingPlace* place = ParkingManager::Ins->GetFirstPlace(1)) return place->GetPlane();
+  return nullptr;
+}
+
+engine::Transform* FirstRunwaySlot() {
+  // The runway's first child is the lap start marker, outside the drop zone: aim at the first slot.
+  if (RunSlotManager::Ins && !RunSlotManager::Ins->listSlot.empty() && RunSlotManager::Ins->listSlot.front())
+    return RunSlotManager::Ins->listSlot.front()->transform();
+  return nullptr;
+}
+
+// Parking slot `index`, or null.
+engine::Transform* ParkingSlot(int32_t index) {
+  if (ParkingManager::Ins)
+    if (ParkingPlace* place = ParkingManager::Ins->GetPlace(index)) return place->transform();
+  return nullptr;
+}
+
+// The slot of the `n`-th plane in slot order (0: the first slot holding a plane), or null.
+engine::Transform* PlaneSlot(int32_t n) {
+  if (ParkingManager::Ins)
+    for (ParkingPlace* place : ParkingManager::Ins->places)
+      if (place && place->GetPlane() && n-- == 0) return place->transform();
+  return nullptr;
+}
+
+// What stands on the parking slots (nothing while two planes merge).
+std::optional<GuideField> CountFieldPlanes() {
+  if (!ParkingManager::Ins || ParkingManager::Ins->places.empty()) return std::nullopt;
+  GuideField f;
+  std::vector<int32_t> levels;
+  for (ParkingPlace* place : ParkingManager::Ins->places) {
+    if (!place) continue;
+    if (place->GetBox()) ++f.boxes;
+    Plane* plane = place->GetPlane();
+    if (!plane) continue;
+    if (plane->isMerging()) return std::nullopt;  // the field is changing: look again later
+    if (plane->flying || plane->takingOff()) {
+      ++f.flying;
+    } else {
+      f.pair = f.pair || std::find(levels.begin(), levels.end(), plane->level) != levels.end();
+      levels.push_back(plane->level);
+      ++f.parked;
+    }
+  }
+  return f;
+}
 
 constexpr float kFingerMove = 0.8f, kFingerRest = 0.1f;
 // The finger sprite's tip is its pivot; the hand hangs below and to the right of the spot.
@@ -125,7 +189,7 @@ void GuideManager::UpdateAfter(float time) { StartRoutine(EvaluateAfter(time)); 
 
 engine::Routine GuideManager::EvaluateAfter(float time) {
   co_await engine::WaitForSeconds(time);
-  while (home_calls::IsDialogShowed()) co_await engine::WaitForSeconds(0.5f);
+  while (HomeController::IsDialogShowed()) co_await engine::WaitForSeconds(0.5f);
   Evaluate();
 }
 
@@ -138,7 +202,7 @@ void GuideManager::Evaluate() {
   }
   // A field that cannot satisfy the stored step (the game ended between a step's writes, a damaged
   // store) goes back to a step it can.
-  if (auto field = home_calls::CountFieldPlanes()) {
+  if (auto field = CountFieldPlanes()) {
     GuideProgress p = RecoverGuideProgress(stored, *field);
     if (!(p == stored)) {
       engine::Log::Warning("Tutorial: step " +
@@ -150,6 +214,7 @@ void GuideManager::Evaluate() {
         auto tx = PrefStore::Transaction();
         Utils::SetBuyedPlane(p.buyedPlane);
         Utils::SetInt("runned_plane", p.runnedPlane ? 1 : 0);
+        tx.Commit();
       } catch (const engine::PrefsError& e) {
         engine::Log::Error(e.what());  // the step is chosen again at the next look
       }
@@ -173,13 +238,13 @@ void GuideManager::Evaluate() {
       ShowStartFinger();
       break;
     case 4: {
-      engine::Transform* plane = home_calls::FirstSlotPlane();
-      if (!plane || !home_calls::FirstSlotPlaneFlying()) return;  // waits for the next evaluation
+      Plane* plane = FirstSlotPlane();
+      if (!plane || !plane->flying) return;  // waits for the next evaluation
       ShowGuide = 4;
       SetShown(buyGuide, false);
       SetShown(mergeGuide, false);
       SetShown(startGuide, false);
-      ShowReturnGuide(plane);
+      ShowReturnGuide(plane->transform());
       break;
     }
     default:
@@ -215,11 +280,11 @@ void GuideManager::ShowBuyGuide() {
 void GuideManager::ShowMergeGuide() {
   if (!mergeGuide) return;
   SetShown(mergeGuide, true);
-  engine::Transform* from = home_calls::PlaneSlot(1);
-  engine::Transform* to = home_calls::PlaneSlot(0);
+  engine::Transform* from = PlaneSlot(1);
+  engine::Transform* to = PlaneSlot(0);
   if (!from || !to) {
-    from = home_calls::ParkingSlot(1);
-    to = home_calls::ParkingSlot(0);
+    from = ParkingSlot(1);
+    to = ParkingSlot(0);
   }
   auto* pointer = mergeGuide->GetComponent<GuidePointer>();
   _mergeSequence.Kill();
@@ -237,8 +302,8 @@ void GuideManager::ShowMergeGuide() {
 }
 
 void GuideManager::ShowStartFinger() {
-  engine::Transform* start = home_calls::FirstPlaneSlot();
-  engine::Transform* runway = home_calls::FirstRunwaySlot();
+  engine::Transform* start = FirstPlaneSlot();
+  engine::Transform* runway = FirstRunwaySlot();
   _sequence.Kill();
   if (finger && start && runway) {
     engine::Transform* t = finger->transform();
@@ -293,12 +358,12 @@ void GuideManager::ShowRemoteGuide() {
       if (carrying) {
         // Onto the other plane of the pair.
         engine::Transform* from = field->carriedFrom() ? field->carriedFrom()->transform() : nullptr;
-        target = home_calls::PlaneSlot(0);
-        if (target == from) target = home_calls::PlaneSlot(1);
+        target = PlaneSlot(0);
+        if (target == from) target = PlaneSlot(1);
         tip = "RemoteGuide_Merge";
       } else {
-        target = home_calls::PlaneSlot(1);
-        if (!target) target = home_calls::ParkingSlot(1);
+        target = PlaneSlot(1);
+        if (!target) target = ParkingSlot(1);
         tip = "RemoteGuide_Pick";
       }
       break;
@@ -308,12 +373,12 @@ void GuideManager::ShowRemoteGuide() {
         tip = "RemoteGuide_Start";
         offset = {-40, -160};  // the hand hangs to the right: keep it on the screen
       } else {
-        target = home_calls::FirstPlaneSlot();
+        target = FirstPlaneSlot();
         tip = "RemoteGuide_Pick";
       }
       break;
     case 4:
-      target = home_calls::FirstPlaneSlot();
+      target = FirstPlaneSlot();
       tip = "RemoteGuide_Return";
       break;
     default:

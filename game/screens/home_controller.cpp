@@ -16,7 +16,6 @@
 #include "game/economy/coin_format.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/game_data.h"
-#include "game/economy/level_bonus.h"
 #include "game/economy/plane_sprite.h"
 #include "game/economy/player_level.h"
 #include "game/economy/pricing.h"
@@ -25,7 +24,6 @@
 #include "game/screens/free_upgrade.h"
 #include "game/screens/gift_box.h"
 #include "game/screens/guide_manager.h"
-#include "game/screens/language_switch_hooks.h"
 #include "game/screens/level_up_bonus.h"
 #include "game/screens/merge_plane.h"
 #include "game/screens/offline_earning.h"
@@ -52,13 +50,7 @@ namespace game {
 
 namespace {
 
-std::function<int32_t(int32_t, int32_t)>& OfferDraw() {
-  static std::function<int32_t(int32_t, int32_t)> draw;
-  return draw;
-}
-
 int32_t DrawLevel(int32_t lo, int32_t hi) {
-  if (OfferDraw()) return OfferDraw()(lo, hi);
   static std::mt19937 rng{std::random_device{}()};
   return std::uniform_int_distribution<int32_t>(lo, hi)(rng);
 }
@@ -70,8 +62,6 @@ std::optional<std::pair<int32_t, int32_t>> HomeController::OfferLevels(int32_t n
   return std::make_pair(std::max(nowPlaneMaxLevel - 8, 1), nowPlaneMaxLevel - 3);
 }
 
-void HomeController::SetOfferDraw(std::function<int32_t(int32_t, int32_t)> draw) { OfferDraw() = std::move(draw); }
-
 // ---------------------------------------------------------------- lifecycle
 
 void HomeController::Awake() {
@@ -81,38 +71,14 @@ void HomeController::Awake() {
   _boxTemplate = {"UI/GiftBox"};
   _uiAtlas = engine::SpriteAtlas::Load("UI");
 
-  PlayerLevel::showBonusWhenIdle = [](int32_t level) {
-    if (Ins) Ins->ShowLevelBonus(level);
-  };
-  LevelBonus::addSlots = [] {
-    if (RunSlotManager::Ins) {
-      RunSlotManager::Ins->SpawnASlot();
-      RunSlotManager::Ins->UpdatePosition();
-      RunSlotManager::Ins->UpdateState();
-    }
-    if (ParkingManager::Ins) {
-      ParkingManager::Ins->SpawnNewPlace();
-      ParkingManager::Ins->UpdatePlacePosition();
-    }
-  };
-  auto& hooks = LanguageSwitchHooks::Ins();
-  hooks.saveGame = [] {
-    if (Ins) Ins->SaveGame();
-  };
-  hooks.hideTips = [] {
-    if (!Ins) return;
-    Ins->HideTip(nullptr);
-    Ins->HideBuyTip();
-  };
-  hooks.clearOfflineCheck = [] { CheckOffline = false; };
+  _bonusRequests = PlayerLevel::BonusRequested().Connect([this](int32_t level) {
+    if (Ins == this) ShowLevelBonus(level);  // a screen on its way out leaves it to the new one
+  });
   Keep(CurrencyController::CoinChanged.Connect([this] { ShowPriceAffordable(); }));
 }
 
 void HomeController::OnDestroy() {
-  if (Ins == this) {
-    PlayerLevel::showBonusWhenIdle = nullptr;
-    LevelBonus::addSlots = nullptr;
-  }
+  _bonusRequests.Disconnect();
   _sequence.Kill();
   _buyTweener.Kill();
   BaseController::OnDestroy();
@@ -395,7 +361,7 @@ void HomeController::CheckAndShowOfflineEarning() {
   engine::Timer::Schedule(this, 0.5f, [time] { OfflineEarning::Show(time); });
 }
 
-bool HomeController::IsDialogShowed() const { return ModMenu::Ins && ModMenu::Ins->TopPageGroupCount() > 1; }
+bool HomeController::IsDialogShowed() { return ModMenu::Ins && ModMenu::Ins->TopPageGroupCount() > 1; }
 
 bool HomeController::CanOpenDialog() const { return GuideManager::CurrentStep() <= 0 && ModMenu::Ins; }
 
@@ -420,6 +386,18 @@ void HomeController::ShowMergeNewPlane(int32_t fromIndex) {
 }
 
 void HomeController::ShowLevelBonus(int32_t newLevel) { StartRoutine(IeShowBonus(newLevel)); }
+
+void HomeController::AddSlots() {
+  if (RunSlotManager::Ins) {
+    RunSlotManager::Ins->SpawnASlot();
+    RunSlotManager::Ins->UpdatePosition();
+    RunSlotManager::Ins->UpdateState();
+  }
+  if (ParkingManager::Ins) {
+    ParkingManager::Ins->SpawnNewPlace();
+    ParkingManager::Ins->UpdatePlacePosition();
+  }
+}
 
 engine::Routine HomeController::IeShowBonus(int32_t newLevel) {
   // From the next frame on: the action that leveled up first commits and opens its own dialogs.

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <utility>
 #include <optional>
 #include <string>
@@ -16,6 +15,7 @@
 #include "engine/render/sprite_atlas.h"
 #include "engine/resources.h"
 #include "engine/routine.h"
+#include "engine/signal.h"
 #include "engine/tween/tween.h"
 #include "game/screens/save_object.h"
 #include "game/core/base_controller.h"
@@ -73,7 +73,8 @@ class HomeController : public BaseController<HomeController> {
   GiftBox* SpawnABox(ParkingPlace* parkPlace, int32_t planeIndex, bool higherBox);
   void ShowCoinEffect(engine::Vec3 position, bool deletePlane);
   void CheckAndShowOfflineEarning();
-  bool IsDialogShowed() const;
+  // Some dialog lies over the base screen (the dialog stack's top page has more than one group).
+  static bool IsDialogShowed();
   // Starts the hint check (checkTip) as a routine of the controller.
   void GetTip();
   void runMergeTip(Plane* start, Plane* end);
@@ -90,14 +91,15 @@ class HomeController : public BaseController<HomeController> {
   void ShowShopRuby();
   void ShowMergeNewPlane(int32_t fromIndex);
   void ShowLevelBonus(int32_t newLevel);
+  // A level bonus gave the field one more slot: one more runway slot and one more parking slot, and
+  // both rows laid out again.
+  void AddSlots();
   // The field's contents changed: the record is written at the end of this frame's updates.
   void MarkFieldChanged() { _fieldDirty = true; }
 
   // The levels the buy offer is drawn from once the best plane is at least level 5: max(best - 8, 1)
   // to best - 3, both included; nothing below level 5 (the stored offer stays).
   static std::optional<std::pair<int32_t, int32_t>> OfferLevels(int32_t nowPlaneMaxLevel);
-  // Replaces the uniform draw of the offer level (tests); null restores the random one.
-  static void SetOfferDraw(std::function<int32_t(int32_t lo, int32_t hi)> draw);
 
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
@@ -129,6 +131,7 @@ class HomeController : public BaseController<HomeController> {
   engine::Tween _buyTweener;
   bool _fieldDirty = false;
   engine::Vec3 _binScale{1, 1, 1};  // the delete bin's resting scale
+  engine::Connection _bonusRequests;
 };
 
 }  // namespace game

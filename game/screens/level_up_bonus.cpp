@@ -6,6 +6,7 @@
 #include "engine/prefs_store.h"
 #include "engine/ui/text.h"
 #include "game/economy/coin_format.h"
+#include "game/screens/home_controller.h"
 #include "game/localization/localized_util.h"
 #include "game/widgets/common_tip.h"
 #include "game/client/mod_menu.h"
@@ -34,7 +35,7 @@ void LevelUpBonus::OnUIShowArgs(int32_t newLevel) {
   if (rubyItem) rubyItem->SetActive(_addRuby);
   if (coinItem) coinItem->SetActive(!_addRuby);
   try {
-    LevelBonus::Grant(newLevel);
+    if (LevelBonus::Grant(newLevel).slotAdded && HomeController::Ins) HomeController::Ins->AddSlots();
   } catch (const engine::PrefsError& e) {
     engine::Log::Error("The bonus of level " + std::to_string(newLevel) + " is not saved and stays owed: " + e.what());
     CommonTip::Show(LocalizedUtil::t("SaveFailed"));

@@ -11,12 +11,12 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/economy/plane_sprite.h"
-#include "game/screens/shop_home_calls.h"
 #include "game/core/pref_store.h"
 #include "game/localization/localized_util.h"
 #include "game/widgets/dialog_skin.h"
 #include "game/widgets/menu_back_btn.h"
 #include "game/client/mod_menu.h"
+#include "game/widgets/sound.h"
 
 namespace game {
 namespace {
@@ -125,7 +125,7 @@ void ShowPlane(engine::Image* image, int32_t index) {
 void MergePlane::Show(int32_t index) { ModMenu::Ins->Overlay({"UI/AlphaBG", "UI/MergePlane"}, {index}); }
 
 void MergePlane::OnUIShowArgs(int32_t fromIndex) {
-  home_calls::PlayMergeNewSound();
+  if (Sound::instance) Sound::instance->Play(Sound::Others::MergeNew, 1);
   ShowPlane(left.get(), fromIndex);
   ShowPlane(right.get(), fromIndex);
   ShowPlane(hide.get(), fromIndex + 1);

@@ -10,7 +10,9 @@
 #include "game/economy/const.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/game_data.h"
-#include "game/screens/shop_home_calls.h"
+#include "game/screens/gift_box_controller.h"
+#include "game/screens/home_controller.h"
+#include "game/screens/run_slot_manager.h"
 #include "game/screens/shop_layout.h"
 #include "game/screens/shop_airline_item.h"
 #include "game/screens/shop_plane_item.h"
@@ -21,9 +23,14 @@
 #include "game/localization/localized_util.h"
 #include "game/widgets/common_tip.h"
 #include "game/client/mod_menu.h"
+#include "game/widgets/sound.h"
 
 namespace game {
 namespace {
+// The gift boxes wait while the shop is open.
+void PauseGiftBoxes(bool paused) {
+  if (GiftBoxController::Ins) GiftBoxController::Ins->pause = paused;
+}
 }  // namespace
 
 void ShopDialog::Show() { ModMenu::Ins->Overlay({"UI/AlphaBG", "UI/ShopDialog"}); }
@@ -35,8 +42,12 @@ void ShopDialog::Start() {
 
 void ShopDialog::OnUIShow(const UIArgs&) {
   PopIn(transform()->Find("Panel"));
-  home_calls::HideShopRedPoint();
-  home_calls::SetGiftBoxesPaused(true);
+  // The shop button's red dot.
+  if (HomeController::Ins)
+    if (engine::GameObject* dot = HomeController::Ins->redPoint.get()) dot->SetActive(false);
+  if (GameData::Ins)
+    if (engine::GameObject* dot = GameData::Ins->redPoint.get()) dot->SetActive(false);
+  PauseGiftBoxes(true);
   if (tab) tab->TabChanged(0);
   UpdatePlaneItems();
   UpdateAirlineItems();
@@ -46,7 +57,7 @@ void ShopDialog::OnUIShow(const UIArgs&) {
   if (row >= 0 && scroller) scroller->ScrollToRow(row, kScrollSeconds);
 }
 
-void ShopDialog::OnUIClose() { home_calls::SetGiftBoxesPaused(false); }
+void ShopDialog::OnUIClose() { PauseGiftBoxes(false); }
 
 void ShopDialog::UpdatePlaneItems() {
   if (!scroller) return;
@@ -68,7 +79,7 @@ void ShopDialog::UpdateAirlineItems() {
 }
 
 void ShopDialog::BuyAirline(int32_t level) {
-  home_calls::PlayBuySound();
+  if (Sound::instance) Sound::instance->Play(Sound::Others::Buy, 1);
   int32_t index = level - 2;
   if (index < 0 || index >= static_cast<int32_t>(Const::AIRLINE_LEVEL_PRICES.size())) return;
   int32_t price = Const::AIRLINE_LEVEL_PRICES[static_cast<size_t>(index)];
@@ -83,12 +94,12 @@ void ShopDialog::BuyAirline(int32_t level) {
       }, "Purchase_Fail"))
     return;
   UpdateAirlineItems();
-  home_calls::RedrawRunwayForAirline();
+  if (RunSlotManager::Ins) RunSlotManager::Ins->UpdateStartGoal();  // the runway's look for the new level
   StatEvent::Diamond.Trigger({{"消耗途径", std::string("购买加速道具") + std::to_string(level)}});
 }
 
 void ShopDialog::CloseDialog() {
-  home_calls::SetGiftBoxesPaused(false);
+  PauseGiftBoxes(false);
   ModMenu::Ins->Back(true);
 }
 

@@ -7,10 +7,11 @@
 #include "game/economy/currency_controller.h"
 #include "game/economy/plane_sprite.h"
 #include "game/economy/pricing.h"
-#include "game/screens/shop_home_calls.h"
+#include "game/screens/home_controller.h"
 #include "game/screens/shop_rules.h"
 #include "game/core/utils.h"
 #include "game/widgets/dialog_skin.h"
+#include "game/widgets/sound.h"
 
 namespace game {
 
@@ -47,7 +48,7 @@ void PlaneItem::UpdateCell(engine::RectTransform*, const PlaneInfo& data) {
   if (plane) SetActive(plane->gameObject(), visible);
   SetActive(ParentOf(planeHui.get()), !visible);
 
-  useRuby = ShopPlaneUsesRuby(index, home_calls::NowPlaneMaxLevel());
+  useRuby = ShopPlaneUsesRuby(index, HomeController::Ins ? HomeController::Ins->NowPlaneMaxLevel : 0);
   WritePrice();
   SetActive(ParentOf(currency.get()), visible);
   ShowSprite(currency.get(), useRuby ? rubySprite : coinSprite);
@@ -63,8 +64,8 @@ void PlaneItem::UpdateCell(engine::RectTransform*, const PlaneInfo& data) {
 
 void PlaneItem::BuyPlaneClick() {
   if (!visible) return;
-  home_calls::PlayBuySound();
-  home_calls::BuyBoxedPlane(index, useRuby);
+  if (Sound::instance) Sound::instance->Play(Sound::Others::Buy, 1);
+  if (HomeController::Ins) HomeController::Ins->CheckAndSpawnNewPlane(index, true, useRuby);
   WritePrice();  // a coin purchase raises the price
 }
 

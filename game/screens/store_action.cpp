@@ -12,6 +12,7 @@ bool StoreAction(const std::string& action, const std::function<void()>& writes,
   try {
     auto tx = PrefStore::Transaction();
     writes();
+    tx.Commit();
   } catch (const engine::PrefsError& e) {
     engine::Log::Error(action + " is not saved and did not happen: " + e.what());
     if (failTip) CommonTip::Show(LocalizedUtil::t(failTip));

@@ -6,7 +6,7 @@
 
 namespace game {
 
-// Runs `writes` inside PrefStore::Transaction(). True when everything was committed. When the store
+// Runs `writes` inside PrefStore::Transaction() and commits. True when everything was committed. When the store
 // refuses (a full disk, a damaged file), nothing of it is kept (stored values and caches are as
 // before), the refusal is logged naming `action`, the player gets the tip `failTip` (a text key;
 // null: no tip) and false is returned: the caller then leaves the field as it was. Only the

@@ -3,7 +3,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/screens/shop_home_calls.h"
+#include "game/widgets/my_button.h"
 
 namespace game {
 
@@ -37,7 +37,7 @@ void TabBehaviour::TabChanged(int32_t index) {
 }
 
 void TabBehaviour::SetCurrentTab(int32_t index) {
-  home_calls::PlayButtonSound();
+  PlayButtonClick();
   TabChanged(index);
 }
 

@@ -45,15 +45,6 @@ void AudioPlayer::Play(const engine::AudioClipPtr& clip) {
   }
 }
 
-namespace {
-std::function<size_t(size_t)>& Pick() {
-  static std::function<size_t(size_t)> pick;
-  return pick;
-}
-}  // namespace
-
-void AudioManager::SetPick(std::function<size_t(size_t)> pick) { Pick() = std::move(pick); }
-
 void AudioManager::Awake() { instance = this; }
 
 void AudioManager::OnDestroy() {
@@ -62,14 +53,8 @@ void AudioManager::OnDestroy() {
 
 void AudioManager::Start() {
   if (!MusicPlayer || MusicList.empty()) return;
-  size_t i;
-  if (Pick()) {
-    i = Pick()(MusicList.size()) % MusicList.size();
-  } else {
-    static std::mt19937 rng{std::random_device{}()};
-    i = std::uniform_int_distribution<size_t>(0, MusicList.size() - 1)(rng);
-  }
-  MusicPlayer->Play(MusicList[i]);
+  static std::mt19937 rng{std::random_device{}()};
+  MusicPlayer->Play(MusicList[std::uniform_int_distribution<size_t>(0, MusicList.size() - 1)(rng)]);
 }
 
 void AudioManager::OnVideoStart() {

@@ -3,7 +3,6 @@
 // holding it while a video ad plays.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,8 +40,6 @@ class AudioManager : public engine::Component {
   // Around a video ad.
   void OnVideoStart();
   void OnVideoFinish();
-  // The index source for the random track (tests); null restores the random one.
-  static void SetPick(std::function<size_t(size_t count)> pick);
   std::string TypeName() const override { return "AudioManager"; }
 
  protected:

@@ -1,5 +1,7 @@
-// Balance labels: a text that shows the coin balance (formatted) or the ruby balance and follows every
-// change.
+// Balance labels: a text that shows a currency's balance and follows every change. Coins are
+// formatted ("1.50M"), rubies written as a plain integer ("250").
+//
+//   coinText->gameObject()->AddComponent<CurrencyCoin>();
 #pragma once
 
 #include <cstdint>
@@ -13,11 +15,14 @@ class Text;
 
 namespace game {
 
-class CurrencyCoin : public engine::Component {
+enum class Currency { Coin, Ruby };
+
+template <Currency C>
+class CurrencyBalance : public engine::Component {
  public:
   void UpdateBalance();
   void OnBalanceChanged() { UpdateBalance(); }
-  std::string TypeName() const override { return "CurrencyCoin"; }
+  std::string TypeName() const override { return C == Currency::Coin ? "CurrencyCoin" : "CurrencyRuby"; }
 
  protected:
   void Start() override;
@@ -26,17 +31,10 @@ class CurrencyCoin : public engine::Component {
   engine::Ref<engine::Text> _text;
 };
 
-class CurrencyRuby : public engine::Component {
- public:
-  void UpdateBalance();
-  void OnBalanceChanged() { UpdateBalance(); }
-  std::string TypeName() const override { return "CurrencyRuby"; }
+extern template class CurrencyBalance<Currency::Coin>;
+extern template class CurrencyBalance<Currency::Ruby>;
 
- protected:
-  void Start() override;
-
- private:
-  engine::Ref<engine::Text> _text;
-};
+using CurrencyCoin = CurrencyBalance<Currency::Coin>;
+using CurrencyRuby = CurrencyBalance<Currency::Ruby>;
 
 }  // namespace game

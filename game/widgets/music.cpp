@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "game/core/base_controller.h"
 #include "game/core/pref_store.h"
 #include "game/widgets/sound.h"
 
@@ -9,6 +10,9 @@ namespace game {
 
 void Music::Awake() {
   instance = this;
+  screenMusic_ = ScreenMusic::Requested().Connect([this](int32_t type) {
+    if (instance == this) Play(static_cast<Type>(type));
+  });
   if (!audioSource) {
     audioSource = engine::Ref(GetComponent<engine::AudioSource>());
     if (!audioSource) audioSource = engine::Ref(gameObject()->AddComponent<engine::AudioSource>());

@@ -11,6 +11,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/object.h"
+#include "engine/signal.h"
 
 namespace game {
 
@@ -44,6 +45,7 @@ class Music : public engine::Component {
 
  private:
   engine::Routine Switch(Type type);
+  engine::Connection screenMusic_;  // the screens' requests
   engine::RoutineId switchRoutine_ = 0;
   bool switching_ = false;
 };

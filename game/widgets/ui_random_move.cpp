@@ -8,20 +8,13 @@
 namespace game {
 namespace {
 
-std::function<int()>& AngleSource() {
-  static std::function<int()> source;
-  return source;
-}
-
+// Whole degrees, 0 to 359.
 int NextAngle() {
-  if (AngleSource()) return AngleSource()();
   static std::mt19937 rng{std::random_device{}()};
   return std::uniform_int_distribution<int>(0, 359)(rng);
 }
 
 }  // namespace
-
-void UIRandomMove::SetAngleSource(std::function<int()> source) { AngleSource() = std::move(source); }
 
 void UIRandomMove::Start() {
   originPos = startPos = destination = transform()->localPosition();

@@ -2,7 +2,6 @@
 // `Speed` units per second, picking the next point once it is within `offset` of the last.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "engine/math.h"
@@ -19,8 +18,6 @@ class UIRandomMove : public engine::Component {
   float distance = 0;
   float Timer = 0;
 
-  // The angle source (whole degrees 0..359); tests replace it. Null restores the random one.
-  static void SetAngleSource(std::function<int()> source);
   std::string TypeName() const override { return "UIRandomMove"; }
 
  protected:

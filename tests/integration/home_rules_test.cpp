@@ -150,6 +150,21 @@ TEST_F(HomeRules, LevelUpBonusShowsAfterAPressDuringTheMerge) {
   }
 }
 
+// A level bonus that gives a slot grows the field at once: one more parking slot, one more runway
+// slot.
+TEST_F(HomeRules, ASlotBonusGrowsTheFieldAtOnce) {
+  OpenWith(kSixSlots, 4);
+  ASSERT_EQ(ParkingManager::Ins->places.size(), 4u);
+  ASSERT_EQ(RunSlotManager::Ins->listSlot.size(), 4u);
+  Utils::SetXPPoint(Utils::GetPassLevelPoint() - 1);
+  Drag(PixelOfWorld(SlotAt(1)), PixelOfWorld(SlotAt(0)));  // the merge reaches level 2
+  Seconds(2.0);
+  ASSERT_NE(engine::GameObject::Find("LevelUpBonus"), nullptr);
+  EXPECT_EQ(Utils::GetNumOfPlaces(), 5);
+  EXPECT_EQ(ParkingManager::Ins->places.size(), 5u);
+  EXPECT_EQ(RunSlotManager::Ins->listSlot.size(), 5u);
+}
+
 // The flight step's finger ends on the first runway slot, where a released plane takes off, and the
 // step's speech bubble stays inside the canvas all along the finger's path.
 TEST_F(HomeRules, FlightStepPointsIntoTheRunwayAndKeepsItsBubbleOnScreen) {

@@ -24,7 +24,6 @@
 #include "game/economy/currency_controller.h"
 #include "game/economy/game_data.h"
 #include "game/screens/home_controller.h"
-#include "game/screens/language_switch_hooks.h"
 #include "game/screens/parking_manager.h"
 #include "game/screens/parking_place.h"
 #include "game/screens/plane.h"
@@ -70,7 +69,6 @@ class LanguageSwitchOnHome : public ::testing::Test {
     Utils::ResetForTests();
     CurrencyController::ResetForTests();
     GameData::ResetForTests();
-    LanguageSwitchHooks::Reset();
     HomeController::CheckOffline = true;
     LocalizedDict::Ins().UnLoad();
     Localization::ResetForTests();
@@ -144,6 +142,8 @@ TEST_F(LanguageSwitchOnHome, RebuildsTheHomeScreenInTheNewLanguageAndKeepsTheFie
   Seconds(0.6);
   Tap("SettingTab");
   Seconds(0.2);
+  // A stale record in the store: the switch saves the field before it rebuilds the screen from it.
+  engine::PlayerPrefs::SetString(HomeController::kSaveKey, "{\"listPlanes\":[],\"listBoxes\":[]}");
   Tap("LangFr");
   Step(2);
 

@@ -122,6 +122,7 @@ TEST_F(Currency, ATransactionTakenBackRestoresBalancesAndLabels) {
   {
     auto tx = game::PrefStore::Transaction();
     CurrencyController::DecreaseCoin(Decimal(300));
+    tx.Commit();
   }
   EXPECT_EQ(game::PrefStore::GetString("TotalCoin"), "200");
 }

@@ -18,13 +18,7 @@ class Level : public econ_test::Economy {
   void SetUp() override {
     Economy::SetUp();
     if (!harness) harness = std::make_unique<engine::TestHarness>();
-    PlayerLevel::showBonusWhenIdle = [this](int32_t level) { requested.push_back(level); };
-    LevelBonus::addSlots = [this] { ++slotsAdded; };
-  }
-  void TearDown() override {
-    PlayerLevel::showBonusWhenIdle = nullptr;
-    LevelBonus::addSlots = nullptr;
-    Economy::TearDown();
+    bonusRequests = PlayerLevel::BonusRequested().Connect([this](int32_t level) { requested.push_back(level); });
   }
   // The home screen's level component with its bar, started.
   PlayerLevel* Make() {
@@ -38,7 +32,7 @@ class Level : public econ_test::Economy {
   float BarWidth(PlayerLevel* l) { return l->levelProgress->sizeDelta().x; }
 
   std::vector<int32_t> requested;
-  int slotsAdded = 0;
+  engine::Connection bonusRequests;
 };
 
 TEST_F(Level, ExperienceThresholds) {
@@ -104,13 +98,15 @@ TEST_F(Level, RewardsByLevel) {
 }
 
 TEST_F(Level, BonusPaysOnceAndGrowsTheFieldToTwelve) {
-  for (int level = 2; level <= 25; ++level) LevelBonus::Grant(level);
-  EXPECT_EQ(slotsAdded, 8);
+  std::vector<int> slotLevels;
+  for (int level = 2; level <= 25; ++level)
+    if (LevelBonus::Grant(level).slotAdded) slotLevels.push_back(level);
+  EXPECT_EQ(slotLevels, (std::vector<int>{2, 3, 4, 6, 8, 12, 15, 18}));
   EXPECT_EQ(Utils::GetNumOfPlaces(), 12);
   EXPECT_EQ(CurrencyController::GetRuby(), 50 * 11);  // 4, 6, … 24
   // Level 4: the ruby change and the level event.
   events.clear();
-  LevelBonus::Grant(4);
+  EXPECT_FALSE(LevelBonus::Grant(4).slotAdded);
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0].first, "钻石");
   EXPECT_EQ(events[0].second[0].first, "获得钻石");

@@ -1,27 +1,33 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "tests/support/test_harness.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/encrypted_prefs.h"
+#include "game/screens/home_controller.h"
 #include "game/screens/lang_item.h"
-#include "game/screens/language_switch_hooks.h"
 #include "game/localization/l_string.h"
 #include "game/localization/localized_util.h"
 #include "game/localization/text_font_reassign.h"
 #include "game/localization/text_localized_helper.h"
+#include "game/widgets/common_tip.h"
 #include "game/client/mod_menu.h"
 #include "tests/support/client_support.h"
 #include "tests/unit/localization/l10n_fixture.h"
 
 using game::LanguageEnum;
-using game::LanguageSwitchHooks;
 using game::Localization;
 
 namespace {
 
+// Told each time the base screen is built.
+std::function<void()> onBaseBuilt;
+
 // A base screen whose title is localized when it is built, with a language list of two entries.
 engine::GameObject* BuildBaseUI(engine::Transform* parent) {
+  if (onBaseBuilt) onBaseBuilt();
   engine::GameObject* root = engine::CreateUIObject("BaseUI", parent);
   engine::GameObject* title = engine::CreateUIObject("Title", root->transform());
   title->AddComponent<engine::Text>();
@@ -48,7 +54,7 @@ class LanguageSwitchTest : public L10nTest {
     engine::Resources::RegisterTemplate("UI/BaseUI", BuildBaseUI);
     engine::Resources::RegisterTemplate("UI/L10nTestDialog",
                                         [](engine::Transform* p) { return engine::CreateUIObject("Dialog", p); });
-    LanguageSwitchHooks::Reset();
+    game::HomeController::CheckOffline = true;
     Localization::Init(LanguageEnum::en);
     game::LString::Load_UIPrefabText();
     game::LString::Load_ClientScriptText();
@@ -59,7 +65,8 @@ class LanguageSwitchTest : public L10nTest {
     harness.Step();  // the entries start
   }
   void TearDown() override {
-    LanguageSwitchHooks::Reset();
+    onBaseBuilt = nullptr;
+    game::HomeController::CheckOffline = true;
     L10nTest::TearDown();
   }
 
@@ -86,39 +93,32 @@ TEST_F(LanguageSwitchTest, SwitchRunsItsStepsInOrderAndRebuildsTheBaseScreen) {
   EXPECT_FALSE(Entry("LangZh")->transform()->Find("Tick")->gameObject()->activeSelf());
   EXPECT_EQ(Title(), "Shop");
 
+  // Without a home screen the switch's own steps show: the choice stored first, then the tables in
+  // the new language, the pool emptied, the banner hidden, the offline offer turned off, the base
+  // screen rebuilt, and the tip last.
   std::vector<std::string> steps;
-  auto& hooks = LanguageSwitchHooks::Ins();
-  hooks.saveGame = [&] {
-    // The choice is stored first; the old language and tables are still in place.
-    EXPECT_EQ(game::EncryptedPrefs::GetString("lang"), "zh");
-    EXPECT_EQ(Localization::Language(), LanguageEnum::en);
-    EXPECT_EQ(game::LocalizedUtil::t("SwitchLangSucc"), "Language changed");
-    steps.push_back("save");
-  };
-  hooks.hideTips = [&] {
-    EXPECT_EQ(Localization::Language(), LanguageEnum::zh);
-    EXPECT_EQ(game::LocalizedUtil::t("MainBaseDialog_Shop"), "商店");
-    EXPECT_TRUE(dialog && !dialog->IsDestroying());
-    steps.push_back("hideTips");
-  };
   client.plugin->onCall = [&](const client_test::RecordingPlugin::CallRecord& c) {
     if (c.method != "hideBannerAds") return;
+    EXPECT_EQ(game::EncryptedPrefs::GetString("lang"), "zh");
+    EXPECT_EQ(Localization::Language(), LanguageEnum::zh);
+    EXPECT_EQ(game::LocalizedUtil::t("MainBaseDialog_Shop"), "商店");
     EXPECT_TRUE(!dialog || dialog->IsDestroying());  // the pool was emptied
+    EXPECT_TRUE(game::HomeController::CheckOffline);
     steps.push_back("hideBanner");
   };
-  hooks.clearOfflineCheck = [&] {
-    EXPECT_EQ(menu->Pages.size(), 1u);  // not rebuilt yet
-    steps.push_back("clearOfflineCheck");
-  };
-  hooks.showTip = [&](const std::string& text) {
-    EXPECT_EQ(menu->Pages.size(), 2u);
-    steps.push_back("tip " + text);
+  onBaseBuilt = [&] {
+    EXPECT_FALSE(game::HomeController::CheckOffline);
+    EXPECT_FALSE(game::CommonTip::Ins && game::CommonTip::Ins->gameObject()->activeSelf());
+    steps.push_back("rebuild");
   };
   game::TextFontReassign::InstallFontRequest(LanguageEnum::zht);  // as if the game had started in zht
   engine::LogCapture log;
   Entry("LangZh")->OnClick();
   EXPECT_FALSE(game::TextFontReassign::onFontReq);  // simplified Chinese keeps the fonts as they are
-  EXPECT_EQ(steps, (std::vector<std::string>{"save", "hideTips", "hideBanner", "clearOfflineCheck", "tip 语言已切换"}));
+  EXPECT_EQ(steps, (std::vector<std::string>{"hideBanner", "rebuild"}));
+  ASSERT_TRUE(game::CommonTip::Ins && game::CommonTip::Ins->Content);
+  EXPECT_TRUE(game::CommonTip::Ins->gameObject()->activeSelf());
+  EXPECT_EQ(game::CommonTip::Ins->Content->text, "语言已切换");
   EXPECT_TRUE(log.Contains("设置语言:zh"));
   harness.Step();
   EXPECT_FALSE(dialog);
@@ -129,14 +129,14 @@ TEST_F(LanguageSwitchTest, SwitchRunsItsStepsInOrderAndRebuildsTheBaseScreen) {
 
 TEST_F(LanguageSwitchTest, ClickingTheSelectedLanguageDoesNothing) {
   int calls = 0;
-  auto& hooks = LanguageSwitchHooks::Ins();
-  hooks.saveGame = hooks.hideTips = hooks.clearOfflineCheck = [&] { ++calls; };
   client.plugin->onCall = [&](const client_test::RecordingPlugin::CallRecord& c) { calls += c.method == "hideBannerAds"; };
-  hooks.showTip = [&](const std::string&) { ++calls; };
+  onBaseBuilt = [&] { ++calls; };
   engine::LogCapture log;
   Entry("LangEn")->OnClick();
   harness.Step();
   EXPECT_EQ(calls, 0);
+  EXPECT_TRUE(game::HomeController::CheckOffline);
+  EXPECT_FALSE(game::CommonTip::Ins && game::CommonTip::Ins->gameObject()->activeSelf());
   EXPECT_FALSE(game::EncryptedPrefs::HasKey("lang"));
   EXPECT_FALSE(log.Contains("设置语言"));
   EXPECT_TRUE(dialog);

@@ -136,10 +136,10 @@ TEST_F(StateStore, SpeedBoostEndsAtTheStoredSecond) {
   EXPECT_TRUE(Utils::IsSpeedX2());
 }
 
-TEST_F(StateStore, RefreshHookRunsBetweenCacheAndStoreWrite) {
+TEST_F(StateStore, UnlockSignalRunsBetweenCacheAndStoreWrite) {
   Utils::SetUnlockedPlaneLevel(2);
   std::vector<std::string> seen;
-  Utils::SetRefreshPlaneInfoHook([&](int32_t level) {
+  engine::Connection unlocked = Utils::PlaneLevelUnlocked().Connect([&](int32_t level) {
     // Between the cache write and the store write.
     seen.push_back("refresh " + std::to_string(level) + " cache " +
                    std::to_string(Utils::GetUnlockedPlaneLevel()) + " store " +

@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/prefs_store.h"
 #include "tests/support/test_harness.h"
+#include "game/core/base_controller.h"
 #include "game/core/pref_store.h"
 #include "game/widgets/music.h"
 #include "game/widgets/sound.h"
@@ -13,6 +14,8 @@ namespace {
 
 using game::Music;
 using game::Sound;
+
+struct ScreenController : game::BaseController<ScreenController> {};
 
 class SoundMusicTest : public ::testing::Test {
  protected:
@@ -136,6 +139,25 @@ TEST_F(SoundMusicTest, MusicSwitchStopsAtOnceAndResumesTheCurrentTrack) {
   harness.StepSeconds(0.6, 0.01f);
   EXPECT_FALSE(m->audioSource->isPlaying());
   EXPECT_EQ(m->currentType, Music::Type::SpeedX2);
+}
+
+// A screen's controller asks for its own music when it starts; the music player is gone with its object.
+TEST_F(SoundMusicTest, AScreenGetsItsMusicWhenItStarts) {
+  Music* m = MakeMusic();
+  for (Music::Type type : {Music::Type::SpeedX2, Music::Type::None}) {
+    auto* screen = engine::GameObject::Create("Screen")->AddComponent<ScreenController>();
+    screen->music = static_cast<int32_t>(type);
+    harness.StepSeconds(0.6, 0.01f);
+    EXPECT_EQ(m->currentType, Music::Type::SpeedX2);  // no type of its own: what plays goes on
+    EXPECT_TRUE(m->audioSource->isPlaying());
+    engine::Destroy(screen->gameObject());
+  }
+  engine::Destroy(m->gameObject());
+  harness.Step(0.01f);
+  ASSERT_EQ(Music::instance, nullptr);
+  engine::GameObject::Create("Screen")->AddComponent<ScreenController>()->music =
+      static_cast<int32_t>(Music::Type::MainMusic);
+  harness.StepSeconds(0.6, 0.01f);  // nobody to ask
 }
 
 }  // namespace
