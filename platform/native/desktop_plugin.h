@@ -18,7 +18,7 @@
 #include "platform/native/desktop_notifications.h"
 #include "platform/native/native_plugin.h"
 #include "platform/native/overlay_list.h"
-#include "platform/native/plain_json.h"
+#include "platform/json/json_tree.h"
 
 namespace platform {
 
@@ -65,7 +65,7 @@ class DesktopPlugin : public NativePlugin {
   std::string Setting(const char* name, const std::string& def) const;
 
   DesktopHost host_;
-  PlainJson settings_ = PlainJson::Object();
+  Json settings_ = Json::Object();
   std::shared_ptr<NativeCallbackProxy> proxy_;
   HandOverQueue queue_;
   std::unique_ptr<DesktopAds> ads_;
