@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string_view>
 #include <unordered_map>
@@ -27,23 +28,28 @@ constexpr size_t kLinearMembers = 8;
 // Builds values from the reader's tokens. Recursion is bounded by the reader's nesting limit.
 class JsonTreeReader {
  public:
-  static Json Value(JsonReader& r) {
+  JsonTreeReader(JsonReader& r, bool floats) : r_(r), floats_(floats) {}
+
+  Json Value() {
+    JsonReader& r = r_;
     switch (r.Token()) {
-      case JsonToken::ObjectStart: return ObjectValue(r);
+      case JsonToken::ObjectStart: return ObjectValue();
       case JsonToken::ArrayStart: {
         Json a = Json::Array();
-        while (Next(r) != JsonToken::ArrayEnd) a.items_.push_back(Value(r));
+        while (Next() != JsonToken::ArrayEnd) a.items_.push_back(Value());
         return a;
       }
       case JsonToken::Int: return Json::Integer(r.IntValue());
       case JsonToken::Long: return Json::Integer(r.LongValue());
       case JsonToken::Float: {
-        Json f = Json::Float(r.FloatValue());
-        // The literal's own double: a float reads as a double without the float's rounding.
+        // The literal's own double, without the float's rounding.
         std::string_view text = r.NumberText();
         double d;
         auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), d);
-        if (ec == std::errc() && end == text.data() + text.size()) f.double_ = d;
+        if (ec != std::errc() || end != text.data() + text.size()) d = std::strtod(std::string(text).c_str(), nullptr);
+        if (!floats_) return Json::Double(d);
+        Json f = Json::Float(r.FloatValue());
+        f.double_ = d;
         return f;
       }
       case JsonToken::Double: return Json::Double(r.DoubleValue());
@@ -55,20 +61,20 @@ class JsonTreeReader {
   }
 
  private:
-  static JsonToken Next(JsonReader& r) {
-    if (!r.Read()) throw JsonException("unexpected end of JSON text");
-    return r.Token();
+  JsonToken Next() {
+    if (!r_.Read()) throw JsonException("unexpected end of JSON text");
+    return r_.Token();
   }
 
   // A key given twice keeps its first place and its last value.
-  static Json ObjectValue(JsonReader& r) {
+  Json ObjectValue() {
     Json o = Json::Object();
     auto& members = o.members_;
     std::unordered_map<std::string, size_t> index;  // filled once the object has grown
-    while (Next(r) == JsonToken::PropertyName) {
-      std::string name(r.StringValue());
-      Next(r);
-      Json value = Value(r);
+    while (Next() == JsonToken::PropertyName) {
+      std::string name(r_.StringValue());
+      Next();
+      Json value = Value();
       size_t at = members.size();
       if (members.size() < kLinearMembers) {
         for (size_t i = 0; i < members.size(); ++i)
@@ -87,6 +93,9 @@ class JsonTreeReader {
     }
     return o;
   }
+
+  JsonReader& r_;
+  bool floats_;
 };
 
 Json Json::Bool(bool b) {
@@ -152,12 +161,12 @@ Json Json::Parse(std::string_view text, JsonParseOptions options) {
     r.SetAllowSingleQuotedStrings(false);
   }
   if (!r.Read()) throw JsonException("empty JSON text");
-  Json v = JsonTreeReader::Value(r);
+  Json v = JsonTreeReader(r, options.floats).Value();
   if (options.wholeText && r.Read()) throw JsonException("text after the JSON document");
   return v;
 }
 
-Json Json::Read(JsonReader& reader) { return JsonTreeReader::Value(reader); }
+Json Json::Read(JsonReader& reader, bool floats) { return JsonTreeReader(reader, floats).Value(); }
 
 std::string Json::Write() const {
   JsonWriter w;

@@ -1,8 +1,9 @@
 // A JSON value tree over the reader and writer beside it, for the engine's data files, the desktop
-// plug-in and the services. Objects keep their members in order (a key stored again keeps its
-// place). A number keeps the form it was read or made in — an integer, a float or a double, as the
-// reader classifies literals — and is written back in that form, so a document read and written
-// again keeps the text of its numbers as the writer formats them.
+// plug-in, the services and the real-time peer. Objects keep their members in order (a key stored
+// again keeps its place). A number keeps the form it was read or made in — an integer, a float or a
+// double — and is written back in that form: an integer literal reads as an integer, a decimal
+// literal as a double with the literal's precision (or, with JsonParseOptions::floats, as the
+// reader classifies it: a float within the float range, as the game's document model keeps it).
 //
 //   Json doc = Json::Parse(text);                    // throws JsonException on malformed text
 //   int64_t version = doc.Get("Version").AsInteger(-1);
@@ -30,6 +31,9 @@ struct JsonParseOptions {
   bool strict = false;
   // Nothing but white space may follow the document; otherwise the rest of the text is not read.
   bool wholeText = false;
+  // Decimal literals within the float range read as floats and are written back with 7 significant
+  // digits (the reader's classification); otherwise they read as doubles, written with 15.
+  bool floats = false;
 };
 
 class Json {
@@ -54,8 +58,9 @@ class Json {
   // document raises "empty JSON text"; with options.wholeText, a second document raises "text after
   // the JSON document".
   static Json Parse(std::string_view text, JsonParseOptions options = {});
-  // The value whose first token the reader has just read (a start token is read up to its end).
-  static Json Read(JsonReader& reader);
+  // The value whose first token the reader has just read (a start token is read up to its end);
+  // `floats` as in JsonParseOptions.
+  static Json Read(JsonReader& reader, bool floats = false);
   // Compact text. The top level must be an object or an array.
   std::string Write() const;
   void Write(JsonWriter& writer) const;
@@ -73,7 +78,7 @@ class Json {
 
   // Reads that give `def` for a value of another kind. A number reads in any of its types: a
   // fraction is dropped towards zero (and saturates at the integer range); a float read from text
-  // reads as a double with the literal's full precision.
+  // reads as a double with the literal's precision.
   bool AsBool(bool def = false) const { return kind_ == Kind::Bool ? bool_ : def; }
   int64_t AsInteger(int64_t def = 0) const;
   double AsDouble(double def = 0) const;

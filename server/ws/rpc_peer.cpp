@@ -85,7 +85,7 @@ int32_t Int(const Json* v, int32_t def) {
   if (v->IsString()) return platform::json_text::ParseInt(v->AsString()).value_or(def);
   if (!v->IsNumber()) return def;
   if (v->form() == Json::Form::Integer) return static_cast<int32_t>(v->AsInteger());
-  double d = v->AsDouble();
+  double d = v->form() == Json::Form::Float ? v->AsFloat() : v->AsDouble();
   if (std::isnan(d)) return 0;
   double t = std::trunc(d);
   if (t >= static_cast<double>(INT32_MAX)) return INT32_MAX;
@@ -379,12 +379,13 @@ void Core::OnText(Session& s, const std::string& text) {
         Clip(text));
     return;
   }
-  // The client's tolerant reading: comments and single quotes pass, what follows the first
-  // document is not read, and text without a document is no object.
+  // Read as the client's document model reads it: comments and single quotes pass, what follows
+  // the first document is not read, text without a document is no object, and a decimal keeps the
+  // float it reads as (so an echo gives back the client's own text).
   Json frame;
   try {
     platform::JsonReader reader{std::string_view(*plain)};
-    if (reader.Read()) frame = Json::Read(reader);
+    if (reader.Read()) frame = Json::Read(reader, /*floats=*/true);
   } catch (const std::exception& e) {
     Log("client " + std::to_string(s.id) + ": dropped a frame that is not JSON (" + e.what() + "): " + Clip(*plain));
     return;
