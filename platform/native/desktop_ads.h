@@ -19,8 +19,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/native/overlay_list.h"
 #include "platform/json/json_tree.h"
+#include "platform/native/overlay_list.h"
 
 namespace platform {
 

@@ -14,11 +14,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/json/json_tree.h"
 #include "platform/native/desktop_ads.h"
 #include "platform/native/desktop_notifications.h"
 #include "platform/native/native_plugin.h"
 #include "platform/native/overlay_list.h"
-#include "platform/json/json_tree.h"
 
 namespace platform {
 
