@@ -15,9 +15,11 @@
 #include "engine/modules.h"
 #include "engine/options.h"
 #include "engine/prefs_store.h"
+#include "engine/registry.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/world.h"
+#include "game/demo/registration.h"
 #include "game/game_startup.h"
 #include "game/localization/language_startup.h"
 
@@ -98,6 +100,9 @@ int main(int argc, char** argv) {
     engine::ShutdownModules();
     return 1;
   }
+  engine::Registry registry;
+  game::RegisterGame(registry);
+  game::RegisterDemos(registry);
   game::StartGameServices();
 
   std::string first = FirstScene(o);

@@ -25,11 +25,12 @@
 #include "engine/animation/animator.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/game_data.h"
-#include "game/field/home_controller.h"
-#include "game/field/run_slot_manager.h"
-#include "game/foundation/utils.h"
+#include "game/screens/home_controller.h"
+#include "game/screens/run_slot_manager.h"
+#include "game/core/utils.h"
+#include "engine/registry.h"
 #include "game/game_startup.h"
-#include "game/ui/mod_menu.h"
+#include "game/client/mod_menu.h"
 
 namespace {
 
@@ -155,6 +156,8 @@ int main(int argc, char** argv) {
   engine::InstallAnimation();
   engine::InstallLayout();
   engine::Tweens::Install();
+  engine::Registry registry;
+  game::RegisterGame(registry);
   game::StartGameServices();
 
   double update = UpdateFrame(frames);

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "game/foundation/json.h"
+#include "game/core/json.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include "engine/time.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/layout_element.h"
+#include "engine/registry.h"
 #include "game/game_startup.h"
 #include "game/shooter/bullets.h"
 #include "game/shooter/enemy.h"
@@ -93,6 +94,8 @@ int main(int argc, char** argv) {
   engine::InstallAnimation();
   engine::InstallLayout();
   engine::Tweens::Install();
+  engine::Registry registry;
+  game::RegisterGame(registry);
   game::StartGameServices();
   engine::Screen::SetSize(o.width, o.height);
 

@@ -8,9 +8,9 @@
 # build tree in which only <folder> appears, at its usual path ("engine/log.h", "game/core/json.h").
 # A library's users see its root and, through DEPS, the roots of everything it builds on, and nothing
 # else: including a header of a library that is not below is a compile error, and calling into one is
-# a link error.
+# a link error. HEADERS_ONLY makes an include root alone (a folder of test or tool headers).
 function(aero_layer target)
-  cmake_parse_arguments(A "FLAT" "FOLDER;EXCLUDE" "DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(A "FLAT;HEADERS_ONLY" "FOLDER;EXCLUDE" "DEPS;LIBS" ${ARGN})
   set(dir ${CMAKE_SOURCE_DIR}/${A_FOLDER})
   if(A_FLAT)
     file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -20,6 +20,9 @@ function(aero_layer target)
   endif()
   if(A_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "${A_EXCLUDE}")
+  endif()
+  if(A_HEADERS_ONLY)
+    set(srcs "")
   endif()
 
   set(root ${CMAKE_BINARY_DIR}/include/${target})

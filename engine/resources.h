@@ -50,11 +50,6 @@ class Resources {
   static std::optional<std::string> ReadFile(const std::string& filesystemPath);
 };
 
-struct TemplateRegistration {
-  TemplateRegistration(const char* path, Resources::TemplateBuilder builder) {
-    Resources::RegisterTemplate(path, std::move(builder));
-  }
-};
 
 // A template held by a component ("the plane template"): instantiating it builds a new tree.
 struct Prefab {

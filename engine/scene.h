@@ -55,11 +55,5 @@ class SceneManager {
   static void DestroyAllRoots();
 };
 
-// Registers a scene builder at static-initialisation time.
-struct SceneRegistration {
-  SceneRegistration(const char* name, SceneManager::Builder builder) {
-    SceneManager::Register(name, std::move(builder));
-  }
-};
 
 }  // namespace engine

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "game/foundation/json_mapper.h"
+#include "game/core/json_mapper.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/foundation/json.h"
+#include "game/core/json.h"
 
 namespace {
 

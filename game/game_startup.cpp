@@ -1,10 +1,22 @@
 #include "game/game_startup.h"
 
+#include "engine/registry.h"
 #include "game/client/desktop_services.h"
-#include "game/client/res_manager.h"
-#include "game/ui/atlas.h"
+#include "game/client/registration.h"
+#include "game/core/res_manager.h"
+#include "game/screens/registration.h"
+#include "game/shooter/registration.h"
+#include "game/widgets/atlas.h"
+#include "game/widgets/registration.h"
 
 namespace game {
+
+void RegisterGame(engine::Registry& r) {
+  RegisterWidgets(r);
+  RegisterClient(r);
+  RegisterScreens(r);
+  RegisterShooter(r);
+}
 
 void StartGameServices() {
   // Atlases the renderer binds late are answered from the language-aware loader.

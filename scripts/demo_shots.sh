@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Writes every demonstration screenshot of the game into one folder, from a built tree (the feature
-# dialogs by their demonstration scenes, see game/field/feature_demo_scene.cpp).
+# dialogs by their demonstration scenes, see game/demo/feature_demo_scene.cpp).
 #   scripts/demo_shots.sh [OUT]        (default OUT: build/shots; BUILD=build/release by default)
 # Build first with `make release` (or point BUILD at another build directory).
 set -euo pipefail

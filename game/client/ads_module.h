@@ -9,7 +9,7 @@
 
 #include "game/client/base_module.h"
 #include "engine/math.h"
-#include "game/foundation/jobject.h"
+#include "game/core/jobject.h"
 
 namespace engine {
 class Camera;

@@ -4,7 +4,7 @@
 #include <type_traits>
 
 #include "game/client/client.h"
-#include "game/client/defines.h"
+#include "game/core/defines.h"
 #include "game/client/update_manager.h"
 #include "platform/analytics/analytics_sdk.h"
 

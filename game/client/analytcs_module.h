@@ -8,8 +8,8 @@
 #include <string>
 
 #include "game/client/base_module.h"
-#include "game/client/stat_event.h"
-#include "game/foundation/jobject.h"
+#include "game/core/stat_event.h"
+#include "game/core/jobject.h"
 #include "game/online/orvane_center.h"
 
 namespace game {

@@ -6,6 +6,8 @@
 #include "engine/scene.h"
 #include "engine/tween/tween.h"
 #include "game/client/async_ext.h"
+#include "game/localization/localized_util.h"
+#include "game/online/orvane_center.h"
 
 namespace game {
 
@@ -21,6 +23,48 @@ Client* Client::Create() {
 void Client::Awake() {
   ins_ = this;
   if (!Config) Config = ClientConfig::Load();
+  if (!serviceConfig_)
+    serviceConfig_ = OrvaneCenter::OnConfigInited.Add([this](const JObjectPtr& config) {
+      if (!Config) return;
+      if (config) {
+        Config->CheckUpdateURL = OrvaneCenter::CheckUpdateURL();
+        Config->FeedbackURL = OrvaneCenter::FeedBackURL();
+      }
+      Config->OnConfigInited(config);
+    });
+  if (!configChange_) {
+    GameData::OnConfigChange(Config->ServerConfig);
+    configChange_ = Config->OnChange.Add([this] { GameData::OnConfigChange(Config->ServerConfig); });
+  }
+  reminders_ = GameData::Reminders().Connect([this](GameData::Reminder r) { SendReminder(r); });
+  statEvents_ = StatEvent::Triggered().Connect([this](const std::string& id, const StatParams& param) {
+    if (Analytcs) Analytcs->Event(id, "", &param);
+  });
+}
+
+void Client::SendReminder(GameData::Reminder reminder) {
+  if (!Notification) return;
+  switch (reminder) {
+    case GameData::Reminder::Daily: {
+      GameData::SetPushRepeat(true);
+      auto daily = std::make_shared<NotificationInfo>();
+      daily->Message = LocalizedUtil::t("Notification_Repeat" + GameData::OtherVer);
+      daily->Time.Hour = 8;
+      daily->Time.Minute = 30;
+      Notification->AddRepeat(daily);
+      break;
+    }
+    case GameData::Reminder::Later: {
+      NotificationInfo later;
+      later.Message = LocalizedUtil::t("Notification_Send");
+      later.Time.AddSecond = 7200;
+      Notification->Send(later);
+      break;
+    }
+    case GameData::Reminder::CancelLater:
+      Notification->Clean();
+      break;
+  }
 }
 
 void Client::Init(std::function<void()> cb) {
@@ -59,6 +103,10 @@ void Client::Destroy() { engine::Destroy(gameObject()); }
 
 void Client::OnDestroy() {
   for (BaseModule* m : modList) m->Destroy();
+  statEvents_.Disconnect();
+  reminders_.Disconnect();
+  if (serviceConfig_) OrvaneCenter::OnConfigInited.Remove(serviceConfig_);
+  serviceConfig_ = 0;
   if (ins_ == this) ins_ = nullptr;
 }
 

@@ -18,8 +18,9 @@
 #include "game/client/ads_module.h"
 #include "game/client/analytcs_module.h"
 #include "game/client/base_module.h"
-#include "game/client/client_config.h"
+#include "game/core/client_config.h"
 #include "game/client/client_event.h"
+#include "game/economy/game_data.h"
 #include "game/client/login_module.h"
 #include "game/client/native_module.h"
 #include "game/client/notification_module.h"
@@ -80,6 +81,13 @@ class Client : public engine::Component {
   static inline Client* ins_ = nullptr;
   bool inited_ = false;
   std::vector<std::unique_ptr<BaseModule>> owned_;
+  // The catalogue's reminders handed to Notification.
+  void SendReminder(GameData::Reminder reminder);
+
+  engine::Connection statEvents_;  // the stat events handed to Analytcs
+  engine::Connection reminders_;
+  int32_t configChange_ = 0;       // Config's changes handed to the catalogue
+  int32_t serviceConfig_ = 0;      // the game service's configuration handed to Config
 };
 
 }  // namespace game

@@ -2,11 +2,11 @@
 
 #include "engine/log.h"
 #include "game/client/client.h"
-#include "game/client/defines.h"
+#include "game/core/defines.h"
 #include "game/client/zephra_login.h"
 #include "game/client/zephra_ui.h"
-#include "game/foundation/jarray.h"
-#include "game/foundation/jobject.h"
+#include "game/core/jarray.h"
+#include "game/core/jobject.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "game/client/base_module.h"
-#include "game/foundation/jtoken.h"
+#include "game/core/jtoken.h"
 
 namespace game {
 

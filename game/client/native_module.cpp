@@ -7,8 +7,8 @@
 #include "engine/input/input.h"
 #include "engine/log.h"
 #include "game/client/client.h"
-#include "game/client/defines.h"
-#include "game/client/encrypted_prefs.h"
+#include "game/core/defines.h"
+#include "game/core/encrypted_prefs.h"
 
 namespace game {
 

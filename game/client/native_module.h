@@ -15,7 +15,7 @@
 
 #include "engine/object.h"
 #include "game/client/base_module.h"
-#include "game/foundation/jobject.h"
+#include "game/core/jobject.h"
 #include "platform/native/native_plugin.h"
 
 namespace game {

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/registry.h"
 #include "engine/resources.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/client/u_resources.h"
+#include "game/core/u_resources.h"
 #include "game/localization/localized_util.h"
-#include "game/ui/dialog_skin.h"
+#include "game/widgets/dialog_skin.h"
 
 namespace game {
 namespace {
@@ -43,7 +44,6 @@ engine::GameObject* BuildPatchProgress(engine::Transform* parent) {
   return root->gameObject();
 }
 
-engine::TemplateRegistration patchProgressTemplate("UI/PatchProgress", BuildPatchProgress);
 
 }  // namespace
 
@@ -86,6 +86,11 @@ void PatchProgress::SetInstalling() {
   if (title) title->SetText(LocalizedUtil::t("Patch_Installing"));
   if (bar) bar->SetFillAmount(1);
   if (detail) detail->SetText("");
+}
+
+// What this file adds to the engine: see game/client/registration.h.
+void RegisterPatchProgress(engine::Registry& r) {
+  r.Template("UI/PatchProgress", BuildPatchProgress);
 }
 
 }  // namespace game

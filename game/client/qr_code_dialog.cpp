@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/registry.h"
 #include "engine/log.h"
 #include "engine/render/texture.h"
 #include "engine/resources.h"
@@ -9,9 +10,9 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/localization/localized_util.h"
-#include "game/ui/dialog_skin.h"
-#include "game/ui/menu_back_btn.h"
-#include "game/ui/mod_menu.h"
+#include "game/widgets/dialog_skin.h"
+#include "game/widgets/menu_back_btn.h"
+#include "game/client/mod_menu.h"
 #include "platform/qr_code.h"
 
 namespace game {
@@ -64,7 +65,11 @@ engine::GameObject* BuildQRCodeDialog(engine::Transform* parent) {
   return root->gameObject();
 }
 
-engine::TemplateRegistration qrTemplate("UI/QRCodeDialog", BuildQRCodeDialog);
 
 }  // namespace
+// What this file adds to the engine: see game/client/registration.h.
+void RegisterQrCodeDialog(engine::Registry& r) {
+  r.Template("UI/QRCodeDialog", BuildQRCodeDialog);
+}
+
 }  // namespace game

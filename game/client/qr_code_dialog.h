@@ -8,7 +8,7 @@
 
 #include "engine/object.h"
 #include "engine/render/sprite.h"
-#include "game/ui/ui_behaviour.h"
+#include "game/widgets/ui_behaviour.h"
 
 namespace engine {
 class Image;

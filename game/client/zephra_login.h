@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "game/foundation/jtoken.h"
+#include "game/core/jtoken.h"
 
 namespace game {
 

@@ -1,5 +1,6 @@
 #include "game/client/zephra_ui.h"
 
+#include "engine/registry.h"
 #include "engine/device.h"
 #include "engine/log.h"
 #include "engine/resources.h"
@@ -11,11 +12,11 @@
 #include "game/client/client.h"
 #include "game/client/qr_code_dialog.h"
 #include "game/localization/localized_util.h"
-#include "game/ui/common_tip.h"
-#include "game/ui/dialog_skin.h"
-#include "game/ui/menu_back_btn.h"
-#include "game/ui/mod_menu.h"
-#include "game/ui/wait_tip.h"
+#include "game/widgets/common_tip.h"
+#include "game/widgets/dialog_skin.h"
+#include "game/widgets/menu_back_btn.h"
+#include "game/client/mod_menu.h"
+#include "game/widgets/wait_tip.h"
 
 namespace game {
 
@@ -225,7 +226,11 @@ engine::GameObject* BuildZephra(engine::Transform* parent) {
   return root->gameObject();
 }
 
-engine::TemplateRegistration zephraTemplate("UI/Zephra", BuildZephra);
 
 }  // namespace
+// What this file adds to the engine: see game/client/registration.h.
+void RegisterZephraUi(engine::Registry& r) {
+  r.Template("UI/Zephra", BuildZephra);
+}
+
 }  // namespace game

@@ -15,7 +15,7 @@
 
 #include "engine/object.h"
 #include "game/client/zephra_login.h"
-#include "game/ui/ui_behaviour.h"
+#include "game/widgets/ui_behaviour.h"
 
 namespace engine {
 class Image;

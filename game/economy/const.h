@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "game/foundation/utils.h"
+#include "game/core/utils.h"
 
 namespace game {
 

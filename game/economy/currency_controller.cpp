@@ -4,8 +4,8 @@
 
 #include "engine/log.h"
 #include "engine/prefs_store.h"
-#include "game/client/stat_event.h"
-#include "game/foundation/pref_store.h"
+#include "game/core/stat_event.h"
+#include "game/core/pref_store.h"
 
 namespace game {
 

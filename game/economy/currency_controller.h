@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/foundation/action.h"
+#include "game/core/action.h"
 #include "platform/decimal.h"
 
 namespace game {

@@ -2,12 +2,11 @@
 
 #include "engine/app.h"
 #include "engine/log.h"
-#include "game/client/client.h"
 #include "game/economy/plane_sprite.h"
 #include "game/economy/pricing.h"
-#include "game/foundation/jarray.h"  // JToken::Create
-#include "game/foundation/pref_store.h"
-#include "game/foundation/utils.h"
+#include "game/core/jarray.h"  // JToken::Create
+#include "game/core/pref_store.h"
+#include "game/core/utils.h"
 #include "game/localization/localized_util.h"
 
 namespace game {
@@ -54,45 +53,26 @@ void GameData::Awake() {
     PlaneInfos.emplace_back(i, i < unlocked - 1, (7 - s) / 6);
   }
   StartScale = catalogue_.startScale;
+  OnConfigChange(serverConfig_);
 
-  OnConfigChange();
-  if (Client* client = Client::Ins()) {
-    configClient_ = client;
-    configListener_ = client->Config->OnChange.Add(&GameData::OnConfigChange);
-  }
   Utils::SetRefreshPlaneInfoHook([](int32_t level) {
     if (GameData::Ins) GameData::Ins->RefreshPlaneInfo(level);
   });
 
-  // Marked only once the reminder is handed to the notification module, so that it is not lost.
-  if (!PushRepeat() && Client::Ins()) {
-    SetPushRepeat(true);
-    auto daily = std::make_shared<NotificationInfo>();
-    daily->Message = LocalizedUtil::t("Notification_Repeat" + OtherVer);
-    daily->Time.Hour = 8;
-    daily->Time.Minute = 30;
-    Client::Ins()->Notification->AddRepeat(daily);
-  }
+  // The host marks it once the reminder is handed to its notification module, so that it is not lost.
+  if (!PushRepeat()) Reminders().Emit(Reminder::Daily);
 }
 
 void GameData::OnDestroy() {
-  if (configListener_ && Client::Ins() == configClient_) configClient_->Config->OnChange.Remove(configListener_);
-  configListener_ = 0;
-  configClient_ = nullptr;
   if (Ins == this) Utils::SetRefreshPlaneInfoHook(nullptr);
   Singleton::OnDestroy();
 }
 
-void GameData::OnApplicationPause(bool paused) {
-  if (!Client::Ins()) return;
-  if (paused) {
-    NotificationInfo later;
-    later.Message = LocalizedUtil::t("Notification_Send");
-    later.Time.AddSecond = 7200;
-    Client::Ins()->Notification->Send(later);
-  } else {
-    Client::Ins()->Notification->Clean();
-  }
+void GameData::OnApplicationPause(bool paused) { Reminders().Emit(paused ? Reminder::Later : Reminder::CancelLater); }
+
+engine::Signal<GameData::Reminder>& GameData::Reminders() {
+  static engine::Signal<Reminder> reminders;
+  return reminders;
 }
 
 platform::Decimal GameData::GetPrice(int32_t index) const {
@@ -126,8 +106,9 @@ void GameData::SetFreeUpgradeAdTime(int64_t time) {
 bool GameData::PushRepeat() { return PrefStore::GetBool(kPushRepeat, false); }
 void GameData::SetPushRepeat(bool value) { PrefStore::SetBool(kPushRepeat, value); }
 
-void GameData::OnConfigChange() {
-  _targetAdCount = Client::Ins() ? (*Client::Ins()->Config->ServerConfig)["ChannelAd"]->GetObject() : nullptr;
+void GameData::OnConfigChange(const JObjectPtr& serverConfig) {
+  serverConfig_ = serverConfig;
+  _targetAdCount = serverConfig ? (*serverConfig)["ChannelAd"]->GetObject() : nullptr;
   IsChannelAd = _targetAdCount != nullptr;
   engine::Log::Info(std::string("IsChannelAd==>") + (IsChannelAd ? "True" : "False"));
 }
@@ -145,6 +126,7 @@ bool GameData::SetChannelAdCount(const std::string& placement) {
 
 void GameData::ResetForTests() {
   _targetAdCount = nullptr;
+  serverConfig_ = nullptr;
   IsChannelAd = false;
   OtherVer.clear();
   Counters() = std::make_shared<JObject>();

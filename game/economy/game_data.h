@@ -1,5 +1,6 @@
 // The plane catalogue of the home screen: base prices and earnings per level, the shop's rows, the
-// reminder notifications and the server-driven cap on interstitial ads.
+// reminder notifications it asks for and the server-driven cap on interstitial ads. The client host
+// hands it the server configuration (OnConfigChange) and sends the reminders (Reminders).
 //
 // Created after PlaneSprite (it reads the number of plane levels). A catalogue that cannot serve every
 // level stops the game at start with one message naming the resource and the entry (exit status 1).
@@ -10,15 +11,14 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/signal.h"
 #include "game/economy/plane_catalogue.h"
 #include "game/economy/plane_info.h"
-#include "game/foundation/jobject.h"
-#include "game/foundation/singleton.h"
+#include "game/core/jobject.h"
+#include "game/core/singleton.h"
 #include "platform/decimal.h"
 
 namespace game {
-
-class Client;
 
 class GameData : public Singleton<GameData> {
  public:
@@ -45,8 +45,14 @@ class GameData : public Singleton<GameData> {
   // True when the catalogue was read (false after a content error).
   bool Loaded() const { return loaded_; }
 
-  // Re-reads the server's interstitial cap table ("ChannelAd").
-  static void OnConfigChange();
+  // Re-reads the server's interstitial cap table ("ChannelAd" of the server configuration; none
+  // without one).
+  static void OnConfigChange(const JObjectPtr& serverConfig);
+  // The reminders the catalogue asks the host for: the daily one when it starts and it was never
+  // handed over (the host marks PushRepeat once it is), the one two hours after a pause, and that one's
+  // end on resume.
+  enum class Reminder { Daily, Later, CancelLater };
+  static engine::Signal<Reminder>& Reminders();
   // Counts a request under the placement; true when this one is to be shown.
   static bool SetChannelAdCount(const std::string& placement);
   // Forgets the cap table and the counters (tests).
@@ -64,9 +70,8 @@ class GameData : public Singleton<GameData> {
   JObjectPtr _config;
   PlaneCatalogue catalogue_;
   bool loaded_ = false;
-  int32_t configListener_ = 0;
-  Client* configClient_ = nullptr;  // the host whose configuration is listened to
   static inline JObjectPtr _targetAdCount;
+  static inline JObjectPtr serverConfig_;  // the last one the host handed over
 };
 
 }  // namespace game

@@ -5,12 +5,12 @@
 #include <stdexcept>
 #include <string>
 
-#include "game/client/stat_event.h"
+#include "game/core/stat_event.h"
 #include "game/economy/const.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/player_level.h"
-#include "game/foundation/pref_store.h"
-#include "game/foundation/utils.h"
+#include "game/core/pref_store.h"
+#include "game/core/utils.h"
 
 namespace game {
 

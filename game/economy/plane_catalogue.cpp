@@ -1,8 +1,8 @@
 #include "game/economy/plane_catalogue.h"
 
-#include "game/client/u_resources.h"
-#include "game/foundation/jarray.h"
-#include "game/foundation/jvalue.h"
+#include "game/core/u_resources.h"
+#include "game/core/jarray.h"
+#include "game/core/jvalue.h"
 
 namespace game {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/foundation/jobject.h"
+#include "game/core/jobject.h"
 #include "platform/decimal.h"
 
 namespace game {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/render/sprite_atlas.h"
-#include "game/foundation/singleton.h"
+#include "game/core/singleton.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/foundation/pref_store.h"
-#include "game/foundation/utils.h"
+#include "game/core/pref_store.h"
+#include "game/core/utils.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/object.h"
-#include "game/foundation/singleton.h"
+#include "game/core/singleton.h"
 
 namespace engine {
 class Text;

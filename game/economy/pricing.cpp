@@ -5,8 +5,8 @@
 
 #include "engine/log.h"
 #include "game/economy/game_data.h"
-#include "game/foundation/pref_store.h"
-#include "game/foundation/utils.h"
+#include "game/core/pref_store.h"
+#include "game/core/utils.h"
 
 namespace game {
 namespace {

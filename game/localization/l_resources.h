@@ -7,7 +7,7 @@
 #include "engine/render/font.h"
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_atlas.h"
-#include "game/client/u_resources.h"
+#include "game/core/u_resources.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "game/localization/language_startup.h"
 
 #include "engine/log.h"
-#include "game/client/encrypted_prefs.h"
+#include "game/core/encrypted_prefs.h"
 #include "game/localization/l_string.h"
 #include "game/localization/localized_dict.h"
 

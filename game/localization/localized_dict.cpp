@@ -1,8 +1,8 @@
 #include "game/localization/localized_dict.h"
 
 #include "engine/log.h"
-#include "game/foundation/jobject.h"
-#include "game/foundation/json_exception.h"
+#include "game/core/jobject.h"
+#include "game/core/json_exception.h"
 #include "game/localization/l_resources.h"
 #include "game/localization/localized_util.h"
 

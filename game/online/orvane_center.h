@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "engine/object.h"
-#include "game/foundation/jtoken.h"
+#include "game/core/jtoken.h"
 
 namespace game {
 

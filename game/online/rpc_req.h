@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "game/foundation/json.h"
+#include "game/core/json.h"
 
 namespace game {
 

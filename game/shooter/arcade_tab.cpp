@@ -2,16 +2,17 @@
 // picture of it, the best score and the play button that calls ModGame::StartGame().
 #include <string>
 
+#include "engine/registry.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/field/career_dialog.h"
+#include "game/screens/career_dialog.h"
 #include "game/localization/localized_util.h"
 #include "game/shooter/shooter_art.h"
 #include "game/shooter/shooter_data.h"
-#include "game/ui/dialog_skin.h"
-#include "game/ui/my_button.h"
+#include "game/widgets/dialog_skin.h"
+#include "game/widgets/my_button.h"
 
 namespace game {
 namespace {
@@ -67,7 +68,11 @@ void BuildArcadePage(engine::RectTransform* page) {
   });
 }
 
-CareerTabRegistration g_arcadeTab{"ArcadeTab", "Arcade_Tab", [](engine::RectTransform* page) { BuildArcadePage(page); }};
 
 }  // namespace
+// What this file adds to the engine: see game/shooter/registration.h.
+void RegisterArcadeTab(engine::Registry& r) {
+  RegisterCareerTab("ArcadeTab", "Arcade_Tab", [](engine::RectTransform* page) { BuildArcadePage(page); });
+}
+
 }  // namespace game

@@ -14,7 +14,7 @@
 #include "engine/resources.h"
 #include "engine/routine.h"
 #include "engine/tween/tween.h"
-#include "game/foundation/singleton.h"
+#include "game/core/singleton.h"
 #include "game/shooter/shooter_data.h"
 
 namespace engine {

@@ -6,7 +6,7 @@
 
 #include "engine/math.h"
 #include "engine/object.h"
-#include "game/foundation/singleton.h"
+#include "game/core/singleton.h"
 
 namespace engine {
 class Text;

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/render/sprite_atlas.h"
-#include "game/field/field_art.h"
+#include "game/screens/field_art.h"
 
 namespace game::shooter_art {
 

@@ -3,10 +3,10 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/time.h"
-#include "game/field/home_controller.h"
-#include "game/foundation/pref_store.h"
+#include "game/screens/home_controller.h"
+#include "game/core/pref_store.h"
 #include "game/localization/localized_dict.h"
-#include "game/ui/mod_menu.h"
+#include "game/client/mod_menu.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game/foundation/singleton.h"
+#include "game/core/singleton.h"
 
 namespace game {
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/registry.h"
 #include "engine/app.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -23,7 +24,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/foundation/utils.h"
+#include "game/core/utils.h"
 #include "game/localization/language_startup.h"
 #include "game/localization/localized_dict.h"
 #include "game/localization/localized_util.h"
@@ -38,9 +39,9 @@
 #include "game/shooter/shooter_screen.h"
 #include "game/shooter/shooter_sound.h"
 #include "game/shooter/weapons.h"
-#include "game/ui/dialog_skin.h"
-#include "game/ui/mod_menu.h"
-#include "game/ui/my_button.h"
+#include "game/widgets/dialog_skin.h"
+#include "game/client/mod_menu.h"
+#include "game/widgets/my_button.h"
 
 namespace game {
 namespace {
@@ -435,15 +436,19 @@ void BuildArcadeScene() {
 
 namespace {
 
-engine::TemplateRegistration g_bullet("Shooter/Bullet", BuildBullet);
-engine::TemplateRegistration g_trace("Shooter/TraceBullet", BuildTraceBullet);
-engine::TemplateRegistration g_pickup("Shooter/Pickup", BuildPickup);
-engine::TemplateRegistration g_explosion("Shooter/Explosion", BuildExplosion);
-engine::TemplateRegistration g_dart("Shooter/EnemyDart", [](engine::Transform* p) { return BuildEnemy(p, kDart); });
-engine::TemplateRegistration g_fighter("Shooter/EnemyFighter", [](engine::Transform* p) { return BuildEnemy(p, kFighter); });
-engine::TemplateRegistration g_delta("Shooter/EnemyDelta", [](engine::Transform* p) { return BuildEnemy(p, kDelta); });
-engine::TemplateRegistration g_bomber("Shooter/EnemyBomber", [](engine::Transform* p) { return BuildEnemy(p, kBomber); });
-engine::SceneRegistration g_game(ModGame::kSceneName, [] { BuildArcadeScene(); });
 
 }  // namespace
+// What this file adds to the engine: see game/shooter/registration.h.
+void RegisterShooterScene(engine::Registry& r) {
+  r.Template("Shooter/Bullet", BuildBullet);
+  r.Template("Shooter/TraceBullet", BuildTraceBullet);
+  r.Template("Shooter/Pickup", BuildPickup);
+  r.Template("Shooter/Explosion", BuildExplosion);
+  r.Template("Shooter/EnemyDart", [](engine::Transform* p) { return BuildEnemy(p, kDart); });
+  r.Template("Shooter/EnemyFighter", [](engine::Transform* p) { return BuildEnemy(p, kFighter); });
+  r.Template("Shooter/EnemyDelta", [](engine::Transform* p) { return BuildEnemy(p, kDelta); });
+  r.Template("Shooter/EnemyBomber", [](engine::Transform* p) { return BuildEnemy(p, kBomber); });
+  r.Scene(ModGame::kSceneName, [] { BuildArcadeScene(); });
+}
+
 }  // namespace game

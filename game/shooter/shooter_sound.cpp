@@ -1,6 +1,6 @@
 #include "game/shooter/shooter_sound.h"
 
-#include "game/ui/sound.h"
+#include "game/widgets/sound.h"
 
 namespace game {
 

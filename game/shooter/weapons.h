@@ -9,7 +9,7 @@
 
 #include "engine/object.h"
 #include "engine/resources.h"
-#include "game/foundation/singleton.h"
+#include "game/core/singleton.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include "game/foundation/jobject.h"
+#include "game/core/jobject.h"
 #include "services_process.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <thread>
 
-#include "game/foundation/jobject.h"
+#include "game/core/jobject.h"
 #include "services_process.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <regex>
 
 #include "engine/resources.h"
-#include "game/client/des_util.h"
-#include "game/foundation/jobject.h"
+#include "game/core/des_util.h"
+#include "game/core/jobject.h"
 #include "services_process.h"
 
 namespace {

@@ -11,12 +11,12 @@
 
 #include "engine/prefs_store.h"
 #include "engine/test_harness.h"
-#include "game/client/encrypted_prefs.h"
-#include "game/client/http_manager.h"
-#include "game/client/service_urls.h"
+#include "game/core/encrypted_prefs.h"
+#include "game/core/http_manager.h"
+#include "game/core/service_urls.h"
 #include "game/client/zephra_login.h"
-#include "game/foundation/jobject.h"
-#include "game/foundation/utils.h"
+#include "game/core/jobject.h"
+#include "game/core/utils.h"
 #include "services_process.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include "game/foundation/jobject.h"
+#include "game/core/jobject.h"
 #include "platform/bundle.h"
 #include "platform/crypto.h"
 #include "services_process.h"

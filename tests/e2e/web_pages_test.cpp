@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "game/foundation/jobject.h"
+#include "game/core/jobject.h"
 #include "services_process.h"
 
 namespace {

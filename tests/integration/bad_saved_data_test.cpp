@@ -9,7 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/economy/coin_format.h"
 #include "game/economy/pricing.h"
-#include "game/field/home_controller.h"
+#include "game/screens/home_controller.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include "engine/device.h"
 #include "engine/ui/text.h"
 #include "game/client/desktop_services.h"
-#include "game/field/gift_box_controller.h"
-#include "game/field/home_controller.h"
+#include "game/screens/gift_box_controller.h"
+#include "game/screens/home_controller.h"
 #include "game/localization/localized_util.h"
-#include "game/ui/common_tip.h"
+#include "game/widgets/common_tip.h"
 
 namespace feature_test {
 

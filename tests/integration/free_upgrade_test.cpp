@@ -8,10 +8,10 @@
 
 #include "feature_fixture.h"
 #include "game/economy/game_data.h"
-#include "game/field/free_upgrade.h"
-#include "game/field/run_slot_manager.h"
-#include "game/field/shop_ruby.h"
-#include "game/foundation/time_util.h"
+#include "game/screens/free_upgrade.h"
+#include "game/screens/run_slot_manager.h"
+#include "game/screens/shop_ruby.h"
+#include "game/core/time_util.h"
 
 namespace {
 

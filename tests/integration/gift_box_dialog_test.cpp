@@ -7,9 +7,9 @@
 
 #include "feature_fixture.h"
 #include "game/economy/game_data.h"
-#include "game/field/gift_box.h"
-#include "game/field/gift_box_dialog.h"
-#include "game/foundation/time_util.h"
+#include "game/screens/gift_box.h"
+#include "game/screens/gift_box_dialog.h"
+#include "game/core/time_util.h"
 
 namespace {
 

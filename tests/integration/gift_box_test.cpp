@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "home_fixture.h"
-#include "game/field/career_dialog.h"
-#include "game/field/gift_box.h"
-#include "game/field/home_controller.h"
-#include "game/ui/mod_menu.h"
+#include "game/screens/career_dialog.h"
+#include "game/screens/gift_box.h"
+#include "game/screens/home_controller.h"
+#include "game/client/mod_menu.h"
 
 namespace {
 

@@ -21,11 +21,11 @@
 #include "engine/ui/rect_transform.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/game_data.h"
-#include "game/field/parking_manager.h"
-#include "game/field/parking_place.h"
-#include "game/field/plane.h"
-#include "game/foundation/utils.h"
-#include "game/ui/mod_menu.h"
+#include "game/screens/parking_manager.h"
+#include "game/screens/parking_place.h"
+#include "game/screens/plane.h"
+#include "game/core/utils.h"
+#include "game/client/mod_menu.h"
 #include "tests/support/client_support.h"
 
 namespace home_test {

@@ -10,11 +10,11 @@
 #include "engine/time.h"
 #include "game/economy/const.h"
 #include "game/economy/pricing.h"
-#include "game/field/gift_box_controller.h"
-#include "game/field/guide_manager.h"
-#include "game/field/home_controller.h"
-#include "game/field/run_slot_manager.h"
-#include "game/foundation/c_utils.h"
+#include "game/screens/gift_box_controller.h"
+#include "game/screens/guide_manager.h"
+#include "game/screens/home_controller.h"
+#include "game/screens/run_slot_manager.h"
+#include "game/core/c_utils.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "feature_fixture.h"
 #include "game/economy/coin_format.h"
-#include "game/field/offline_earning.h"
-#include "game/field/run_slot_manager.h"
-#include "game/foundation/c_utils.h"
+#include "game/screens/offline_earning.h"
+#include "game/screens/run_slot_manager.h"
+#include "game/core/c_utils.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include "home_fixture.h"
 #include "engine/ui/focus.h"
-#include "game/field/field_focus.h"
-#include "game/field/guide_manager.h"
-#include "game/field/home_controller.h"
-#include "game/field/run_slot_manager.h"
+#include "game/screens/field_focus.h"
+#include "game/screens/guide_manager.h"
+#include "game/screens/home_controller.h"
+#include "game/screens/run_slot_manager.h"
 
 namespace {
 

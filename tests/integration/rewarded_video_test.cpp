@@ -8,12 +8,12 @@
 
 #include "feature_fixture.h"
 #include "game/economy/game_data.h"
-#include "game/field/gift_box.h"
-#include "game/field/run_slot_manager.h"
-#include "game/foundation/c_utils.h"
-#include "game/foundation/pref_store.h"
-#include "game/foundation/time_util.h"
-#include "game/ui/ad_button.h"
+#include "game/screens/gift_box.h"
+#include "game/screens/run_slot_manager.h"
+#include "game/core/c_utils.h"
+#include "game/core/pref_store.h"
+#include "game/core/time_util.h"
+#include "game/client/ad_button.h"
 
 namespace {
 

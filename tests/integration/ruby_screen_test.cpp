@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "feature_fixture.h"
-#include "game/client/stat_event.h"
-#include "game/foundation/pref_store.h"
-#include "game/foundation/time_util.h"
-#include "game/ui/ad_button.h"
+#include "game/core/stat_event.h"
+#include "game/core/pref_store.h"
+#include "game/core/time_util.h"
+#include "game/client/ad_button.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 #include "engine/audio/audio.h"
 #include "engine/scene.h"
 #include "engine/time.h"
-#include "game/field/gift_box.h"
-#include "game/field/home_controller.h"
+#include "game/screens/gift_box.h"
+#include "game/screens/home_controller.h"
 #include "game/shooter/enemy.h"
 #include "game/shooter/player.h"
 #include "game/shooter/score.h"
 #include "game/shooter/shooter_data.h"
-#include "game/ui/music.h"
-#include "game/ui/sound.h"
+#include "game/widgets/music.h"
+#include "game/widgets/sound.h"
 #include "home_fixture.h"
 
 namespace {

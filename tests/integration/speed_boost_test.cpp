@@ -7,9 +7,9 @@
 
 #include "feature_fixture.h"
 #include "engine/ui/rect_transform.h"
-#include "game/field/speed_button.h"
-#include "game/field/speed_x2_dialog.h"
-#include "game/foundation/time_util.h"
+#include "game/screens/speed_button.h"
+#include "game/screens/speed_x2_dialog.h"
+#include "game/core/time_util.h"
 
 namespace {
 

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "engine/prefs_store.h"
-#include "game/field/guide_manager.h"
-#include "game/field/save_object.h"
+#include "game/screens/guide_manager.h"
+#include "game/screens/save_object.h"
 #include "platform/decimal.h"
 
 extern char** environ;

@@ -26,7 +26,7 @@
 #include "game/economy/plane_catalogue.h"
 #include "game/economy/player_level.h"
 #include "game/economy/pricing.h"
-#include "game/foundation/utils.h"
+#include "game/core/utils.h"
 
 namespace {
 

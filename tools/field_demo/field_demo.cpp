@@ -16,8 +16,8 @@
 #include "engine/prefs_store.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/player_level.h"
-#include "game/foundation/pref_store.h"
-#include "game/foundation/utils.h"
+#include "game/core/pref_store.h"
+#include "game/core/utils.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine/screen.h"
 #include "engine/test_harness.h"
 #include "game/client/client.h"
-#include "game/client/encrypted_prefs.h"
+#include "game/core/encrypted_prefs.h"
 #include "platform/native/desktop_plugin.h"
 #include "tests/support/client_support.h"
 

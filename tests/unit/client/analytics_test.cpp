@@ -10,7 +10,7 @@
 #include "engine/prefs_store.h"
 #include "engine/test_harness.h"
 #include "game/client/client.h"
-#include "game/foundation/jvalue.h"
+#include "game/core/jvalue.h"
 #include "game/online/orvane_center.h"
 #include "platform/analytics/analytics_sdk.h"
 #include "tests/support/client_support.h"

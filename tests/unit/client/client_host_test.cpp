@@ -18,7 +18,7 @@
 #include "engine/test_harness.h"
 #include "game/client/async_ext.h"
 #include "game/client/client.h"
-#include "game/client/des_util.h"
+#include "game/core/des_util.h"
 #include "tests/support/client_support.h"
 
 namespace {

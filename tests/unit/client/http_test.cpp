@@ -5,7 +5,7 @@
 
 #include "engine/log.h"
 #include "engine/test_harness.h"
-#include "game/client/http_manager.h"
+#include "game/core/http_manager.h"
 #include "tests/support/loopback_server.h"
 #include "platform/http/http_client.h"
 

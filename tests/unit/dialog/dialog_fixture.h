@@ -11,8 +11,8 @@
 #include "engine/resources.h"
 #include "engine/test_harness.h"
 #include "engine/ui/rect_transform.h"
-#include "game/ui/mod_menu.h"
-#include "game/ui/ui_behaviour.h"
+#include "game/client/mod_menu.h"
+#include "game/widgets/ui_behaviour.h"
 
 namespace dialog_test {
 

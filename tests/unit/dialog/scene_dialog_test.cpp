@@ -2,8 +2,8 @@
 
 #include "engine/animation/animator.h"
 #include "engine/test_harness.h"
-#include "game/ui/dialog_controller.h"
-#include "game/ui/yes_no_dialog.h"
+#include "game/widgets/dialog_controller.h"
+#include "game/widgets/yes_no_dialog.h"
 
 namespace dialog_test {
 namespace {

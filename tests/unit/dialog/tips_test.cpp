@@ -4,9 +4,9 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
-#include "game/client/u_resources.h"
-#include "game/ui/common_tip.h"
-#include "game/ui/wait_tip.h"
+#include "game/core/u_resources.h"
+#include "game/widgets/common_tip.h"
+#include "game/widgets/wait_tip.h"
 #include "tests/unit/dialog/dialog_fixture.h"
 
 namespace dialog_test {

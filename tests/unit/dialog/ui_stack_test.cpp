@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
-#include "game/ui/mod_menu.h"
+#include "game/client/mod_menu.h"
 #include "tests/unit/dialog/dialog_fixture.h"
 
 namespace dialog_test {

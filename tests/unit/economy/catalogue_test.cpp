@@ -8,7 +8,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "game/economy/plane_catalogue.h"
-#include "game/ui/interstitial.h"
+#include "game/client/interstitial.h"
 
 namespace {
 

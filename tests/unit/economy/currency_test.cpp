@@ -8,8 +8,8 @@
 #include "engine/log.h"
 #include "engine/ui/text.h"
 #include "game/economy/coin_format.h"
-#include "game/economy/currency_display.h"
-#include "game/foundation/pref_store.h"
+#include "game/widgets/currency_display.h"
+#include "game/core/pref_store.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 
 #include "engine/prefs_store.h"
 #include "engine/test_harness.h"
-#include "game/client/stat_event.h"
+#include "game/core/stat_event.h"
 #include "tests/support/client_support.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/game_data.h"
 #include "game/economy/plane_sprite.h"
-#include "game/foundation/utils.h"
+#include "game/core/utils.h"
 
 namespace econ_test {
 

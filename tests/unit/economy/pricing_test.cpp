@@ -3,7 +3,7 @@
 #include "economy_fixture.h"
 #include "engine/log.h"
 #include "game/economy/pricing.h"
-#include "game/foundation/pref_store.h"
+#include "game/core/pref_store.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/scene.h"
 #include "engine/test_harness.h"
 #include "engine/world.h"
-#include "game/foundation/base_controller.h"
+#include "game/core/base_controller.h"
 
 namespace {
 

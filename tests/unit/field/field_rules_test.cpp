@@ -6,12 +6,12 @@
 
 #include "engine/prefs_store.h"
 #include "engine/test_harness.h"
-#include "game/field/home_controller.h"
-#include "game/field/parking_manager.h"
-#include "game/field/parking_place.h"
-#include "game/field/plane.h"
-#include "game/field/run_slot_manager.h"
-#include "game/foundation/utils.h"
+#include "game/screens/home_controller.h"
+#include "game/screens/parking_manager.h"
+#include "game/screens/parking_place.h"
+#include "game/screens/plane.h"
+#include "game/screens/run_slot_manager.h"
+#include "game/core/utils.h"
 
 namespace {
 

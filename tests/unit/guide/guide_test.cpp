@@ -10,10 +10,10 @@
 #include "engine/resources.h"
 #include "engine/test_harness.h"
 #include "engine/ui/rect_transform.h"
-#include "game/field/guide_manager.h"
-#include "game/field/guide_pointer.h"
-#include "game/foundation/utils.h"
-#include "game/ui/mod_menu.h"
+#include "game/screens/guide_manager.h"
+#include "game/screens/guide_pointer.h"
+#include "game/core/utils.h"
+#include "game/client/mod_menu.h"
 
 namespace {
 

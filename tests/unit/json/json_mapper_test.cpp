@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "game/foundation/json_mapper.h"
+#include "game/core/json_mapper.h"
 
 using namespace game;
 

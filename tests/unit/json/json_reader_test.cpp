@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/foundation/json_exception.h"
-#include "game/foundation/json_text.h"
+#include "game/core/json_exception.h"
+#include "game/core/json_text.h"
 
 using game::JsonException;
 using game::JsonReader;

@@ -5,8 +5,8 @@
 #include <limits>
 #include <stdexcept>
 
-#include "game/foundation/json_exception.h"
-#include "game/foundation/json_text.h"
+#include "game/core/json_exception.h"
+#include "game/core/json_text.h"
 
 using game::JsonException;
 using game::JsonWriter;

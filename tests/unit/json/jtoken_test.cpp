@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/foundation/json.h"
+#include "game/core/json.h"
 
 using namespace game;
 

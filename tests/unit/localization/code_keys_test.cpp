@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "game/foundation/jobject.h"
+#include "game/core/jobject.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "engine/device.h"
 #include "engine/prefs_store.h"
 #include "engine/render/font.h"
-#include "game/client/encrypted_prefs.h"
+#include "game/core/encrypted_prefs.h"
 #include "game/localization/language_startup.h"
 #include "game/localization/localized_util.h"
 #include "game/localization/text_font_reassign.h"

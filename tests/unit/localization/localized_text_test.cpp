@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/foundation/json_exception.h"
+#include "game/core/json_exception.h"
 #include "game/localization/l_string.h"
 #include "game/localization/localized_util.h"
 #include "game/localization/text_format.h"

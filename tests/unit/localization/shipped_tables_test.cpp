@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "game/foundation/jobject.h"
+#include "game/core/jobject.h"
 #include "game/localization/l_string.h"
 #include "game/localization/text_format.h"
 

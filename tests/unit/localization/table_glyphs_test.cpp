@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "engine/render/font.h"
-#include "game/foundation/jobject.h"
+#include "game/core/jobject.h"
 #include "game/localization/language_choices.h"
 #include "game/localization/localized_util.h"
 #include "game/localization/text_font_reassign.h"

@@ -8,7 +8,7 @@
 #include "engine/log.h"
 #include "engine/prefs_store.h"
 #include "engine/resources.h"
-#include "game/client/encrypted_prefs.h"
+#include "game/core/encrypted_prefs.h"
 #include "platform/base64.h"
 #include "platform/crypto.h"
 #include "temp_dir.h"

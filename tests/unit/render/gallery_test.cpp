@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <set>
 
-#include "game/ui/gallery_scene.h"
+#include "game/demo/gallery_scene.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_atlas.h"
 #include "engine/scene.h"

@@ -53,11 +53,13 @@ void BuildScene() {
   button->AddComponent<Flip>()->image = img;
 }
 
-SceneRegistration g_scene("RenderOptionsScene", BuildScene);
-
 class RunOptionsTest : public ::testing::Test {
  protected:
-  void SetUp() override { dir = fs::temp_directory_path() / ("aero_run_" + std::to_string(::getpid())); fs::create_directories(dir); }
+  void SetUp() override {
+    SceneManager::Register("RenderOptionsScene", BuildScene);
+    dir = fs::temp_directory_path() / ("aero_run_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+  }
   void TearDown() override {
     ShutdownModules();
     App::ClearHooks();

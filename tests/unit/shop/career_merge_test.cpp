@@ -3,9 +3,9 @@
 #include "engine/animation/animator.h"
 #include "engine/ui/image.h"
 #include "game/economy/plane_sprite.h"
-#include "game/field/career_dialog.h"
-#include "game/field/career_stats_info.h"
-#include "game/field/merge_plane.h"
+#include "game/screens/career_dialog.h"
+#include "game/screens/career_stats_info.h"
+#include "game/screens/merge_plane.h"
 #include "game/localization/localized_util.h"
 #include "shop_fixture.h"
 

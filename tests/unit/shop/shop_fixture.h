@@ -14,12 +14,12 @@
 #include "engine/test_harness.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "game/client/stat_event.h"
+#include "game/core/stat_event.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/game_data.h"
 #include "game/economy/plane_sprite.h"
-#include "game/foundation/utils.h"
-#include "game/ui/mod_menu.h"
+#include "game/core/utils.h"
+#include "game/client/mod_menu.h"
 #include "tests/support/client_support.h"
 
 namespace shop_test {

@@ -10,11 +10,11 @@
 #include "game/economy/const.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/pricing.h"
-#include "game/field/shop_airline_item.h"
-#include "game/field/shop_dialog.h"
-#include "game/field/shop_plane_item.h"
-#include "game/field/shop_rules.h"
-#include "game/ui/dialog_skin.h"
+#include "game/screens/shop_airline_item.h"
+#include "game/screens/shop_dialog.h"
+#include "game/screens/shop_plane_item.h"
+#include "game/screens/shop_rules.h"
+#include "game/widgets/dialog_skin.h"
 #include "shop_fixture.h"
 
 namespace shop_test {

@@ -10,11 +10,11 @@
 #include "engine/clock.h"
 #include "engine/log.h"
 #include "engine/prefs_store.h"
-#include "game/foundation/c_utils.h"
-#include "game/foundation/game_config.h"
-#include "game/foundation/pref_store.h"
-#include "game/foundation/time_util.h"
-#include "game/foundation/utils.h"
+#include "game/core/c_utils.h"
+#include "game/core/game_config.h"
+#include "game/core/pref_store.h"
+#include "game/core/time_util.h"
+#include "game/core/utils.h"
 
 namespace {
 

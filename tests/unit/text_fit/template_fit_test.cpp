@@ -18,7 +18,7 @@
 #include "game/localization/l_string.h"
 #include "game/localization/localization.h"
 #include "game/localization/localized_dict.h"
-#include "game/ui/mod_menu.h"
+#include "game/client/mod_menu.h"
 
 namespace {
 

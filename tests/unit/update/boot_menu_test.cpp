@@ -5,13 +5,13 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/client/patch_progress.h"
-#include "game/client/service_urls.h"
-#include "game/foundation/jobject.h"
-#include "game/foundation/time_util.h"
+#include "game/core/service_urls.h"
+#include "game/core/jobject.h"
+#include "game/core/time_util.h"
 #include "game/localization/l_string.h"
 #include "game/localization/localization.h"
 #include "game/localization/text_font_reassign.h"
-#include "game/ui/mod_menu.h"
+#include "game/client/mod_menu.h"
 
 namespace {
 

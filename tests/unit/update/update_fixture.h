@@ -20,7 +20,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/test_harness.h"
-#include "game/client/res_manager.h"
+#include "game/core/res_manager.h"
 #include "game/client/update_manager.h"
 #include "platform/crypto.h"
 

@@ -2,8 +2,8 @@
 // the version-change wipe, the refusals, and a service that is down, slow or talks nonsense.
 #include "update_fixture.h"
 
-#include "game/client/u_resources.h"
-#include "game/foundation/jobject.h"
+#include "game/core/u_resources.h"
+#include "game/core/jobject.h"
 #include "platform/bundle.h"
 
 namespace {

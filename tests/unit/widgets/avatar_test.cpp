@@ -9,9 +9,9 @@
 #include "engine/test_harness.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "game/foundation/json.h"
-#include "game/ui/atlas.h"
-#include "game/ui/avatar_manager.h"
+#include "game/core/json.h"
+#include "game/widgets/atlas.h"
+#include "game/widgets/avatar_manager.h"
 #include "tests/support/loopback_server.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Fitting the portrait layout to screens of other shapes.
-#include "game/ui/screen_fit.h"
+#include "game/widgets/screen_fit.h"
 
 #include <gtest/gtest.h>
 

@@ -9,12 +9,12 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "game/foundation/pref_store.h"
-#include "game/ui/audio_buttons.h"
-#include "game/ui/music.h"
-#include "game/ui/sound.h"
-#include "game/ui/time_label.h"
-#include "game/ui/ugui_grey.h"
+#include "game/core/pref_store.h"
+#include "game/widgets/audio_buttons.h"
+#include "game/widgets/music.h"
+#include "game/widgets/sound.h"
+#include "game/widgets/time_label.h"
+#include "game/widgets/ugui_grey.h"
 
 namespace {
 

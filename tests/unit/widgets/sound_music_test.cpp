@@ -5,9 +5,9 @@
 #include "engine/log.h"
 #include "engine/prefs_store.h"
 #include "engine/test_harness.h"
-#include "game/foundation/pref_store.h"
-#include "game/ui/music.h"
-#include "game/ui/sound.h"
+#include "game/core/pref_store.h"
+#include "game/widgets/music.h"
+#include "game/widgets/sound.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include "engine/time.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/render/sprite_renderer.h"
-#include "game/ui/button_effects.h"
-#include "game/ui/sprite_frame_anim.h"
-#include "game/ui/tween_colors.h"
-#include "game/ui/tween_transforms.h"
-#include "game/ui/tween_values.h"
+#include "game/widgets/button_effects.h"
+#include "game/widgets/sprite_frame_anim.h"
+#include "game/widgets/tween_colors.h"
+#include "game/widgets/tween_transforms.h"
+#include "game/widgets/tween_values.h"
 
 namespace {
 

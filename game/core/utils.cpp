@@ -1,0 +1,332 @@
+#include "game/core/utils.h"
+
+#include <algorithm>
+#include <limits>
+#include <random>
+
+#include "engine/log.h"
+#include "engine/prefs_store.h"
+
+#include "game/core/pref_store.h"
+#include "game/core/time_util.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kPlayerLevel = "player_level";
+constexpr const char* kXPPoint = "e_point";
+constexpr const char* kPassLevelPoint = "pass_level_point";
+constexpr const char* kNumOfPlaces = "num_of_places";
+constexpr const char* kUnlockedPlane = "unlocked_plane";
+constexpr const char* kUnlockedAirline = "unlocked_airline";
+constexpr const char* kSpeedX2 = "speed_x2";
+constexpr const char* kBuyedPlane = "buyed_plane";
+constexpr const char* kMergedPlane = "merged_plane";
+constexpr const char* kRunnedPlane = "runned_plane";
+constexpr const char* kReturnedPlane = "returned_plane";
+constexpr const char* kCurrentPlaneIndex = "curr_plane_index";
+constexpr const char* kPendingBonus = "pending_level_bonus";
+
+// Rule helpers: a stored number is clamped into the range, unreadable text takes `otherwise`.
+std::function<bool(int32_t)> Within(int32_t lo, int32_t hi) {
+  return [lo, hi](int32_t v) { return v >= lo && v <= hi; };
+}
+std::function<int32_t(std::optional<int32_t>)> Clamp(int32_t lo, int32_t hi, int32_t otherwise) {
+  return [=](std::optional<int32_t> v) { return v ? std::clamp(*v, lo, hi) : otherwise; };
+}
+// The raw stored integer of a key, when it is one (for deriving one value from another).
+std::optional<int32_t> Raw(std::string_view key) { return game::PrefStore::ReadInt(key, nullptr); }
+
+struct Hooks {
+  std::function<void(int32_t)> refreshPlaneInfo;
+  std::function<int32_t()> draw;
+  int32_t planeCount = 0;
+};
+
+Hooks& TheHooks() {
+  static Hooks hooks;
+  return hooks;
+}
+
+int32_t RandomDraw() {
+  static std::mt19937 engine{std::random_device{}()};
+  return std::uniform_int_distribution<int32_t>(0, 99)(engine);
+}
+
+}  // namespace
+
+std::unordered_map<std::string, Utils::CachedValue, Utils::KeyHash, std::equal_to<>> Utils::_dataDict;
+
+void Utils::Store(std::string_view key, CachedValue value) {
+  static const bool watched = (PrefStore::OnRollback("Utils", [] { _dataDict.clear(); }), true);
+  (void)watched;
+  auto it = _dataDict.find(key);
+  if (it != _dataDict.end())
+    it->second = value;
+  else
+    _dataDict.emplace(std::string(key), value);
+}
+
+int32_t Utils::GetInt(std::string_view key, int32_t def) {
+  auto it = _dataDict.find(key);
+  if (it != _dataDict.end())
+    if (auto* v = std::get_if<int32_t>(&it->second)) return *v;
+  int32_t v = PrefStore::GetInt(key, def);
+  Store(key, v);
+  return v;
+}
+
+int64_t Utils::GetLong(std::string_view key, int64_t def) {
+  auto it = _dataDict.find(key);
+  if (it != _dataDict.end())
+    if (auto* v = std::get_if<int64_t>(&it->second)) return *v;
+  int64_t v = PrefStore::GetLong(key, def);
+  Store(key, v);
+  return v;
+}
+
+platform::Decimal Utils::GetDecimal(std::string_view key, int32_t def) {
+  return GetDecimal(key, platform::Decimal(def));
+}
+
+platform::Decimal Utils::GetDecimal(std::string_view key, const platform::Decimal& def) {
+  auto it = _dataDict.find(key);
+  if (it != _dataDict.end())
+    if (auto* v = std::get_if<platform::Decimal>(&it->second)) return *v;
+  platform::Decimal v = def;
+  std::string text = PrefStore::GetString(key, v.ToString());
+  if (!platform::Decimal::TryParse(text, v)) {
+    PrefStore::ReportCorrupt(key, text, "an amount");
+    v = def;
+  }
+  Store(key, v);
+  return v;
+}
+
+int32_t Utils::GetCheckedInt(std::string_view key, int32_t def, const std::function<bool(int32_t)>& valid,
+                             const std::function<int32_t(std::optional<int32_t>)>& fallback,
+                             std::string_view what) {
+  auto it = _dataDict.find(key);
+  if (it != _dataDict.end())
+    if (auto* v = std::get_if<int32_t>(&it->second)) return *v;
+  std::string bad;
+  std::optional<int32_t> stored = PrefStore::ReadInt(key, &bad);
+  bool present = stored || PrefStore::HasKey(key);
+  int32_t v = stored.value_or(def);
+  if (!(present && !stored) && valid(v)) {
+    Store(key, v);
+    return v;
+  }
+  int32_t fixed = fallback(stored);
+  if (present) {
+    PrefStore::ReportCorrupt(key, stored ? std::to_string(*stored) : bad, what, std::to_string(fixed));
+  } else {
+    engine::Log::Error("stored value of \"" + std::string(key) + "\" is missing while other values need " +
+                       std::string(what) + "; using " + std::to_string(fixed));
+  }
+  Store(key, fixed);
+  try {
+    PrefStore::SetInt(key, fixed);
+  } catch (const engine::PrefsError& e) {
+    engine::Log::Error(e.what());  // the repaired value holds for this run
+  }
+  return fixed;
+}
+
+platform::Decimal Utils::GetCheckedDecimal(
+    std::string_view key, const platform::Decimal& def, const std::function<bool(const platform::Decimal&)>& valid,
+    const std::function<platform::Decimal(std::optional<platform::Decimal>)>& fallback, std::string_view what) {
+  auto it = _dataDict.find(key);
+  if (it != _dataDict.end())
+    if (auto* v = std::get_if<platform::Decimal>(&it->second)) return *v;
+  bool present = PrefStore::HasKey(key);
+  std::string text = present ? PrefStore::GetString(key) : def.ToString();
+  platform::Decimal v;
+  bool parsed = platform::Decimal::TryParse(text, v);
+  if (parsed && valid(v)) {
+    Store(key, v);
+    return v;
+  }
+  platform::Decimal fixed = fallback(parsed ? std::optional<platform::Decimal>(v) : std::nullopt);
+  if (present) {
+    PrefStore::ReportCorrupt(key, text, what, fixed.ToString());
+  } else {
+    engine::Log::Error("stored value of \"" + std::string(key) + "\" is missing while other values need " +
+                       std::string(what) + "; using " + fixed.ToString());
+  }
+  Store(key, fixed);
+  try {
+    PrefStore::SetString(key, fixed.ToString());
+  } catch (const engine::PrefsError& e) {
+    engine::Log::Error(e.what());
+  }
+  return fixed;
+}
+
+void Utils::SetInt(std::string_view key, int32_t value) {
+  Store(key, value);
+  PrefStore::SetInt(key, value);
+}
+
+void Utils::SetLong(std::string_view key, int64_t value) {
+  Store(key, value);
+  PrefStore::SetLong(key, value);
+}
+
+void Utils::SetDecimal(std::string_view key, const platform::Decimal& value) {
+  Store(key, value);
+  PrefStore::SetString(key, value.ToString());
+}
+
+int32_t Utils::PassPointFor(int32_t level) {
+  // Doubled in single precision at each level up: from level 29 on it stays at the largest integer.
+  if (level <= 1) return 10;
+  if (level >= 29) return std::numeric_limits<int32_t>::max();
+  return 10 << (level - 1);
+}
+
+int32_t Utils::SlotsFor(int32_t level) {
+  int32_t n = kMinPlaces;
+  for (int32_t l : kSlotLevels)
+    if (l <= level) ++n;
+  return std::min(n, kMaxPlaces);
+}
+
+int32_t Utils::GetPlayerLevel() {
+  // A damaged level is found again from the threshold it doubled, else from the slots it gave.
+  auto derive = [](std::optional<int32_t> stored) {
+    if (auto pass = Raw(kPassLevelPoint))
+      for (int32_t l = 1; l <= 29; ++l)
+        if (PassPointFor(l) == *pass) return l;
+    if (auto slots = Raw(kNumOfPlaces); slots && *slots > kMinPlaces && *slots <= kMaxPlaces)
+      for (int32_t l = 1; l <= kSlotLevels.back(); ++l)
+        if (SlotsFor(l) >= *slots) return l;
+    return stored ? std::clamp(*stored, 1, kMaxPlayerLevel) : 1;
+  };
+  return GetCheckedInt(kPlayerLevel, 1, Within(1, kMaxPlayerLevel), derive, "a player level");
+}
+
+void Utils::SetPlayerLevel(int32_t level) { SetInt(kPlayerLevel, level); }
+
+int32_t Utils::GetXPPoint() {
+  return GetCheckedInt(kXPPoint, 0, Within(0, std::numeric_limits<int32_t>::max()), Clamp(0, 0, 0),
+                       "an experience amount");
+}
+
+void Utils::SetXPPoint(int32_t point) { SetInt(kXPPoint, point); }
+
+int32_t Utils::GetPassLevelPoint() {
+  int32_t want = PassPointFor(GetPlayerLevel());
+  return GetCheckedInt(kPassLevelPoint, 10, [want](int32_t v) { return v == want; },
+                       [want](std::optional<int32_t>) { return want; }, "the threshold of the player level");
+}
+
+void Utils::SetPassLevelPoint(int32_t point) { SetInt(kPassLevelPoint, point); }
+
+int32_t Utils::GetNumOfPlaces() {
+  int32_t level = GetPlayerLevel();
+  int32_t hi = SlotsFor(level);
+  // A level whose bonus has not been paid yet has not given its slot yet.
+  auto pending = Raw(kPendingBonus);
+  int32_t lo = SlotsFor(pending && *pending > 1 && *pending <= level ? *pending - 1 : level);
+  return GetCheckedInt(kNumOfPlaces, kMinPlaces, Within(lo, hi), Clamp(lo, hi, hi),
+                       "the slot count of the player level");
+}
+
+void Utils::SetNumOfPlaces(int32_t number) { SetInt(kNumOfPlaces, number); }
+
+int32_t Utils::GetCurrentPlaneIndex() {
+  int32_t count = TheHooks().planeCount;
+  int32_t top = count > 0 ? count - 1 : std::numeric_limits<int32_t>::max();
+  return GetCheckedInt(kCurrentPlaneIndex, 0, Within(0, top), Clamp(0, 0, 0), "a catalogue index");
+}
+
+void Utils::SetCurrentPlaneIndex(int32_t index) { SetInt(kCurrentPlaneIndex, index); }
+void Utils::SetPlaneCount(int32_t count) { TheHooks().planeCount = count; }
+
+int32_t Utils::GetUnlockedPlaneLevel() {
+  int32_t count = TheHooks().planeCount;
+  int32_t top = count > 0 ? count : std::numeric_limits<int32_t>::max();
+  // Unreadable: at least every level bought or offered so far was unlocked.
+  auto derive = [top](std::optional<int32_t> stored) {
+    if (stored) return std::clamp(*stored, 1, top);
+    int32_t level = 1;
+    for (int32_t i = 0; i < top && i < 64; ++i)
+      if (Raw("plane_buy_num_" + std::to_string(i)).value_or(0) == 1) level = i + 1;
+    if (auto offer = Raw(kCurrentPlaneIndex); offer && *offer >= 0 && *offer < top) level = std::max(level, *offer + 1);
+    return std::min(level, top);
+  };
+  return GetCheckedInt(kUnlockedPlane, 1, Within(1, top), derive, "a plane level");
+}
+
+void Utils::SetUnlockedPlaneLevel(int32_t level) {
+  Store(kUnlockedPlane, level);
+  if (TheHooks().refreshPlaneInfo) TheHooks().refreshPlaneInfo(level);
+  PrefStore::SetInt(kUnlockedPlane, level);
+}
+
+int32_t Utils::GetUnlockedAirlineLevel() {
+  return GetCheckedInt(kUnlockedAirline, 1, Within(1, kMaxAirlineLevel), Clamp(1, kMaxAirlineLevel, 1),
+                       "an airline level");
+}
+void Utils::SetUnlockedAirlineLevel(int32_t level) { SetInt(kUnlockedAirline, level); }
+int64_t Utils::GetSpeedX2Time() {
+  int64_t t = GetLong(kSpeedX2, 0);
+  if (t >= 0) return t;
+  PrefStore::ReportCorrupt(kSpeedX2, std::to_string(t), "a time", "0");
+  SetLong(kSpeedX2, 0);
+  return 0;
+}
+
+void Utils::SetSpeedX2Time(int64_t time) {
+  SetLong(kSpeedX2, time);
+  SpeedX2TimeChanged().Emit();
+}
+
+engine::Signal<>& Utils::SpeedX2TimeChanged() {
+  static engine::Signal<> changed;
+  return changed;
+}
+
+bool Utils::IsSpeedX2() { return TimeUtil::Timestamp() < GetSpeedX2Time(); }
+int32_t Utils::GetBuyedPlane() {
+  return GetCheckedInt(kBuyedPlane, 0, Within(0, 2), Clamp(0, 2, 0), "a tutorial purchase count");
+}
+void Utils::SetBuyedPlane(int32_t num) { SetInt(kBuyedPlane, num); }
+void Utils::SetMergedPlane() { SetInt(kMergedPlane, 1); }
+namespace {
+// A tutorial flag: 0 or 1 (any other number reads as not set, as it always did).
+bool Flag(std::string_view key, int32_t otherwise) {
+  return Utils::GetCheckedInt(key, 0, Within(0, 1), [otherwise](std::optional<int32_t> v) {
+    return v ? 0 : otherwise;
+  }, "a tutorial flag") == 1;
+}
+// Unreadable "returned_plane" on a field past the tutorial's reach: the tutorial was done.
+int32_t GuideDoneGuess() {
+  return Raw(kPlayerLevel).value_or(1) > 1 || Raw(kUnlockedPlane).value_or(1) > 2 ? 1 : 0;
+}
+}  // namespace
+
+bool Utils::GetMergedPlane() { return Flag(kMergedPlane, 0); }
+void Utils::SetRunnedPlane() { SetInt(kRunnedPlane, 1); }
+bool Utils::GetRunnedPlane() { return Flag(kRunnedPlane, 0); }
+void Utils::SetReturnedPlane() { SetInt(kReturnedPlane, 1); }
+bool Utils::GetReturnedPlane() { return Flag(kReturnedPlane, GuideDoneGuess()); }
+bool Utils::IsGuideDone() { return GetReturnedPlane(); }
+
+bool Utils::GetRandom(int32_t value) {
+  int32_t draw = TheHooks().draw ? TheHooks().draw() : RandomDraw();
+  return draw < value;
+}
+
+void Utils::SetRefreshPlaneInfoHook(std::function<void(int32_t)> hook) {
+  TheHooks().refreshPlaneInfo = std::move(hook);
+}
+void Utils::SetRandomDraw(std::function<int32_t()> draw) { TheHooks().draw = std::move(draw); }
+
+void Utils::ResetForTests() {
+  _dataDict.clear();
+  TheHooks() = Hooks();
+}
+
+}  // namespace game
