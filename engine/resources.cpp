@@ -2,12 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 
 #include "engine/log.h"
 #include "engine/object.h"
+#include "platform/read_file.h"
 
 namespace engine {
 namespace {
@@ -116,12 +115,7 @@ std::optional<std::string> Resources::FindFile(const std::string& path,
 }
 
 std::optional<std::string> Resources::ReadFile(const std::string& filesystemPath) {
-  std::ifstream in(filesystemPath, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+  return platform::ReadFile(filesystemPath);
 }
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {

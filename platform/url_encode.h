@@ -1,4 +1,5 @@
-// Percent-encoding of a query value: letters, digits and - _ . ~ stay, every other byte becomes %XX.
+// Percent-encoding of a query value or a path part: letters, digits, - _ . ~ and the characters of
+// `keep` stay, every other byte becomes %XX.
 #pragma once
 
 #include <string>
@@ -6,13 +7,13 @@
 
 namespace platform {
 
-inline std::string UrlEncode(std::string_view value) {
+inline std::string UrlEncode(std::string_view value, std::string_view keep = {}) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string out;
   out.reserve(value.size());
   for (unsigned char c : value) {
     bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-                 c == '_' || c == '.' || c == '~';
+                 c == '_' || c == '.' || c == '~' || keep.find(static_cast<char>(c)) != std::string_view::npos;
     if (plain) {
       out += static_cast<char>(c);
     } else {

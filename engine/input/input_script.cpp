@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string_view>
 
@@ -13,6 +12,7 @@
 #include "engine/render/renderer.h"
 #include "platform/json/json_exception.h"
 #include "platform/json/json_reader.h"
+#include "platform/read_file.h"
 
 namespace engine {
 namespace {
@@ -189,18 +189,12 @@ ScriptParse LoadInputScript(const std::string& file) {
                 std::to_string(kMaxScriptBytes) + ")";
     return out;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
+  auto text = platform::ReadFile(file);
+  if (!text) {
     out.error = file + ": cannot read the script file";
     return out;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    out.error = file + ": cannot read the script file";
-    return out;
-  }
-  return ParseInputScript(text.str(), file);
+  return ParseInputScript(*text, file);
 }
 
 ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events) : events_(std::move(events)) {}

@@ -5,8 +5,9 @@
 #include <unordered_map>
 
 #include "engine/log.h"
-#include "engine/render/json_lite.h"
 #include "engine/resources.h"
+#include "platform/json/json_exception.h"
+#include "platform/json/json_tree.h"
 
 namespace engine {
 namespace {
@@ -83,33 +84,38 @@ std::shared_ptr<const ParsedIndex> ParseIndex(const std::string& indexFile, cons
     Log::Error("SpriteAtlas: cannot read " + indexFile);
     return nullptr;
   }
+  platform::Json doc;
   std::string err;
-  auto doc = jsonlite::Parse(*text, &err);
-  if (!doc || !doc->isObject()) {
+  try {
+    doc = platform::Json::Parse(*text, {.wholeText = true});
+  } catch (const platform::JsonException& e) {
+    err = e.what();
+  }
+  if (!doc.IsObject()) {
     Log::Error("SpriteAtlas: malformed index " + indexFile + (err.empty() ? "" : ": " + err));
     return nullptr;
   }
   auto index = std::make_shared<ParsedIndex>();
   index->time = time;
   index->size = size;
-  std::string image = doc->StringOr("image", name + ".png");
+  std::string image = doc.Get("image").AsString(name + ".png");
   index->image = (std::filesystem::path(indexFile).parent_path() / image).string();
-  if (const jsonlite::Value* sprites = doc->Find("sprites"); sprites && sprites->isObject()) {
-    for (const auto& [spriteName, s] : sprites->object) {
-      if (!s.isObject()) continue;
+  if (const platform::Json* sprites = doc.Find("sprites"); sprites && sprites->IsObject()) {
+    for (const auto& [spriteName, s] : sprites->members()) {
+      if (!s.IsObject()) continue;
       SpriteEntry e;
       e.name = spriteName;
-      e.rect = Rect(static_cast<float>(s.NumberOr("x", 0)), static_cast<float>(s.NumberOr("y", 0)),
-                    static_cast<float>(s.NumberOr("w", 0)), static_cast<float>(s.NumberOr("h", 0)));
-      e.pivot = Vec2(static_cast<float>(s.NumberOr("px", 0.5)), static_cast<float>(s.NumberOr("py", 0.5)));
-      if (const jsonlite::Value* b = s.Find("border"); b && b->isArray() && b->array.size() == 4) {
+      auto number = [&s](const char* key, double def) { return static_cast<float>(s.Get(key).AsDouble(def)); };
+      e.rect = Rect(number("x", 0), number("y", 0), number("w", 0), number("h", 0));
+      e.pivot = Vec2(number("px", 0.5), number("py", 0.5));
+      if (const platform::Json* b = s.Find("border"); b && b->IsArray() && b->items().size() == 4) {
         // Stored as [left, top, right, bottom].
-        e.border.left = static_cast<float>(b->array[0].number);
-        e.border.top = static_cast<float>(b->array[1].number);
-        e.border.right = static_cast<float>(b->array[2].number);
-        e.border.bottom = static_cast<float>(b->array[3].number);
+        e.border.left = static_cast<float>(b->items()[0].AsDouble());
+        e.border.top = static_cast<float>(b->items()[1].AsDouble());
+        e.border.right = static_cast<float>(b->items()[2].AsDouble());
+        e.border.bottom = static_cast<float>(b->items()[3].AsDouble());
       }
-      e.ppu = static_cast<float>(s.NumberOr("ppu", doc->NumberOr("pixelsPerUnit", 100)));
+      e.ppu = number("ppu", doc.Get("pixelsPerUnit").AsDouble(100));
       index->byName.emplace(e.name, index->sprites.size());
       index->sprites.push_back(std::move(e));
     }

@@ -8,15 +8,18 @@
 #include "engine/log.h"
 #include "engine/physics/collider_2d.h"
 #include "engine/render/camera.h"
-#include "engine/render/json_lite.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
 #include "engine/world.h"
+#include "platform/json/json_writer.h"
 
 namespace engine {
 namespace {
+
+// Names and words stay readable in the dump: UTF-8 is kept, only quotes and controls are escaped.
+void Quoted(std::string& out, const std::string& text) { platform::AppendJsonString(out, text, true); }
 
 void Num(std::string& out, double v) {
   char buf[32];
@@ -81,11 +84,11 @@ void DumpObject(std::string& out, GameObject* g, const std::string& parentPath, 
   if (const Canvas* c = g->GetComponent<Canvas>(); c && !canvas) canvas = c;
   std::string pad(static_cast<size_t>(depth) * 2, ' ');
   out += pad + "{\"name\":";
-  jsonlite::AppendQuoted(out, g->name());
+  Quoted(out, g->name());
   out += ",\"path\":";
-  jsonlite::AppendQuoted(out, path);
+  Quoted(out, path);
   out += ",\"tag\":";
-  jsonlite::AppendQuoted(out, g->tag());
+  Quoted(out, g->tag());
   out += ",\"active\":";
   out += g->activeSelf() ? "true" : "false";
   out += ",\"activeInHierarchy\":";
@@ -102,14 +105,14 @@ void DumpObject(std::string& out, GameObject* g, const std::string& parentPath, 
   // What a label shows, for tools and tests that read the screen's words.
   if (const Text* label = g->GetComponent<Text>()) {
     out += ",\"text\":";
-    jsonlite::AppendQuoted(out, label->GetText());
+    Quoted(out, label->GetText());
   }
   out += ",\"components\":[";
   bool first = true;
   for (const auto& comp : g->components()) {
     if (!first) out += ',';
     first = false;
-    jsonlite::AppendQuoted(out, comp->TypeName());
+    Quoted(out, comp->TypeName());
   }
   out += "],\"children\":[";
   const auto& kids = g->transform()->children();
@@ -130,7 +133,7 @@ std::string DumpTree() {
   std::vector<Scene*> scenes = World::Get().Scenes();
   for (size_t s = 0; s < scenes.size(); ++s) {
     out += "{\"name\":";
-    jsonlite::AppendQuoted(out, scenes[s]->name());
+    Quoted(out, scenes[s]->name());
     out += ",\"roots\":[\n";
     const auto& roots = scenes[s]->roots();
     for (size_t i = 0; i < roots.size(); ++i) {

@@ -15,6 +15,7 @@
 #include "game/core/jobject.h"
 #include "game/core/jvalue.h"
 #include "platform/crypto.h"
+#include "platform/url_encode.h"
 
 namespace game {
 
@@ -66,17 +67,7 @@ std::string WriteIndexJson(const PatchIndex& index) {
 
 // "{0}" -> the file name (percent-encoded where it is not a plain URL character), "{1}" -> the version.
 std::string FormatUrl(const std::string& format, const std::string& name, int32_t patchVersion) {
-  std::string encoded;
-  for (unsigned char c : name) {
-    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '!' || c == '~') {
-      encoded += static_cast<char>(c);
-    } else {
-      static const char* hex = "0123456789ABCDEF";
-      encoded += '%';
-      encoded += hex[c >> 4];
-      encoded += hex[c & 15];
-    }
-  }
+  std::string encoded = platform::UrlEncode(name, "!");
   std::string out;
   for (size_t i = 0; i < format.size(); ++i) {
     if (format.compare(i, 3, "{0}") == 0) {

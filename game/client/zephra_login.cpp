@@ -13,6 +13,7 @@
 #include "game/localization/localized_util.h"
 #include "game/widgets/common_tip.h"
 #include "game/widgets/wait_tip.h"
+#include "platform/login_rules.h"
 #include "platform/url_encode.h"
 
 namespace game {
@@ -163,22 +164,9 @@ void ZephraLogin::OpenUserCenter() {
   }
 }
 
-bool ZephraLogin::ValidUsername(const std::string& name) {
-  if (name.size() < 6 || name.size() > 16) return false;
-  for (unsigned char ch : name)
-    if (!std::isalnum(ch) && ch != '_') return false;
-  return true;
-}
+bool ZephraLogin::ValidUsername(const std::string& name) { return platform::ValidUsername(name); }
 
-bool ZephraLogin::ValidPassword(const std::string& password) {
-  if (password.size() < 6 || password.size() > 16) return false;
-  for (unsigned char ch : password) {
-    bool ok = (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= '=' && ch <= '_') || ch == '+' ||
-              ch == '.' || ch == ',' || ch == '<';
-    if (!ok) return false;
-  }
-  return true;
-}
+bool ZephraLogin::ValidPassword(const std::string& password) { return platform::ValidPassword(password); }
 
 void ZephraLogin::ResetForTests() { S() = State{}; }
 

@@ -212,18 +212,16 @@ void AppendUnit(std::string& out, uint32_t unit) {
   out.append(e, 6);
 }
 
-}  // namespace
-
-void JsonWriter::PutString(std::string_view text) {
-  PutIndent();
-  std::string& out = *out_;
+// Plain bytes are copied in runs; the rest is escaped one character at a time.
+template <bool KeepUtf8>
+void AppendQuoted(std::string& out, std::string_view text) {
   out.reserve(out.size() + text.size() + 2);
   out.push_back('"');
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const auto* end = p + text.size();
   while (p < end) {
     const auto* run = p;
-    while (p < end && *p >= 0x20 && *p <= 0x7E && *p != '"' && *p != '\\') ++p;
+    while (p < end && *p >= 0x20 && *p != '"' && *p != '\\' && (KeepUtf8 ? *p <= 0x7F : *p <= 0x7E)) ++p;
     if (p != run) out.append(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run));
     if (p == end) break;
     unsigned char c = *p;
@@ -249,16 +247,32 @@ void JsonWriter::PutString(std::string_view text) {
       ++p;
       continue;
     }
-    p += n;
-    if (cp >= 0x10000) {
+    if (KeepUtf8) {
+      out.append(reinterpret_cast<const char*>(p), n);
+    } else if (cp >= 0x10000) {
       cp -= 0x10000;
       AppendUnit(out, 0xD800 + (cp >> 10));
       AppendUnit(out, 0xDC00 + (cp & 0x3FF));
     } else {
       AppendUnit(out, cp);
     }
+    p += n;
   }
   out.push_back('"');
+}
+
+}  // namespace
+
+void AppendJsonString(std::string& out, std::string_view text, bool keepUtf8) {
+  if (keepUtf8)
+    AppendQuoted<true>(out, text);
+  else
+    AppendQuoted<false>(out, text);
+}
+
+void JsonWriter::PutString(std::string_view text) {
+  PutIndent();
+  AppendQuoted<false>(*out_, text);
 }
 
 }  // namespace platform

@@ -22,6 +22,11 @@
 
 namespace platform {
 
+// Appends `text` as a JSON string literal, quotes included, escaped as the writer escapes its
+// strings. With `keepUtf8` the characters beyond ASCII stay as they are (UTF-8, for files a person
+// reads) and only quotes, backslashes and control characters are escaped.
+void AppendJsonString(std::string& out, std::string_view text, bool keepUtf8 = false);
+
 struct WriterContext {
   int32_t Count = 0;
   bool InArray = false;

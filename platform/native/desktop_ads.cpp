@@ -103,19 +103,19 @@ void GreenButton(OverlayList& out, float x, float y, float w, float h, const std
 
 }  // namespace
 
-DesktopAds::Settings DesktopAds::Settings::From(const PlainJson& ads) {
+DesktopAds::Settings DesktopAds::Settings::From(const Json& ads) {
   Settings s;
-  s.videoReady = ads.Member("VideoReady").AsBool(s.videoReady);
-  std::string outcome = ads.Member("VideoOutcome").AsString(s.videoOutcome);
+  s.videoReady = ads.Get("VideoReady").AsBool(s.videoReady);
+  std::string outcome = ads.Get("VideoOutcome").AsString(s.videoOutcome);
   if (outcome == "completed" || outcome == "closed" || outcome == "failed") s.videoOutcome = outcome;
   auto seconds = [&](const char* name, double def) {
-    double v = ads.Member(name).AsNumber(def);
+    double v = ads.Get(name).AsDouble(def);
     return std::isfinite(v) && v >= 0 && v <= 3600 ? v : def;
   };
   s.videoSeconds = seconds("VideoSeconds", s.videoSeconds);
   s.closeAfterSeconds = seconds("CloseAfterSeconds", s.closeAfterSeconds);
   s.interSeconds = seconds("InterSeconds", s.interSeconds);
-  s.interReady = ads.Member("InterReady").AsBool(s.interReady);
+  s.interReady = ads.Get("InterReady").AsBool(s.interReady);
   s.interIntervalSeconds = seconds("InterIntervalSeconds", s.interIntervalSeconds);
   return s;
 }

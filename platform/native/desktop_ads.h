@@ -19,8 +19,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/json/json_tree.h"
 #include "platform/native/overlay_list.h"
-#include "platform/native/plain_json.h"
 
 namespace platform {
 
@@ -36,7 +36,7 @@ class DesktopAds {
     // Pacing, as ad networks do: no interstitial within this many seconds after the last one ended.
     double interIntervalSeconds = 60;
     // From the "Ads" object of native.json; bad or missing members keep their defaults.
-    static Settings From(const PlainJson& ads);
+    static Settings From(const Json& ads);
   };
   // An answer for a callback id (JSON text of an object).
   using Answer = std::function<void(int32_t id, const std::string& content)>;

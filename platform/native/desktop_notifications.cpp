@@ -5,11 +5,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/json/json_exception.h"
-#include "platform/native/plain_json.h"
+#include "platform/json/json_tree.h"
+#include "platform/read_file.h"
 
 namespace platform {
 namespace {
@@ -33,15 +32,13 @@ DesktopNotifications::~DesktopNotifications() {
 }
 
 void DesktopNotifications::Load() {
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return;
-  std::stringstream text;
-  text << in.rdbuf();
+  auto text = ReadFile(path_);
+  if (!text) return;
   try {
-    PlainJson doc = PlainJson::Parse(text.str());
-    for (const PlainJson& r : doc.Member("Reminders").items()) {
-      Reminder one{r.Member("Title").AsString(), r.Member("Message").AsString(), r.Member("Time").AsInteger(),
-                   r.Member("Daily").AsBool()};
+    Json doc = Json::Parse(*text);
+    for (const Json& r : doc.Get("Reminders").items()) {
+      Reminder one{r.Get("Title").AsString(), r.Get("Message").AsString(), r.Get("Time").AsInteger(),
+                   r.Get("Daily").AsBool()};
       if (one.timeMillis > 0) reminders_.push_back(std::move(one));
     }
   } catch (const JsonException& e) {
@@ -50,16 +47,16 @@ void DesktopNotifications::Load() {
 }
 
 void DesktopNotifications::Save() {
-  PlainJson list = PlainJson::Array();
+  Json list = Json::Array();
   for (const Reminder& r : reminders_) {
-    PlainJson o = PlainJson::Object();
-    if (!r.title.empty()) o.Set("Title", PlainJson::String(r.title));
-    o.Set("Message", PlainJson::String(r.message));
-    o.Set("Time", PlainJson::Integer(r.timeMillis));
-    o.Set("Daily", PlainJson::Bool(r.daily));
-    list.Append(std::move(o));
+    Json o = Json::Object();
+    if (!r.title.empty()) o.Set("Title", Json::String(r.title));
+    o.Set("Message", Json::String(r.message));
+    o.Set("Time", Json::Integer(r.timeMillis));
+    o.Set("Daily", Json::Bool(r.daily));
+    list.Push(std::move(o));
   }
-  PlainJson doc = PlainJson::Object();
+  Json doc = Json::Object();
   doc.Set("Reminders", std::move(list));
   std::string text = doc.Write() + "\n";
   // Written beside the file and renamed over it: a crash leaves the old list or the new one.

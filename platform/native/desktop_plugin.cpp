@@ -4,24 +4,16 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
 #include <sstream>
 
 #include "platform/crypto.h"
 #include "platform/json/json_exception.h"
 #include "platform/json/json_writer.h"
 #include "platform/qr_code.h"
+#include "platform/read_file.h"
 
 namespace platform {
 namespace {
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 std::string Trimmed(std::string s) {
   while (!s.empty() && (s.back() == '\n' || s.back() == ' ' || s.back() == '\r')) s.pop_back();
@@ -30,7 +22,7 @@ std::string Trimmed(std::string s) {
 
 // PRETTY_NAME of os-release, without its quotes.
 std::string OsRelease(const char* key) {
-  std::istringstream in(ReadFile("/etc/os-release"));
+  std::istringstream in(ReadFile("/etc/os-release").value_or(""));
   std::string line, prefix = std::string(key) + "=";
   while (std::getline(in, line)) {
     if (line.rfind(prefix, 0) != 0) continue;
@@ -46,10 +38,10 @@ std::string OsRelease(const char* key) {
 DesktopPlugin::DesktopPlugin(DesktopHost host) : host_(std::move(host)) {
   auto info = [this](const std::string& l) { if (host_.logInfo) host_.logInfo(l); };
   std::string path = host_.dataDir + "/native.json";
-  std::string text = ReadFile(path);
+  std::string text = ReadFile(path).value_or("");
   if (!text.empty()) {
     try {
-      PlainJson doc = PlainJson::Parse(text);
+      Json doc = Json::Parse(text);
       if (!doc.IsObject()) throw JsonException("the top level is not an object");
       settings_ = std::move(doc);
     } catch (const JsonException& e) {
@@ -57,7 +49,7 @@ DesktopPlugin::DesktopPlugin(DesktopHost host) : host_(std::move(host)) {
     }
   }
   ads_ = std::make_unique<DesktopAds>(
-      DesktopAds::Settings::From(settings_.Member("Ads")),
+      DesktopAds::Settings::From(settings_.Get("Ads")),
       [this](int32_t id, const std::string& content) { Answer(id, content); }, info);
   std::unique_ptr<NotifyService> service = std::move(host_.notifyService);
   if (!service) service = std::make_unique<LibNotifyService>("Aerodrome");
@@ -84,7 +76,7 @@ void DesktopPlugin::RaiseEvent(const std::string& evt, const std::string& conten
 }
 
 std::string DesktopPlugin::Setting(const char* name, const std::string& def) const {
-  std::string v = settings_.Member(name).AsString(def);
+  std::string v = settings_.Get(name).AsString(def);
   return v;
 }
 
@@ -98,8 +90,8 @@ std::string DesktopPlugin::DeviceInfo() const {
   w.Write(os.empty() ? std::string(haveUname ? u.sysname : "Linux") : os);
   w.WritePropertyName("OSVersion");
   w.Write(haveUname ? std::string(u.sysname) + " " + u.release : std::string());
-  std::string vendor = Trimmed(ReadFile("/sys/devices/virtual/dmi/id/sys_vendor"));
-  std::string product = Trimmed(ReadFile("/sys/devices/virtual/dmi/id/product_name"));
+  std::string vendor = Trimmed(ReadFile("/sys/devices/virtual/dmi/id/sys_vendor").value_or(""));
+  std::string product = Trimmed(ReadFile("/sys/devices/virtual/dmi/id/product_name").value_or(""));
   std::string model = vendor.empty() ? product : product.empty() ? vendor : vendor + " " + product;
   w.WritePropertyName("Model");
   w.Write(model.empty() ? std::string(haveUname ? u.machine : "") : model);
@@ -123,10 +115,10 @@ std::string DesktopPlugin::DeviceInfo() const {
 std::string DesktopPlugin::Call(const std::string& method, const NativeArgs& args) {
   auto info = [this](const std::string& l) { if (host_.logInfo) host_.logInfo(l); };
   if (method == "init") {
-    PlainJson answer = PlainJson::Object();
-    const PlainJson& config = settings_.Member("Config");
-    answer.Set("Config", config.IsObject() ? config : PlainJson::Object());
-    answer.Set("LoginData", PlainJson::Object());
+    Json answer = Json::Object();
+    const Json& config = settings_.Get("Config");
+    answer.Set("Config", config.IsObject() ? config : Json::Object());
+    answer.Set("LoginData", Json::Object());
     Answer(static_cast<int32_t>(ArgInteger(args, 0, -1)), answer.Write());
     return {};
   }
@@ -139,11 +131,11 @@ std::string DesktopPlugin::Call(const std::string& method, const NativeArgs& arg
     // No account service on the desktop: every login is this installation's visitor.
     loggedIn_ = true;
     std::string id = "visitor-" + Md5Hex(host_.dataDir).substr(0, 12);
-    PlainJson answer = PlainJson::Object();
-    answer.Set("Status", PlainJson::Bool(true));
-    answer.Set("IsVisitor", PlainJson::Bool(true));
-    answer.Set("UserID", PlainJson::String(id));
-    answer.Set("UserName", PlainJson::String("Visitor"));
+    Json answer = Json::Object();
+    answer.Set("Status", Json::Bool(true));
+    answer.Set("IsVisitor", Json::Bool(true));
+    answer.Set("UserID", Json::String(id));
+    answer.Set("UserName", Json::String("Visitor"));
     Answer(static_cast<int32_t>(ArgInteger(args, 1, -1)), answer.Write());
     return {};
   }

@@ -14,11 +14,11 @@
 #include <memory>
 #include <string>
 
+#include "platform/json/json_tree.h"
 #include "platform/native/desktop_ads.h"
 #include "platform/native/desktop_notifications.h"
 #include "platform/native/native_plugin.h"
 #include "platform/native/overlay_list.h"
-#include "platform/native/plain_json.h"
 
 namespace platform {
 
@@ -65,7 +65,7 @@ class DesktopPlugin : public NativePlugin {
   std::string Setting(const char* name, const std::string& def) const;
 
   DesktopHost host_;
-  PlainJson settings_ = PlainJson::Object();
+  Json settings_ = Json::Object();
   std::shared_ptr<NativeCallbackProxy> proxy_;
   HandOverQueue queue_;
   std::unique_ptr<DesktopAds> ads_;

@@ -3,10 +3,11 @@
 #include <chrono>
 #include <memory>
 
+#include "platform/json/json_exception.h"
+#include "platform/login_rules.h"
 #include "server/account/account_store.h"
 #include "server/account/password_hash.h"
 #include "server/core/html.h"
-#include "server/core/json_value.h"
 #include "server/core/service_host.h"
 #include "server/core/service_log.h"
 
@@ -45,7 +46,7 @@ void Reply(httplib::Response& res, int code, const std::string& msg, Json data =
   r.Set("code", Json::Integer(code));
   r.Set("msg", Json::String(msg));
   r.Set("data", std::move(data));
-  ReplyJson(res, r.Dump());
+  ReplyJson(res, r.Write());
 }
 
 // The named form fields, each present, non-empty and short; false after replying with the first missing.
@@ -77,11 +78,11 @@ void Visitor(Context& c, const httplib::Request& req, httplib::Response& res) {
 
 // Checks a name and password by the rules; false after replying.
 bool Rules(httplib::Response& res, const std::string& name, const std::string& pwd) {
-  if (!ValidUsername(name)) {
+  if (!platform::ValidUsername(name)) {
     Reply(res, kBadUsername, kMsgBadUsername);
     return false;
   }
-  if (!ValidPassword(pwd)) {
+  if (!platform::ValidPassword(pwd)) {
     Reply(res, kBadPassword, kMsgBadPassword);
     return false;
   }
@@ -143,12 +144,12 @@ void Html200(httplib::Response& res, const std::string& title, const std::string
 void UserCentre(Context& c, const httplib::Request& req, httplib::Response& res) {
   std::string token, openId;
   try {
-    Json d = Json::Parse(req.get_param_value("data"));
+    Json d = ParseJson(req.get_param_value("data"));
     const Json* t = d.Find("token");
     const Json* o = d.Find("openid");
     if (t && t->IsString()) token = t->AsString();
     if (o && o->IsString()) openId = o->AsString();
-  } catch (const std::exception&) {
+  } catch (const platform::JsonException&) {
   }
   std::optional<Account> a = token.empty() ? std::nullopt : c.store->FindByToken(token, Now());
   if (!a || a->openId != openId) {
@@ -187,8 +188,8 @@ void ResetPost(Context& c, const httplib::Request& req, httplib::Response& res) 
     Html200(res, "Change password", ResetForm(why, false));
   };
   if (name.empty() || old.empty() || pwd.empty() || pwd2.empty()) return fail("Please fill in every field.");
-  if (!ValidUsername(name)) return fail(kMsgBadUsername);
-  if (!ValidPassword(pwd)) return fail(kMsgBadPassword);
+  if (!platform::ValidUsername(name)) return fail(kMsgBadUsername);
+  if (!platform::ValidPassword(pwd)) return fail(kMsgBadPassword);
   if (pwd != pwd2) return fail("两次输入的密码不一致");
   int64_t now = Now();
   if (int64_t wait = c.store->RetryAfter(name, now); wait > 0)
@@ -206,23 +207,6 @@ void ResetPost(Context& c, const httplib::Request& req, httplib::Response& res) 
 }
 
 }  // namespace
-
-bool ValidUsername(const std::string& name) {
-  if (name.size() < 6 || name.size() > 16) return false;
-  for (unsigned char ch : name)
-    if (!std::isalnum(ch) && ch != '_') return false;
-  return true;
-}
-
-bool ValidPassword(const std::string& password) {
-  if (password.size() < 6 || password.size() > 16) return false;
-  for (unsigned char ch : password) {
-    bool ok = (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'z') || (ch >= '=' && ch <= '_') || ch == '+' ||
-              ch == '.' || ch == ',' || ch == '<';
-    if (!ok) return false;
-  }
-  return true;
-}
 
 void Mount(httplib::Server& server, const ServiceOptions& options) {
   auto c = std::make_shared<Context>();

@@ -23,9 +23,6 @@
 
 namespace server::account {
 
-bool ValidUsername(const std::string& name);
-bool ValidPassword(const std::string& password);
-
 void Mount(httplib::Server& server, const ServiceOptions& options);
 
 }  // namespace server::account

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "platform/json/json_exception.h"
 #include "platform/json/json_writer.h"
 #include "server/core/service_log.h"
 
@@ -31,6 +32,25 @@ void ReplyError(httplib::Response& res, int status, const std::string& message) 
 void ReplyJson(httplib::Response& res, const std::string& json) {
   res.status = 200;
   res.set_content(json, "application/json");
+}
+
+std::optional<Json> FormObject(const httplib::Request& req, httplib::Response& res, const std::string& field) {
+  if (!req.has_param(field)) {
+    ReplyError(res, 400, "the form field \"" + field + "\" is missing");
+    return std::nullopt;
+  }
+  Json value;
+  try {
+    value = ParseJson(req.get_param_value(field));
+  } catch (const platform::JsonException& e) {
+    ReplyError(res, 400, "\"" + field + "\" is not JSON: " + e.what());
+    return std::nullopt;
+  }
+  if (!value.IsObject()) {
+    ReplyError(res, 400, "\"" + field + "\" must be a JSON object");
+    return std::nullopt;
+  }
+  return value;
 }
 
 void ApplyHouseRules(httplib::Server& server, ServiceLog& log) {

@@ -7,8 +7,10 @@
 #include <httplib.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "server/core/service_json.h"
 #include "server/core/service_options.h"
 
 namespace server {
@@ -27,5 +29,9 @@ void ApplyHouseRules(httplib::Server& server, ServiceLog& log);
 void ReplyError(httplib::Response& res, int status, const std::string& message);
 // Answers 200 with a JSON text.
 void ReplyJson(httplib::Response& res, const std::string& json);
+
+// The JSON object in a form field of the request (the "P" of the game and update APIs). A field
+// that is missing, is not JSON or holds no object is answered 400 with what is wrong: nothing then.
+std::optional<Json> FormObject(const httplib::Request& req, httplib::Response& res, const std::string& field);
 
 }  // namespace server

@@ -3,9 +3,9 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
-#include <sstream>
+#include <optional>
 
-#include "server/core/json_value.h"
+#include "platform/read_file.h"
 #include "server/core/html.h"
 #include "server/core/service_host.h"
 #include "server/core/service_log.h"
@@ -73,19 +73,14 @@ int64_t Int(const Json& o, const char* name) {
 // {"hbTime": int, "config": {...}} is logged and the defaults serve.
 Json LoadConfig(const Context& c) {
   fs::path file = c.dir / "config.json";
-  std::ifstream in(file, std::ios::binary);
-  std::string text;
-  if (in) {
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-  }
-  if (!in && !fs::exists(file)) {
+  std::optional<std::string> read = platform::ReadFile(file);
+  std::string text = read.value_or("");
+  if (!read && !fs::exists(file)) {
     std::ofstream(file, std::ios::binary) << kDefaultConfig;
     text = kDefaultConfig;
   }
   try {
-    Json j = Json::Parse(text);
+    Json j = ParseJson(text);
     const Json* hb = j.Find("hbTime");
     const Json* config = j.Find("config");
     if (!j.IsObject() || !hb || !hb->IsInteger() || !config || !config->IsObject())
@@ -93,7 +88,7 @@ Json LoadConfig(const Context& c) {
     return j;
   } catch (const std::exception& e) {
     c.options.log->Error("[game] " + file.string() + " ignored: " + e.what());
-    return Json::Parse(kDefaultConfig);
+    return ParseJson(kDefaultConfig);
   }
 }
 
@@ -114,7 +109,7 @@ Json Report(Context& c, const Json& p) {
     s.time = Int(r, "time");
     s.uid = Str(r, "uid");
     s.name = Str(r, "name");
-    s.body = r.Dump();
+    s.body = r.Write();
     hasOpen = hasOpen || s.type == "open";
     records.push_back(std::move(s));
   }
@@ -141,15 +136,10 @@ Json Report(Context& c, const Json& p) {
 
 void Api(Context& c, const httplib::Request& req, httplib::Response& res) {
   if (!req.has_param("A")) return ReplyError(res, 400, "the form field \"A\" is missing");
-  if (!req.has_param("P")) return ReplyError(res, 400, "the form field \"P\" is missing");
+  std::optional<Json> form = FormObject(req, res, "P");
+  if (!form) return;
+  const Json& p = *form;
   const std::string api = req.get_param_value("A");
-  Json p;
-  try {
-    p = Json::Parse(req.get_param_value("P"));
-  } catch (const std::exception& e) {
-    return ReplyError(res, 400, std::string("\"P\" is not JSON: ") + e.what());
-  }
-  if (!p.IsObject()) return ReplyError(res, 400, "\"P\" must be a JSON object");
   Json payload;
   try {
     if (api == "Client.Report") {
@@ -167,7 +157,7 @@ void Api(Context& c, const httplib::Request& req, httplib::Response& res) {
   }
   Json reply = Json::Object();
   reply.Set("P", std::move(payload));
-  ReplyJson(res, reply.Dump());
+  ReplyJson(res, reply.Write());
 }
 
 std::string FeedbackPage(Context& c, const std::string& appId, const std::string& udid, const std::string& uid,

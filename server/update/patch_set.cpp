@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
-#include "server/core/json_value.h"
+#include "platform/read_file.h"
+#include "server/core/service_json.h"
 
 namespace server::update {
 
@@ -36,15 +36,6 @@ std::vector<int64_t> PatchVersions(const fs::path& packageDir) {
 
 namespace {
 
-bool ReadText(const fs::path& p, std::string* out) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  *out = ss.str();
-  return !in.bad();
-}
-
 bool IsHex32(const std::string& s) {
   return s.size() == 32 && std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
@@ -56,15 +47,15 @@ std::optional<PatchSet> LoadPatchSet(const fs::path& packageDir, int64_t upTo, s
   for (int64_t v : PatchVersions(packageDir)) {
     if (upTo >= 0 && v > upTo) break;
     fs::path dir = packageDir / std::to_string(v);
-    std::string text;
     auto fail = [&](const std::string& why) -> std::optional<PatchSet> {
       if (error) *error = (dir / "patch.json").string() + ": " + why;
       return std::nullopt;
     };
-    if (!ReadText(dir / "patch.json", &text)) return fail("cannot be read");
+    std::optional<std::string> text = platform::ReadFile(dir / "patch.json");
+    if (!text) return fail("cannot be read");
     Json doc;
     try {
-      doc = Json::Parse(text);
+      doc = ParseJson(*text);
     } catch (const std::exception& e) {
       return fail(e.what());
     }

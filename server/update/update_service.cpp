@@ -1,10 +1,9 @@
 #include "server/update/update_service.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
-#include "server/core/json_value.h"
+#include "platform/read_file.h"
 #include "server/core/service_host.h"
 #include "server/core/service_log.h"
 #include "server/update/patch_set.h"
@@ -29,21 +28,12 @@ std::string BaseAddress(const httplib::Request& req, const ServiceOptions& o) {
   return o.scheme + "://" + host;
 }
 
-bool ReadFile(const fs::path& p, std::string* out) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  *out = ss.str();
-  return !in.bad();
-}
-
 // A newer full package for a client of `version`, from <root>/update/main.json.
 std::optional<Json> MainPackage(const fs::path& updateDir, int64_t version, ServiceLog& log) {
-  std::string text;
-  if (!ReadFile(updateDir / "main.json", &text)) return std::nullopt;
+  std::optional<std::string> text = platform::ReadFile(updateDir / "main.json");
+  if (!text) return std::nullopt;
   try {
-    Json main = Json::Parse(text);
+    Json main = ParseJson(*text);
     const Json* v = main.Find("Version");
     if (!main.IsObject() || !v || !v->IsInteger()) throw std::runtime_error("needs an integer \"Version\"");
     if (v->AsInteger() <= version) return std::nullopt;
@@ -62,14 +52,9 @@ std::optional<Json> MainPackage(const fs::path& updateDir, int64_t version, Serv
 }
 
 void Check(const httplib::Request& req, httplib::Response& res, const ServiceOptions& o) {
-  if (!req.has_param("P")) return ReplyError(res, 400, "the form field \"P\" is missing");
-  Json p;
-  try {
-    p = Json::Parse(req.get_param_value("P"));
-  } catch (const std::exception& e) {
-    return ReplyError(res, 400, std::string("\"P\" is not JSON: ") + e.what());
-  }
-  if (!p.IsObject()) return ReplyError(res, 400, "\"P\" must be a JSON object");
+  std::optional<Json> form = FormObject(req, res, "P");
+  if (!form) return;
+  const Json& p = *form;
   const Json* version = p.Find("version");
   if (!version || !version->IsInteger() || version->AsInteger() < 0 || version->AsInteger() > kMaxVersion)
     return ReplyError(res, 400, "\"version\" must be a whole number from 0 to 999999999");
@@ -84,7 +69,7 @@ void Check(const httplib::Request& req, httplib::Response& res, const ServiceOpt
   Json reply = Json::Object();
   if (auto main = MainPackage(updateDir, v, *o.log)) {
     reply.Set("P", std::move(*main));
-    return ReplyJson(res, reply.Dump());
+    return ReplyJson(res, reply.Write());
   }
   std::string error;
   auto set = LoadPatchSet(updateDir / std::to_string(v), -1, &error);
@@ -109,7 +94,7 @@ void Check(const httplib::Request& req, httplib::Response& res, const ServiceOpt
   body.Set("URL", Json::String(BaseAddress(req, o) + "/api/update/file/" + std::to_string(v) + "/{1}/{0}"));
   body.Set("Patches", std::move(patches));
   reply.Set("P", std::move(body));
-  ReplyJson(res, reply.Dump());
+  ReplyJson(res, reply.Write());
 }
 
 void File(const httplib::Request& req, httplib::Response& res, const ServiceOptions& o) {
@@ -125,10 +110,10 @@ void File(const httplib::Request& req, httplib::Response& res, const ServiceOpti
   auto it = set->patches.find(name);
   if (it == set->patches.end() || it->second.md5.empty())
     return ReplyError(res, 404, "no patch file \"" + name + "\" in patch version " + pvText);
-  std::string bytes;
-  if (!ReadFile(it->second.file, &bytes)) return ReplyError(res, 500, "the patch file cannot be read");
+  std::optional<std::string> bytes = platform::ReadFile(it->second.file);
+  if (!bytes) return ReplyError(res, 500, "the patch file cannot be read");
   res.status = 200;
-  res.set_content(std::move(bytes), "application/octet-stream");
+  res.set_content(std::move(*bytes), "application/octet-stream");
 }
 
 }  // namespace

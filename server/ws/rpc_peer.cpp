@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <iostream>
@@ -12,6 +14,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <thread>
 #include <type_traits>
 
@@ -24,9 +27,11 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 
-#include "game/core/json.h"
 #include "platform/base64.h"
 #include "platform/crypto.h"
+#include "platform/json/json_number_text.h"
+#include "platform/json/json_reader.h"
+#include "platform/json/json_tree.h"
 
 namespace server::ws {
 
@@ -38,10 +43,7 @@ namespace websocket = beast::websocket;
 namespace net = boost::asio;
 namespace ssl = net::ssl;
 using tcp = net::ip::tcp;
-using game::JObject;
-using game::JObjectPtr;
-using game::JToken;
-using game::JTokenPtr;
+using platform::Json;
 
 constexpr auto kHandshakeTimeout = std::chrono::seconds(10);
 constexpr int kLongestDelayMs = 60000;
@@ -52,16 +54,50 @@ int64_t UnixMillis() {
       .count();
 }
 
-JObjectPtr Frame(const char* kind) {
-  auto f = std::make_shared<JObject>();
-  f->Set("T", JToken::Create(kind));
+Json Frame(const char* kind) {
+  Json f = Json::Object();
+  f.Set("T", Json::String(kind));
   return f;
+}
+
+// A frame's fields read as the game's client reads them. Text: a string, or the text of a number
+// or a boolean ("12", "1.5", "True"); anything else is empty.
+std::string Text(const Json* v) {
+  if (!v) return {};
+  switch (v->kind()) {
+    case Json::Kind::String: return v->AsString();
+    case Json::Kind::Bool: return v->AsBool() ? "True" : "False";
+    case Json::Kind::Number:
+      switch (v->form()) {
+        case Json::Form::Integer: return std::to_string(v->AsInteger());
+        case Json::Form::Float: return platform::json_text::FloatText(v->AsFloat());
+        case Json::Form::Double: return platform::json_text::DoubleText(v->AsDouble());
+      }
+      return {};
+    default: return {};
+  }
+}
+
+// A 32-bit number: an integer keeps its low 32 bits, a fraction is dropped (saturating at the
+// range), text holding a number is read; anything else gives `def`.
+int32_t Int(const Json* v, int32_t def) {
+  if (!v) return def;
+  if (v->IsString()) return platform::json_text::ParseInt(v->AsString()).value_or(def);
+  if (!v->IsNumber()) return def;
+  if (v->form() == Json::Form::Integer) return static_cast<int32_t>(v->AsInteger());
+  double d = v->form() == Json::Form::Float ? v->AsFloat() : v->AsDouble();
+  if (std::isnan(d)) return 0;
+  double t = std::trunc(d);
+  if (t >= static_cast<double>(INT32_MAX)) return INT32_MAX;
+  if (t <= static_cast<double>(INT32_MIN)) return INT32_MIN;
+  return static_cast<int32_t>(t);
 }
 
 std::string Clip(const std::string& text) { return text.size() <= 200 ? text : text.substr(0, 200) + "…"; }
 
-// How a handler answers: an error text (none on success) and a result (may be null).
-using Answer = std::function<void(std::optional<std::string> error, JTokenPtr ret)>;
+// How a handler answers: an error text (none on success) and a result (none: the answer has no
+// "P"; a null value is sent as null).
+using Answer = std::function<void(std::optional<std::string> error, std::optional<Json> ret)>;
 
 }  // namespace
 
@@ -95,14 +131,14 @@ struct Core {
     }
   }
   bool encrypted() const { return !options.encryptKey.empty() && !options.encryptIV.empty(); }
-  std::string Encode(const JObjectPtr& frame) const;
+  std::string Encode(const Json& frame) const;
   std::optional<std::string> Decode(const std::string& text) const;
   void Accept();
   void OnText(Session& s, const std::string& text);
-  void Handle(Session& s, const std::string& action, const JObjectPtr& param, Answer answer);
+  void Handle(Session& s, const std::string& action, const Json& param, Answer answer);
   void Join(Session& s, const std::string& room);
   void Leave(Session& s, const std::string& room);
-  void PushToRoom(const std::string& room, const std::string& action, const JObjectPtr& param);
+  void PushToRoom(const std::string& room, const std::string& action, const Json& param);
   void Closed(Session& s);
 };
 
@@ -119,20 +155,21 @@ struct Session : std::enable_shared_from_this<Session> {
   // Sends the kill notice and closes; a connection still in its handshake gets it once open.
   virtual void Kill(const std::string& reason) = 0;
 
-  void Send(const JObjectPtr& frame) { SendText(peer.Encode(frame)); }
-  void AnswerCall(int32_t callId, const std::optional<std::string>& error, const JTokenPtr& ret) {
-    auto f = Frame("Resp");
-    f->Set("ID", JToken::Create(callId));
-    if (error) f->Set("E", JToken::Create(*error));
-    if (ret && !ret->IsNone()) f->Set("P", ret);
+  void Send(const Json& frame) { SendText(peer.Encode(frame)); }
+  void AnswerCall(int32_t callId, const std::optional<std::string>& error, const std::optional<Json>& ret) {
+    Json f = Frame("Resp");
+    f.Set("ID", Json::Integer(callId));
+    if (error) f.Set("E", Json::String(*error));
+    if (ret) f.Set("P", *ret);
     Send(f);
   }
-  void Call(const std::string& action, const JObjectPtr& param, std::function<void(const JObjectPtr&)> onResp) {
-    auto f = Frame(onResp ? "Req" : "Push");
+  // `param` may be none: the frame then has no "P".
+  void Call(const std::string& action, const Json* param, std::function<void(const Json&)> onResp) {
+    Json f = Frame(onResp ? "Req" : "Push");
     int32_t callId = ++nextCall;
-    f->Set("ID", JToken::Create(callId));
-    f->Set("A", JToken::Create(action));
-    if (param) f->Set("P", param);
+    f.Set("ID", Json::Integer(callId));
+    f.Set("A", Json::String(action));
+    if (param) f.Set("P", *param);
     if (onResp) pending[callId] = std::move(onResp);
     Send(f);
   }
@@ -141,7 +178,7 @@ struct Session : std::enable_shared_from_this<Session> {
   uint64_t id;
   std::set<std::string> rooms;
   int32_t nextCall = 0;
-  std::map<int32_t, std::function<void(const JObjectPtr&)>> pending;  // our calls awaiting answers
+  std::map<int32_t, std::function<void(const Json&)>> pending;  // our calls awaiting answers
 };
 
 namespace {
@@ -187,8 +224,8 @@ class WsSession final : public Session {
       pendingKill_ = reason;
       return;
     }
-    auto kill = Frame("Kill");
-    kill->Set("R", JToken::Create(reason));
+    Json kill = Frame("Kill");
+    kill.Set("R", Json::String(reason));
     Send(kill);
     CloseAfterQueue();
   }
@@ -284,10 +321,10 @@ class WsSession final : public Session {
         std::chrono::duration<double>(peer.options.pingInterval)));
     pingTimer_.async_wait([self = Self()](beast::error_code ec) {
       if (ec || self->closed_ || self->closing_) return;
-      auto ping = Frame("Ping");
+      Json ping = Frame("Ping");
       auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                        self->peer.started);
-      ping->Set("P", JToken::Create(static_cast<int64_t>(ms.count())));
+      ping.Set("P", Json::Integer(static_cast<int64_t>(ms.count())));
       self->Send(ping);
       self->SchedulePing();
     });
@@ -319,8 +356,8 @@ class WsSession final : public Session {
 
 // --- frames ---------------------------------------------------------------------------------------
 
-std::string Core::Encode(const JObjectPtr& frame) const {
-  std::string text = frame->ToString();
+std::string Core::Encode(const Json& frame) const {
+  std::string text = frame.Write();
   if (!encrypted()) return text;
   auto cipher = platform::AesCbcZeroEncrypt(text, options.encryptKey, options.encryptIV);
   return cipher ? platform::Base64Encode(*cipher) : std::string();
@@ -342,46 +379,52 @@ void Core::OnText(Session& s, const std::string& text) {
         Clip(text));
     return;
   }
-  JObjectPtr frame;
+  // Read as the client's document model reads it: comments and single quotes pass, what follows
+  // the first document is not read, text without a document is no object, and a decimal keeps the
+  // float it reads as (so an echo gives back the client's own text).
+  Json frame;
   try {
-    frame = JObject::Parse(*plain);
+    platform::JsonReader reader{std::string_view(*plain)};
+    if (reader.Read()) frame = Json::Read(reader, /*floats=*/true);
   } catch (const std::exception& e) {
     Log("client " + std::to_string(s.id) + ": dropped a frame that is not JSON (" + e.what() + "): " + Clip(*plain));
     return;
   }
-  if (!frame) {
+  if (!frame.IsObject()) {
     Log("client " + std::to_string(s.id) + ": dropped a frame that is not a JSON object: " + Clip(*plain));
     return;
   }
-  std::string kind = (*frame)["T"]->OptString();
+  std::string kind = Text(frame.Find("T"));
   if (kind == "Ping") {
-    auto pong = Frame("Pong");
-    pong->Set("P", (*frame)["P"]->IsNone() ? JToken::Create(nullptr) : (*frame)["P"]);
+    Json pong = Frame("Pong");
+    const Json* p = frame.Find("P");
+    pong.Set("P", p ? *p : Json());
     s.Send(pong);
   } else if (kind == "Pong") {
     // Our pings only keep the connection busy; nothing to measure here.
   } else if (kind == "Req" || kind == "Push") {
     ++calls;
-    int32_t callId = (*frame)["ID"]->OptInt(0);
-    std::string action = (*frame)["A"]->OptString();
-    JObjectPtr param = (*frame)["P"]->OptObject();
+    int32_t callId = Int(frame.Find("ID"), 0);
+    std::string action = Text(frame.Find("A"));
+    const Json* p = frame.Find("P");
+    Json param = p && p->IsObject() ? *p : Json::Object();
     Answer answer;
     if (kind == "Req") {
       std::weak_ptr<Session> weak = s.shared_from_this();
-      answer = [weak, callId](std::optional<std::string> error, JTokenPtr ret) {
+      answer = [weak, callId](std::optional<std::string> error, std::optional<Json> ret) {
         if (auto session = weak.lock()) session->AnswerCall(callId, error, ret);
       };
     } else {
-      answer = [](std::optional<std::string>, JTokenPtr) {};
+      answer = [](std::optional<std::string>, std::optional<Json>) {};
     }
     try {
       Handle(s, action, param, answer);
     } catch (const std::exception& e) {
       Log("client " + std::to_string(s.id) + ": " + action + " failed: " + e.what());
-      answer(std::string("RPC处理发生异常"), nullptr);
+      answer(std::string("RPC处理发生异常"), std::nullopt);
     }
   } else if (kind == "Resp") {
-    int32_t callId = (*frame)["ID"]->OptInt(0);
+    int32_t callId = Int(frame.Find("ID"), 0);
     auto it = s.pending.find(callId);
     if (it == s.pending.end()) {
       Log("client " + std::to_string(s.id) + ": answer for unknown call " + std::to_string(callId));
@@ -397,78 +440,84 @@ void Core::OnText(Session& s, const std::string& text) {
 
 // --- the demonstration handlers ---------------------------------------------------------------------
 
-void Core::Handle(Session& s, const std::string& action, const JObjectPtr& p, Answer answer) {
-  auto text = [&](const char* key) { return (*p)[key]->OptString(); };
+void Core::Handle(Session& s, const std::string& action, const Json& p, Answer answer) {
+  auto text = [&](const char* key) { return Text(p.Find(key)); };
+  auto object = [&](const char* key) -> const Json* {
+    const Json* v = p.Find(key);
+    return v && v->IsObject() ? v : nullptr;
+  };
   if (action == "Echo.Say") {
     answer(std::nullopt, p);
   } else if (action == "Clock.Now") {
-    auto r = std::make_shared<JObject>();
-    r->Set("ms", JToken::Create(UnixMillis()));
-    answer(std::nullopt, r);
+    Json r = Json::Object();
+    r.Set("ms", Json::Integer(UnixMillis()));
+    answer(std::nullopt, std::move(r));
   } else if (action == "Clock.After") {
-    int ms = std::clamp((*p)["ms"]->OptInt(0), 0, kLongestDelayMs);
+    int ms = std::clamp(Int(p.Find("ms"), 0), 0, kLongestDelayMs);
     auto timer = std::make_shared<net::steady_timer>(ioc, std::chrono::milliseconds(ms));
     timer->async_wait([timer, ms, answer](beast::error_code ec) {
       if (ec) return;
-      auto r = std::make_shared<JObject>();
-      r->Set("ms", JToken::Create(ms));
-      answer(std::nullopt, r);
+      Json r = Json::Object();
+      r.Set("ms", Json::Integer(ms));
+      answer(std::nullopt, std::move(r));
     });
   } else if (action == "Room.Join" || action == "Room.Leave" || action == "Room.Say") {
     std::string room = text("room");
-    if (room.empty() || room.size() > 100) return answer(std::string("a room name of 1 to 100 bytes is required"), nullptr);
+    if (room.empty() || room.size() > 100)
+      return answer(std::string("a room name of 1 to 100 bytes is required"), std::nullopt);
     if (action == "Room.Join") {
       Join(s, room);
     } else if (!s.rooms.count(room)) {
-      return answer(std::string("not in the room"), nullptr);
+      return answer(std::string("not in the room"), std::nullopt);
     } else if (action == "Room.Leave") {
       Leave(s, room);
     } else {
-      auto m = std::make_shared<JObject>();
-      m->Set("room", JToken::Create(room));
-      m->Set("client", JToken::Create(static_cast<int64_t>(s.id)));
-      m->Set("text", JToken::Create(text("text")));
+      Json m = Json::Object();
+      m.Set("room", Json::String(room));
+      m.Set("client", Json::Integer(static_cast<int64_t>(s.id)));
+      m.Set("text", Json::String(text("text")));
       PushToRoom(room, "Room.Message", m);
     }
-    auto r = std::make_shared<JObject>();
-    r->Set("room", JToken::Create(room));
-    r->Set("client", JToken::Create(static_cast<int64_t>(s.id)));
-    r->Set("members", JToken::Create(static_cast<int32_t>(rooms.count(room) ? rooms[room].size() : 0)));
-    answer(std::nullopt, r);
+    Json r = Json::Object();
+    r.Set("room", Json::String(room));
+    r.Set("client", Json::Integer(static_cast<int64_t>(s.id)));
+    r.Set("members", Json::Integer(static_cast<int64_t>(rooms.count(room) ? rooms[room].size() : 0)));
+    answer(std::nullopt, std::move(r));
   } else if (action == "Peer.Call") {
     // Calls the client back with its own request and answers with the client's answer.
     std::string inner = text("A");
-    if (inner.empty()) return answer(std::string("the action \"A\" is required"), nullptr);
-    s.Call(inner, (*p)["P"]->GetObject(), [answer](const JObjectPtr& resp) {
-      JToken* e = resp->Find("E");
+    if (inner.empty()) return answer(std::string("the action \"A\" is required"), std::nullopt);
+    s.Call(inner, object("P"), [answer](const Json& resp) {
+      const Json* e = resp.Find("E");
       std::optional<std::string> error;
-      if (e && e->IsValid()) error = e->OptString();
-      answer(error, resp->Find("P") ? (*resp)["P"] : nullptr);
+      if (e && !e->IsNull()) error = Text(e);
+      const Json* ret = resp.Find("P");
+      answer(error, ret ? std::optional<Json>(*ret) : std::nullopt);
     });
   } else if (action == "Peer.Push") {
     std::string inner = text("A");
-    if (inner.empty()) return answer(std::string("the action \"A\" is required"), nullptr);
-    s.Call(inner, (*p)["P"]->GetObject(), nullptr);
-    answer(std::nullopt, nullptr);
+    if (inner.empty()) return answer(std::string("the action \"A\" is required"), std::nullopt);
+    s.Call(inner, object("P"), nullptr);
+    answer(std::nullopt, std::nullopt);
   } else if (action == "Peer.Raw") {
     // A frame sent exactly as given (not encrypted): for trying a client on bad input.
-    answer(std::nullopt, nullptr);
+    answer(std::nullopt, std::nullopt);
     s.SendText(text("text"));
   } else if (action == "Peer.Kill") {
-    answer(std::nullopt, nullptr);
+    answer(std::nullopt, std::nullopt);
     s.Kill(text("R"));
   } else {
-    answer(std::string(kNotSupported), nullptr);
+    answer(std::string(kNotSupported), std::nullopt);
   }
 }
 
 void Core::Join(Session& s, const std::string& room) {
   if (!s.rooms.insert(room).second) return;
   rooms[room].insert(s.id);
-  auto m = std::make_shared<JObject>();
-  m->Set("room", JToken::Create(room));
-  m->Set("client", JToken::Create(static_cast<int64_t>(s.id)));
-  m->Set("members", JToken::Create(static_cast<int32_t>(rooms[room].size())));
+  Json m = Json::Object();
+  m.Set("room", Json::String(room));
+  m.Set("client", Json::Integer(static_cast<int64_t>(s.id)));
+  m.Set("members", Json::Integer(static_cast<int64_t>(rooms[room].size())));
   PushToRoom(room, "Room.Joined", m);
 }
 
@@ -482,19 +531,19 @@ void Core::Leave(Session& s, const std::string& room) {
     rooms.erase(it);
     return;
   }
-  auto m = std::make_shared<JObject>();
-  m->Set("room", JToken::Create(room));
-  m->Set("client", JToken::Create(static_cast<int64_t>(s.id)));
-  m->Set("members", JToken::Create(static_cast<int32_t>(left)));
+  Json m = Json::Object();
+  m.Set("room", Json::String(room));
+  m.Set("client", Json::Integer(static_cast<int64_t>(s.id)));
+  m.Set("members", Json::Integer(static_cast<int64_t>(left)));
   PushToRoom(room, "Room.Left", m);
 }
 
-void Core::PushToRoom(const std::string& room, const std::string& action, const JObjectPtr& param) {
+void Core::PushToRoom(const std::string& room, const std::string& action, const Json& param) {
   auto it = rooms.find(room);
   if (it == rooms.end()) return;
   for (uint64_t member : it->second) {
     auto s = sessions.find(member);
-    if (s != sessions.end()) s->second->Call(action, param, nullptr);
+    if (s != sessions.end()) s->second->Call(action, &param, nullptr);
   }
 }
 

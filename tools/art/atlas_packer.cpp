@@ -8,6 +8,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/json/json_writer.h"
+
 namespace art {
 namespace {
 
@@ -32,12 +34,10 @@ bool TryShelves(const std::vector<Sprite>& sprites, const std::vector<size_t>& o
   return usedHeight <= kAtlasMaxSize;
 }
 
-std::string Escaped(const std::string& s) {
+// A JSON string literal, with the names readable as they are.
+std::string Quoted(const std::string& s) {
   std::string o;
-  for (char c : s) {
-    if (c == '"' || c == '\\') o += '\\';
-    o += c;
-  }
+  platform::AppendJsonString(o, s, true);
   return o;
 }
 
@@ -81,12 +81,12 @@ PackedAtlas Pack(const std::vector<Sprite>& sprites) {
 
 std::string AtlasJson(const std::string& name, const std::vector<Sprite>& sprites, const PackedAtlas& packed) {
   std::ostringstream o;
-  o << "{\"image\":\"" << Escaped(name) << ".png\",\"width\":" << packed.width << ",\"height\":" << packed.height
+  o << "{\"image\":" << Quoted(name + ".png") << ",\"width\":" << packed.width << ",\"height\":" << packed.height
     << ",\"sprites\":{";
   for (size_t i = 0; i < sprites.size(); ++i) {
     const Sprite& s = sprites[i];
     const Placement& p = packed.places[i];
-    o << (i ? ",\n" : "\n") << "\"" << Escaped(s.name) << "\":{\"x\":" << p.x << ",\"y\":" << p.y << ",\"w\":" << p.w
+    o << (i ? ",\n" : "\n") << Quoted(s.name) << ":{\"x\":" << p.x << ",\"y\":" << p.y << ",\"w\":" << p.w
       << ",\"h\":" << p.h << ",\"px\":" << Num(s.px) << ",\"py\":" << Num(s.py);
     if (s.sliced) {
       o << ",\"border\":[" << s.border[0] << "," << s.border[1] << "," << s.border[2] << "," << s.border[3] << "]";

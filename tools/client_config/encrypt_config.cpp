@@ -6,52 +6,42 @@
 //                  build/assets/StreamingAssets/Config.json
 #include <cstdio>
 #include <fstream>
-#include <sstream>
+#include <optional>
 #include <string>
 
 #include "platform/base64.h"
 #include "platform/crypto.h"
 #include "platform/json/json_exception.h"
-#include "platform/native/plain_json.h"
-
-namespace {
-
-bool Read(const char* path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream s;
-  s << in.rdbuf();
-  out = s.str();
-  return true;
-}
-
-}  // namespace
+#include "platform/json/json_tree.h"
+#include "platform/read_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {
     std::fprintf(stderr, "usage: encrypt_config PLAIN_JSON DESKEY_JSON OUT\n");
     return 2;
   }
-  std::string plain, keyText;
-  if (!Read(argv[1], plain)) {
+  std::optional<std::string> plainFile = platform::ReadFile(argv[1]), keyFile = platform::ReadFile(argv[2]);
+  if (!plainFile) {
     std::fprintf(stderr, "encrypt_config: cannot read %s\n", argv[1]);
     return 1;
   }
-  if (!Read(argv[2], keyText)) {
+  if (!keyFile) {
     std::fprintf(stderr, "encrypt_config: cannot read %s\n", argv[2]);
     return 1;
   }
+  const std::string& plain = *plainFile;
+  const std::string& keyText = *keyFile;
   try {
-    if (!platform::PlainJson::Parse(plain).IsObject()) throw platform::JsonException("the top level is not an object");
+    if (!platform::Json::Parse(plain).IsObject()) throw platform::JsonException("the top level is not an object");
   } catch (const platform::JsonException& e) {
     std::fprintf(stderr, "encrypt_config: %s is not a JSON object: %s\n", argv[1], e.what());
     return 1;
   }
   std::string key, iv;
   try {
-    platform::PlainJson k = platform::PlainJson::Parse(keyText);
-    key = k.Member("key").AsString();
-    iv = k.Member("iv").AsString();
+    platform::Json k = platform::Json::Parse(keyText);
+    key = k.Get("key").AsString();
+    iv = k.Get("iv").AsString();
   } catch (const platform::JsonException&) {
   }
   std::optional<std::string> cipher = platform::DesCbcEncrypt(plain, key, iv);

@@ -15,13 +15,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/bundle.h"
 #include "platform/crypto.h"
-#include "server/core/json_value.h"
+#include "platform/json/json_tree.h"
+#include "platform/read_file.h"
 #include "server/update/patch_set.h"
 
 namespace fs = std::filesystem;
@@ -30,15 +31,6 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: make_patch --from DIR --root ROOT --version-code N [--patch-version M] [--info TEXT] [--delete NAME]...\n";
-
-bool ReadFile(const fs::path& p, std::string* out) {
-  std::ifstream in(p, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  *out = ss.str();
-  return !in.bad();
-}
 
 bool WriteFile(const fs::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
@@ -120,9 +112,9 @@ int main(int argc, char** argv) {
     std::string name = PatchName(path);
     std::string entry = fs::path(rel).filename().string();
     if (!server::update::IsSafePatchName(name)) return Fail("the resource path " + path + " makes an unsafe file name");
-    std::string bytes;
-    if (!ReadFile(from / "Resources" / rel, &bytes)) return Fail("cannot read " + (from / "Resources" / rel).string());
-    if (!bundles[name].Add(entry, std::move(bytes))) return Fail("cannot add " + rel + " to the bundle " + name);
+    std::optional<std::string> bytes = platform::ReadFile(from / "Resources" / rel);
+    if (!bytes) return Fail("cannot read " + (from / "Resources" / rel).string());
+    if (!bundles[name].Add(entry, std::move(*bytes))) return Fail("cannot add " + rel + " to the bundle " + name);
   }
   for (auto& [name, b] : bundles) files[name] = b.Write();
   for (const auto& rel : ListFiles(from / "StreamingAssets")) {
@@ -131,10 +123,10 @@ int main(int argc, char** argv) {
     if (files.count(name))
       return Fail("the streaming asset " + rel + " and the resource bundle " + name +
                   " would share one file name; put them in separate patch sets");
-    std::string bytes;
-    if (!ReadFile(from / "StreamingAssets" / rel, &bytes)) return Fail("cannot read " + rel);
-    if (platform::Bundle::LooksLikeBundle(bytes)) return Fail("the streaming asset " + rel + " starts like a bundle");
-    files[name] = std::move(bytes);
+    std::optional<std::string> bytes = platform::ReadFile(from / "StreamingAssets" / rel);
+    if (!bytes) return Fail("cannot read " + rel);
+    if (platform::Bundle::LooksLikeBundle(*bytes)) return Fail("the streaming asset " + rel + " starts like a bundle");
+    files[name] = std::move(*bytes);
   }
   for (const auto& d : deletions) {
     if (!server::update::IsSafePatchName(d)) return Fail("unsafe file name to delete: " + d);
@@ -153,29 +145,29 @@ int main(int argc, char** argv) {
   fs::create_directories(dir, ec);
   if (ec) return Fail("cannot create " + dir.string() + ": " + ec.message());
 
-  server::Json patches = server::Json::Object();
+  platform::Json patches = platform::Json::Object();
   double total = 0;
   for (const auto& [name, bytes] : files) {
     if (!WriteFile(dir / name, bytes)) return Fail("cannot write " + (dir / name).string());
-    server::Json e = server::Json::Object();
-    e.Set("Size", server::Json::Integer(static_cast<int64_t>(bytes.size())));
-    e.Set("MD5", server::Json::String(platform::Md5Hex(bytes)));
+    platform::Json e = platform::Json::Object();
+    e.Set("Size", platform::Json::Integer(static_cast<int64_t>(bytes.size())));
+    e.Set("MD5", platform::Json::String(platform::Md5Hex(bytes)));
     patches.Set(name, std::move(e));
     total += static_cast<double>(bytes.size());
     std::printf("  %-40s %10zu B  %s\n", name.c_str(), bytes.size(), platform::Md5Hex(bytes).c_str());
   }
   for (const auto& d : deletions) {
-    server::Json e = server::Json::Object();
-    e.Set("Size", server::Json::Integer(0));
-    e.Set("MD5", server::Json::String(""));
+    platform::Json e = platform::Json::Object();
+    e.Set("Size", platform::Json::Integer(0));
+    e.Set("MD5", platform::Json::String(""));
     patches.Set(d, std::move(e));
     std::printf("  %-40s    deleted\n", d.c_str());
   }
-  server::Json doc = server::Json::Object();
-  doc.Set("Info", server::Json::String(info));
+  platform::Json doc = platform::Json::Object();
+  doc.Set("Info", platform::Json::String(info));
   doc.Set("Patches", std::move(patches));
   // patch.json last: the service only sees a patch version once its files are in place.
-  if (!WriteFile(dir / "patch.json.tmp", doc.Dump() + "\n")) return Fail("cannot write patch.json");
+  if (!WriteFile(dir / "patch.json.tmp", doc.Write() + "\n")) return Fail("cannot write patch.json");
   fs::rename(dir / "patch.json.tmp", dir / "patch.json", ec);
   if (ec) return Fail("cannot write patch.json: " + ec.message());
   std::printf("make_patch: patch version %lld of package %lld in %s: %zu files, %.0f bytes, %zu deletions\n",

@@ -14,7 +14,6 @@
 #include "engine/log.h"
 #include "game/client/notification_module.h"
 #include "platform/native/desktop_notifications.h"
-#include "platform/native/plain_json.h"
 
 namespace {
 

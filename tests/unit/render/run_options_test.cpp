@@ -14,13 +14,13 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
-#include "engine/render/json_lite.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/time.h"
 #include "tests/support/test_harness.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "platform/json/json_tree.h"
 
 namespace engine::testing {
 namespace {
@@ -115,30 +115,26 @@ TEST_F(RunOptionsTest, LastFrameScreenshotSizeAndTreeDump) {
   std::ifstream in(o.dumpTree);
   std::stringstream ss;
   ss << in.rdbuf();
-  auto doc = jsonlite::Parse(ss.str());
-  ASSERT_TRUE(doc) << ss.str();
+  platform::Json doc;
+  ASSERT_NO_THROW(doc = platform::Json::Parse(ss.str(), {.wholeText = true})) << ss.str();
   // Find BuyButton: design rect 340..740 × 360..560 (1080 × 1920, top left).
-  const jsonlite::Value* found = nullptr;
-  std::function<void(const jsonlite::Value&)> walk = [&](const jsonlite::Value& v) {
-    if (v.StringOr("name", "") == "BuyButton") found = &v;
-    if (const auto* kids = v.Find("children"))
-      for (const auto& k : kids->array) walk(k);
-    if (const auto* roots = v.Find("roots"))
-      for (const auto& k : roots->array) walk(k);
-    if (const auto* scenes = v.Find("scenes"))
-      for (const auto& k : scenes->array) walk(k);
+  const platform::Json* found = nullptr;
+  std::function<void(const platform::Json&)> walk = [&](const platform::Json& v) {
+    if (v.Get("name").AsString() == "BuyButton") found = &v;
+    for (const char* list : {"children", "roots", "scenes"})
+      for (const auto& k : v.Get(list).items()) walk(k);
   };
-  walk(*doc);
+  walk(doc);
   ASSERT_TRUE(found);
-  EXPECT_EQ(found->StringOr("path", ""), "Canvas/BuyButton");
-  const auto* rect = found->Find("rect");
-  ASSERT_TRUE(rect && rect->array.size() == 4);
-  EXPECT_NEAR(rect->array[0].number, 340, 0.5);
-  EXPECT_NEAR(rect->array[1].number, 360, 0.5);
-  EXPECT_NEAR(rect->array[2].number, 400, 0.5);
-  EXPECT_NEAR(rect->array[3].number, 200, 0.5);
+  EXPECT_EQ(found->Get("path").AsString(), "Canvas/BuyButton");
+  const auto& rect = found->Get("rect").items();
+  ASSERT_EQ(rect.size(), 4u);
+  EXPECT_NEAR(rect[0].AsDouble(), 340, 0.5);
+  EXPECT_NEAR(rect[1].AsDouble(), 360, 0.5);
+  EXPECT_NEAR(rect[2].AsDouble(), 400, 0.5);
+  EXPECT_NEAR(rect[3].AsDouble(), 200, 0.5);
   std::string comps;
-  for (const auto& c : found->Find("components")->array) comps += c.string + ",";
+  for (const auto& c : found->Get("components").items()) comps += c.AsString() + ",";
   EXPECT_NE(comps.find("Image"), std::string::npos) << comps;
   // The world sprite (64 pixels at 100 per unit = 0.64 units, 100 design units per unit) at y = -5.
   EXPECT_NE(ss.str().find("\"Plane\""), std::string::npos);
