@@ -16,6 +16,7 @@
 #include "engine/runtime/modules.h"
 #include "engine/options.h"
 #include "engine/prefs_store.h"
+#include "engine/random.h"
 #include "engine/registry.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
@@ -78,6 +79,8 @@ int main(int argc, char** argv) {
   if (o.dt) clock = std::make_unique<engine::ManualClock>(startMillis, engine::SystemClock().LocalOffsetSeconds());
   else if (o.now) clock = std::make_unique<engine::ShiftedClock>(startMillis);
   if (clock) engine::Clock::SetSource(clock.get());
+  // A fixed frame time is a deterministic run: the random draws repeat too.
+  if (o.dt) engine::Random::Seed(engine::Random::kFixedSeed);
 
   engine::DeviceOptions device;
   device.dataDir = o.dataDir;

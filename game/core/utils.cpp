@@ -4,6 +4,7 @@
 #include <limits>
 #include <random>
 
+#include "engine/random.h"
 #include "engine/log.h"
 #include "engine/prefs_store.h"
 
@@ -48,8 +49,8 @@ Hooks& TheHooks() {
 }
 
 int32_t RandomDraw() {
-  static std::mt19937 engine{std::random_device{}()};
-  return std::uniform_int_distribution<int32_t>(0, 99)(engine);
+  std::mt19937& rng = engine::Random::Engine();
+  return std::uniform_int_distribution<int32_t>(0, 99)(rng);
 }
 
 }  // namespace

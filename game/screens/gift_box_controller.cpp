@@ -1,5 +1,7 @@
 #include "game/screens/gift_box_controller.h"
 
+#include "engine/random.h"
+
 #include <algorithm>
 #include <random>
 
@@ -11,7 +13,7 @@ namespace game {
 
 int32_t GiftBoxController::RandomRange(int32_t lo, int32_t hi) {
   if (hi <= lo + 1) return lo;
-  static std::mt19937 rng{std::random_device{}()};
+  std::mt19937& rng = engine::Random::Engine();
   return std::uniform_int_distribution<int32_t>(lo, hi - 1)(rng);
 }
 

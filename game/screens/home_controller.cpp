@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 
+#include "engine/random.h"
 #include "engine/animation/animator.h"
 #include "engine/log.h"
 #include "engine/render/sprite_renderer.h"
@@ -51,7 +52,7 @@ namespace game {
 namespace {
 
 int32_t DrawLevel(int32_t lo, int32_t hi) {
-  static std::mt19937 rng{std::random_device{}()};
+  std::mt19937& rng = engine::Random::Engine();
   return std::uniform_int_distribution<int32_t>(lo, hi)(rng);
 }
 

@@ -1,5 +1,6 @@
 #include "game/shooter/shooter_data.h"
 
+#include "engine/random.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/time.h"
@@ -45,7 +46,7 @@ bool ModGame::OfferScore(int32_t score) {
 }
 
 std::mt19937& ShooterRandom::Gen() {
-  static std::mt19937 gen{std::random_device{}()};
+  std::mt19937& gen = engine::Random::Engine();
   return gen;
 }
 

@@ -3,6 +3,7 @@
 #include <random>
 #include <stdexcept>
 
+#include "engine/random.h"
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "game/core/pref_store.h"
@@ -53,7 +54,7 @@ void AudioManager::OnDestroy() {
 
 void AudioManager::Start() {
   if (!MusicPlayer || MusicList.empty()) return;
-  static std::mt19937 rng{std::random_device{}()};
+  std::mt19937& rng = engine::Random::Engine();
   MusicPlayer->Play(MusicList[std::uniform_int_distribution<size_t>(0, MusicList.size() - 1)(rng)]);
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <random>
 
+#include "engine/random.h"
 #include "engine/time.h"
 
 namespace game {
@@ -10,7 +11,7 @@ namespace {
 
 // Whole degrees, 0 to 359.
 int NextAngle() {
-  static std::mt19937 rng{std::random_device{}()};
+  std::mt19937& rng = engine::Random::Engine();
   return std::uniform_int_distribution<int>(0, 359)(rng);
 }
 
