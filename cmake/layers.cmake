@@ -7,8 +7,8 @@
 # it) into the static library <target>, and gives the library an include root of its own under the
 # build tree in which only <folder> appears, at its usual path ("engine/log.h", "game/core/json.h").
 # A library's users see its root and, through DEPS, the roots of everything it builds on, and nothing
-# else: including a header of a library that is not below is a compile error, and calling into one is
-# a link error. HEADERS_ONLY makes an include root alone (a folder of test or tool headers).
+# else: including a header of a library that is not below is a compile error, and a program that
+# links a lower library alone cannot call into an upper one. HEADERS_ONLY makes an include root alone (a folder of test or tool headers).
 function(aero_layer target)
   cmake_parse_arguments(A "FLAT;HEADERS_ONLY" "FOLDER;EXCLUDE" "DEPS;LIBS" ${ARGN})
   set(dir ${CMAKE_SOURCE_DIR}/${A_FOLDER})
