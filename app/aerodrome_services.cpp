@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -136,8 +137,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   options.port = port;
+  // A module that cannot open its data (a damaged database, a folder where a file should be, a full
+  // disk) stops the program with what went wrong, as a bad option or an unusable root does.
   for (const auto& m : kHttpModules) {
-    m.mount(*http, options);
+    try {
+      m.mount(*http, options);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "aerodrome-services: the %s service cannot start: %s\n", m.name, e.what());
+      return 1;
+    }
     log.Info(std::string("mounted ") + m.name);
   }
 

@@ -212,22 +212,22 @@ void Mount(httplib::Server& server, const ServiceOptions& options) {
   auto c = std::make_shared<Context>();
   c->options = options;
   c->store = std::make_unique<AccountStore>(options.root / "account" / "accounts.db");
-  server.Post("/ucenter/user/login_with_visitor",
-              [c](const httplib::Request& req, httplib::Response& res) { Visitor(*c, req, res); });
-  server.Post("/ucenter/user/login_with_username",
-              [c](const httplib::Request& req, httplib::Response& res) { Login(*c, req, res); });
-  server.Post("/ucenter/user/register_with_username",
-              [c](const httplib::Request& req, httplib::Response& res) { Register(*c, req, res); });
+  PostForm(server, "/ucenter/user/login_with_visitor",
+           [c](const httplib::Request& req, httplib::Response& res) { Visitor(*c, req, res); });
+  PostForm(server, "/ucenter/user/login_with_username",
+           [c](const httplib::Request& req, httplib::Response& res) { Login(*c, req, res); });
+  PostForm(server, "/ucenter/user/register_with_username",
+           [c](const httplib::Request& req, httplib::Response& res) { Register(*c, req, res); });
   server.Get("/user/my.html", [c](const httplib::Request& req, httplib::Response& res) { UserCentre(*c, req, res); });
-  server.Post("/user/logout", [c](const httplib::Request& req, httplib::Response& res) {
+  PostForm(server, "/user/logout", [c](const httplib::Request& req, httplib::Response& res) {
     if (std::string t = req.get_param_value("token"); !t.empty() && t.size() <= kMaxFieldBytes) c->store->RevokeToken(t);
     Html200(res, "My account", "<p class=\"ok\" id=\"status\">You are logged out.</p>");
   });
   server.Get("/ucenter/user/reset_password.html", [](const httplib::Request&, httplib::Response& res) {
     Html200(res, "Change password", ResetForm("", true));
   });
-  server.Post("/ucenter/user/reset_password.html",
-              [c](const httplib::Request& req, httplib::Response& res) { ResetPost(*c, req, res); });
+  PostForm(server, "/ucenter/user/reset_password.html",
+           [c](const httplib::Request& req, httplib::Response& res) { ResetPost(*c, req, res); });
 }
 
 }  // namespace server::account

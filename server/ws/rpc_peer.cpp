@@ -46,6 +46,8 @@ using tcp = net::ip::tcp;
 using platform::Json;
 
 constexpr auto kHandshakeTimeout = std::chrono::seconds(10);
+// How long a client dropped for not reading has to take its kill notice before the socket closes.
+constexpr auto kSlowReaderGrace = std::chrono::seconds(5);
 constexpr int kLongestDelayMs = 60000;
 const char* const kNotSupported = "RPC请求不支持";
 
@@ -93,7 +95,8 @@ int32_t Int(const Json* v, int32_t def) {
   return static_cast<int32_t>(t);
 }
 
-std::string Clip(const std::string& text) { return text.size() <= 200 ? text : text.substr(0, 200) + "…"; }
+// How a dropped frame is logged: its size, never its text (it may carry what a player typed).
+std::string Size(const std::string& text) { return "(" + std::to_string(text.size()) + " bytes)"; }
 
 // How a handler answers: an error text (none on success) and a result (none: the answer has no
 // "P"; a null value is sent as null).
@@ -116,6 +119,8 @@ struct Core {
   std::atomic<uint16_t> port{0};
   std::atomic<size_t> clients{0};
   std::atomic<uint64_t> calls{0};
+  std::atomic<uint64_t> slowReaderDrops{0};
+  std::atomic<size_t> peakQueued{0};
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 
   // I/O thread only.
@@ -129,6 +134,9 @@ struct Core {
     } else {
       std::cerr << "[ws] " << line << '\n';
     }
+  }
+  void NoteQueued(size_t bytes) {
+    if (bytes > peakQueued) peakQueued = bytes;  // the I/O thread is the only writer
   }
   bool encrypted() const { return !options.encryptKey.empty() && !options.encryptIV.empty(); }
   std::string Encode(const Json& frame) const;
@@ -190,7 +198,7 @@ class WsSession final : public Session {
  public:
   template <class... Args>
   WsSession(Core& p, uint64_t i, Args&&... args)
-      : Session(p, i), ws_(std::forward<Args>(args)...), pingTimer_(p.ioc) {}
+      : Session(p, i), ws_(std::forward<Args>(args)...), pingTimer_(p.ioc), dropTimer_(p.ioc) {}
 
   void Run() override {
     beast::error_code ignored;
@@ -208,6 +216,9 @@ class WsSession final : public Session {
 
   void SendText(std::string text) override {
     if (!open_ || closing_ || closeAfterQueue_) return;
+    if (queuedBytes_ + text.size() > peer.options.maxQueuedBytes) return DropSlowReader(text.size());
+    queuedBytes_ += text.size();
+    peer.NoteQueued(queuedBytes_);
     outbox_.push_back(std::move(text));
     if (!writing_) WriteNext();
   }
@@ -237,6 +248,32 @@ class WsSession final : public Session {
   }
 
  private:
+  // The client lets frames pile up faster than it reads them: forget what waits (but the frame being
+  // written), queue the kill notice that says why, and close; a client that does not take even that
+  // within kSlowReaderGrace loses its socket.
+  void DropSlowReader(size_t adding) {
+    ++peer.slowReaderDrops;
+    peer.Log("client " + std::to_string(id) + " dropped: it does not read (" + std::to_string(queuedBytes_ + adding) +
+             " bytes would wait for it, at most " + std::to_string(peer.options.maxQueuedBytes) + ")");
+    while (outbox_.size() > (writing_ ? 1u : 0u)) {
+      queuedBytes_ -= outbox_.back().size();
+      outbox_.pop_back();
+    }
+    Json kill = Frame("Kill");
+    kill.Set("R", Json::String("too slow: more than " + std::to_string(peer.options.maxQueuedBytes) +
+                               " bytes waited to be sent"));
+    std::string text = peer.Encode(kill);
+    queuedBytes_ += text.size();
+    peer.NoteQueued(queuedBytes_);
+    outbox_.push_back(std::move(text));
+    closeAfterQueue_ = true;
+    if (!writing_) WriteNext();
+    dropTimer_.expires_after(kSlowReaderGrace);
+    dropTimer_.async_wait([self = Self()](beast::error_code ec) {
+      if (!ec) self->Drop();
+    });
+  }
+
   std::shared_ptr<WsSession> Self() { return std::static_pointer_cast<WsSession>(shared_from_this()); }
 
   void ReadRequest() {
@@ -299,7 +336,8 @@ class WsSession final : public Session {
     writing_ = true;
     ws_.async_write(net::buffer(outbox_.front()), [self = Self()](beast::error_code ec, size_t) {
       self->writing_ = false;
-      if (ec) return self->Finish();
+      if (ec || self->closed_) return self->Finish();
+      self->queuedBytes_ -= self->outbox_.front().size();
       self->outbox_.pop_front();
       if (!self->outbox_.empty() && !self->closing_) {
         self->WriteNext();
@@ -335,9 +373,11 @@ class WsSession final : public Session {
     closed_ = true;
     open_ = false;
     pingTimer_.cancel();
+    dropTimer_.cancel();
     beast::error_code ignored;
     beast::get_lowest_layer(ws_).socket().close(ignored);
     outbox_.clear();
+    queuedBytes_ = 0;
     pending.clear();
     peer.Closed(*this);
   }
@@ -347,7 +387,8 @@ class WsSession final : public Session {
   std::optional<http::request_parser<http::string_body>> parser_;
   std::optional<http::response<http::string_body>> res_;
   std::deque<std::string> outbox_;
-  net::steady_timer pingTimer_;
+  size_t queuedBytes_ = 0;  // the bytes of outbox_
+  net::steady_timer pingTimer_, dropTimer_;
   std::optional<std::string> pendingKill_;
   bool open_ = false, writing_ = false, closing_ = false, closeAfterQueue_ = false, closed_ = false;
 };
@@ -375,8 +416,8 @@ std::optional<std::string> Core::Decode(const std::string& text) const {
 void Core::OnText(Session& s, const std::string& text) {
   auto plain = Decode(text);
   if (!plain) {
-    Log("client " + std::to_string(s.id) + ": dropped a frame that is not Base64 of an AES-encrypted frame: " +
-        Clip(text));
+    Log("client " + std::to_string(s.id) + ": dropped a frame that is not Base64 of an AES-encrypted frame " +
+        Size(text));
     return;
   }
   // Read as the client's document model reads it: comments and single quotes pass, what follows
@@ -387,11 +428,11 @@ void Core::OnText(Session& s, const std::string& text) {
     platform::JsonReader reader{std::string_view(*plain)};
     if (reader.Read()) frame = Json::Read(reader, /*floats=*/true);
   } catch (const std::exception& e) {
-    Log("client " + std::to_string(s.id) + ": dropped a frame that is not JSON (" + e.what() + "): " + Clip(*plain));
+    Log("client " + std::to_string(s.id) + ": dropped a frame that is not JSON " + Size(*plain) + ": " + e.what());
     return;
   }
   if (!frame.IsObject()) {
-    Log("client " + std::to_string(s.id) + ": dropped a frame that is not a JSON object: " + Clip(*plain));
+    Log("client " + std::to_string(s.id) + ": dropped a frame that is not a JSON object " + Size(*plain));
     return;
   }
   std::string kind = Text(frame.Find("T"));
@@ -403,6 +444,12 @@ void Core::OnText(Session& s, const std::string& text) {
   } else if (kind == "Pong") {
     // Our pings only keep the connection busy; nothing to measure here.
   } else if (kind == "Req" || kind == "Push") {
+    // An ID outside 32 bits would be answered under another number: such a request is refused.
+    if (const Json* id = frame.Find("ID"); id && id->IsNumber() && id->form() == Json::Form::Integer &&
+                                           (id->AsInteger() < INT32_MIN || id->AsInteger() > INT32_MAX)) {
+      Log("client " + std::to_string(s.id) + ": dropped a request whose ID is not a 32-bit number");
+      return;
+    }
     ++calls;
     int32_t callId = Int(frame.Find("ID"), 0);
     std::string action = Text(frame.Find("A"));
@@ -434,7 +481,7 @@ void Core::OnText(Session& s, const std::string& text) {
     s.pending.erase(it);
     onResp(frame);
   } else {
-    Log("client " + std::to_string(s.id) + ": dropped a frame of unknown kind \"" + Clip(kind) + "\"");
+    Log("client " + std::to_string(s.id) + ": dropped a frame of unknown kind " + Size(*plain));
   }
 }
 
@@ -674,5 +721,9 @@ void RpcPeer::Kill(const std::string& reason) {
 size_t RpcPeer::clientCount() const { return impl_->clients; }
 
 uint64_t RpcPeer::callCount() const { return impl_->calls; }
+
+uint64_t RpcPeer::slowReaderDrops() const { return impl_->slowReaderDrops; }
+
+size_t RpcPeer::peakQueuedBytes() const { return impl_->peakQueued; }
 
 }  // namespace server::ws

@@ -78,6 +78,13 @@ TEST_F(AccountServiceTest, RegistersLogsInAndShowsTheUserCentre) {
     std::string bytes = e2e::ReadAll(root / "account" / f);
     EXPECT_EQ(bytes.find("Secret@1"), std::string::npos) << f;
   }
+  // The stores and their journals are the owner's alone.
+  for (const char* f : {"account/accounts.db", "account/accounts.db-wal", "game/game.db", "game/game.db-wal"}) {
+    auto perms = std::filesystem::status(root / f).permissions();
+    EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none)
+        << f;
+  }
   EXPECT_EQ(s.Log().find("Secret@1"), std::string::npos);
   EXPECT_EQ(s.Log().find(token), std::string::npos);
 }
