@@ -174,8 +174,10 @@ int main(int argc, char** argv) {
     http->stop();
   });
   // The address on stdout, for scripts and tests that asked for a free port.
+  // An IPv6 address goes in brackets, as a URL writes it.
+  std::string urlHost = args.host.find(':') != std::string::npos ? "[" + args.host + "]" : args.host;
   std::printf("aerodrome-services listening on %s://%s:%d (data root %s)\n", options.scheme.c_str(),
-              args.host.c_str(), port, options.root.c_str());
+              urlHost.c_str(), port, options.root.c_str());
   std::fflush(stdout);
   bool ok = http->listen_after_bind();
   if (!ok) log.Error("the server stopped with an error");

@@ -86,7 +86,7 @@ void ApplyHouseRules(httplib::Server& server, ServiceLog& log) {
   server.set_write_timeout(30, 0);
   server.set_logger([&log](const httplib::Request& req, const httplib::Response& res) {
     log.Info(req.remote_addr + " " + req.method + " " + req.path + " " + std::to_string(res.status) + " " +
-             std::to_string(res.body.size()) + " B");
+             std::to_string(res.body.empty() ? res.content_length_ : res.body.size()) + " B");
   });
   server.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
     if (!res.body.empty()) return;  // the route wrote its own error reply

@@ -28,7 +28,10 @@ std::string BaseAddress(const httplib::Request& req, const ServiceOptions& o) {
   for (char c : host)
     if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == ':' || c == '-' || c == '[' || c == ']'))
       plain = false;
-  if (!plain) host = o.host + ":" + std::to_string(o.port);
+  if (!plain) {
+    host = o.host.find(':') != std::string::npos ? "[" + o.host + "]" : o.host;  // IPv6 in brackets
+    host += ":" + std::to_string(o.port);
+  }
   return o.scheme + "://" + host;
 }
 
@@ -135,17 +138,22 @@ void File(const httplib::Request& req, httplib::Response& res, const ServiceOpti
   // Streamed from the disk a piece at a time: a download holds a small buffer, not the file.
   std::error_code ec;
   uintmax_t size = fs::file_size(*real, ec);
-  auto in = std::make_shared<std::ifstream>(*real, std::ios::binary);
-  if (ec || !*in) return ReplyError(res, 500, "the patch file cannot be read");
+  struct Stream {
+    std::ifstream in;
+    std::vector<char> buf = std::vector<char>(kStreamChunk);  // one buffer for the whole download
+  };
+  auto stream = std::make_shared<Stream>();
+  stream->in.open(*real, std::ios::binary);
+  if (ec || !stream->in) return ReplyError(res, 500, "the patch file cannot be read");
   res.status = 200;
   res.set_content_provider(static_cast<size_t>(size), "application/octet-stream",
-                           [in](size_t offset, size_t length, httplib::DataSink& sink) {
-                             std::vector<char> buf(std::min<size_t>(length, kStreamChunk));
-                             in->seekg(static_cast<std::streamoff>(offset));
-                             in->read(buf.data(), static_cast<std::streamsize>(buf.size()));
-                             std::streamsize got = in->gcount();
+                           [stream](size_t offset, size_t length, httplib::DataSink& sink) {
+                             std::ifstream& in = stream->in;
+                             in.seekg(static_cast<std::streamoff>(offset));
+                             in.read(stream->buf.data(), static_cast<std::streamsize>(std::min(length, kStreamChunk)));
+                             std::streamsize got = in.gcount();
                              if (got <= 0) return false;
-                             return sink.write(buf.data(), static_cast<size_t>(got));
+                             return sink.write(stream->buf.data(), static_cast<size_t>(got));
                            });
 }
 

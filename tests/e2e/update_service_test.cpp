@@ -171,6 +171,39 @@ TEST_F(UpdateServiceTest, LinksOutOfTheRootAreNotServed) {
   EXPECT_NE(s.Log().find("not a regular file inside the data root"), std::string::npos);
 }
 
+// The most memory the process has held (kB), from /proc.
+long PeakKilobytes(pid_t pid) {
+  std::string status = e2e::ReadAll("/proc/" + std::to_string(pid) + "/status");
+  size_t at = status.find("VmHWM:");
+  return at == std::string::npos ? -1 : std::atol(status.c_str() + at + 6);
+}
+
+// A large patch file goes out in pieces read from the disk: the download costs the process far less
+// memory than the file's size.
+TEST_F(UpdateServiceTest, ALargeFileIsStreamedFromTheDisk) {
+  constexpr size_t kSize = 64 << 20;
+  std::string bytes(kSize, '\0');
+  for (size_t i = 0; i < kSize; ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+  MakePatch({{"StreamingAssets/Config.json", bytes}});
+  ServicesProcess s(root.path(), root / "services.log");
+  httplib::Client c("127.0.0.1", s.port());
+  ASSERT_TRUE(c.Get("/api/update/file/7/1/Other"));  // the server's threads and first request
+  long before = PeakKilobytes(s.pid());
+  ASSERT_GT(before, 0);
+  size_t received = 0;
+  bool same = true;
+  auto r = c.Get("/api/update/file/7/1/Config", [&](const char* data, size_t n) {
+    for (size_t i = 0; i < n && same; i += 4093) same = data[i] == bytes[received + i];
+    received += n;
+    return true;
+  });
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 200);
+  EXPECT_EQ(received, kSize);
+  EXPECT_TRUE(same);
+  EXPECT_LT(PeakKilobytes(s.pid()) - before, 16 * 1024) << "kB more at the peak for a 64 MB download";
+}
+
 TEST(ServicesProgramTest, RefusesBadOptions) {
   TempDir dir("opts");
   for (const auto& args : std::vector<std::vector<std::string>>{
