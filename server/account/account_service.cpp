@@ -39,6 +39,9 @@ int64_t Now() {
 struct Context {
   ServiceOptions options;
   std::unique_ptr<AccountStore> store;
+  // A hash no password matches: an unknown name is checked against it, so that a wrong password
+  // costs the same time whether the name exists or not.
+  std::string unknownNameHash;
 };
 
 void Reply(httplib::Response& res, int code, const std::string& msg, Json data = Json::Object()) {
@@ -104,7 +107,8 @@ std::optional<Account> CheckLogin(Context& c, httplib::Response& res, const std:
     return std::nullopt;
   }
   std::optional<Account> a = c.store->FindByName(name);
-  if (!a || !VerifyPassword(pwd, a->pwHash)) {
+  bool matches = VerifyPassword(pwd, a ? a->pwHash : c.unknownNameHash);
+  if (!a || !matches) {
     c.store->LoginFailed(name, now);
     c.options.log->Info("[account] failed login for " + name);
     Reply(res, kWrongLogin, "用户名或密码错误");
@@ -212,6 +216,7 @@ void Mount(httplib::Server& server, const ServiceOptions& options) {
   auto c = std::make_shared<Context>();
   c->options = options;
   c->store = std::make_unique<AccountStore>(options.root / "account" / "accounts.db");
+  c->unknownNameHash = HashPassword(RandomHex(32));
   PostForm(server, "/ucenter/user/login_with_visitor",
            [c](const httplib::Request& req, httplib::Response& res) { Visitor(*c, req, res); });
   PostForm(server, "/ucenter/user/login_with_username",

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "game/core/jobject.h"
 #include "services_process.h"
 
@@ -145,6 +148,26 @@ TEST_F(AccountServiceTest, PasswordPageChangesThePassword) {
   EXPECT_NE(done->body.find("was changed"), std::string::npos) << done->body;
   EXPECT_EQ(Login("changer1", "First123").code, 1005);
   EXPECT_EQ(Login("changer1", "Second12").code, 0);
+}
+
+// A wrong password takes as long for a name that does not exist as for one that does, so that the
+// time of the answer does not tell which names are taken.
+TEST_F(AccountServiceTest, AnUnknownNameTakesAsLongAsAWrongPassword) {
+  ASSERT_EQ(Register("known_name", "Secret@1").code, 0);
+  auto median = [&](auto&& attempt) {
+    std::vector<double> ms;
+    for (int i = 0; i < 4; ++i) {  // under the five failures that slow a name down
+      auto start = std::chrono::steady_clock::now();
+      EXPECT_EQ(attempt(i).code, 1005);
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    return (ms[1] + ms[2]) / 2;
+  };
+  double known = median([&](int) { return Login("known_name", "Wrong@12"); });
+  double unknown = median([&](int i) { return Login("nobody_" + std::to_string(i), "Wrong@12"); });
+  EXPECT_GT(unknown, known * 0.5) << known << " ms for a known name, " << unknown << " ms for an unknown one";
+  EXPECT_LT(unknown, known * 2.0) << known << " ms for a known name, " << unknown << " ms for an unknown one";
 }
 
 }  // namespace
