@@ -180,7 +180,7 @@ std::string ResetForm(const std::string& notice, bool ok) {
       "<label for=\"pwd\">New password</label><input type=\"password\" id=\"pwd\" name=\"pwd\" maxlength=\"16\" required>"
       "<label for=\"pwd2\">New password again</label><input type=\"password\" id=\"pwd2\" name=\"pwd2\" maxlength=\"16\" required>"
       "<button type=\"submit\" id=\"submit\">Change password</button></form>"
-      "<p><small>6 to 16 letters, digits or + = - _ . , &lt; &gt; ?</small></p>";
+      "<p><small>6 to 16 letters, digits or " + Html(platform::kPasswordSymbols) + "</small></p>";
   return body;
 }
 
