@@ -50,6 +50,7 @@ void Reply(httplib::Response& res, int code, const std::string& msg, Json data =
   r.Set("msg", Json::String(msg));
   r.Set("data", std::move(data));
   ReplyJson(res, r.Write());
+  res.set_header("Cache-Control", "no-store");  // replies and pages here may carry a token
 }
 
 // The named form fields, each present, non-empty and short; false after replying with the first missing.
@@ -143,6 +144,7 @@ void Register(Context& c, const httplib::Request& req, httplib::Response& res) {
 
 void Html200(httplib::Response& res, const std::string& title, const std::string& body) {
   res.set_content(HtmlPage(title, body), "text/html; charset=utf-8");
+  res.set_header("Cache-Control", "no-store");
 }
 
 void UserCentre(Context& c, const httplib::Request& req, httplib::Response& res) {

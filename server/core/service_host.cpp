@@ -88,6 +88,13 @@ void ApplyHouseRules(httplib::Server& server, ServiceLog& log) {
     log.Info(req.remote_addr + " " + req.method + " " + req.path + " " + std::to_string(res.status) + " " +
              std::to_string(res.body.empty() ? res.content_length_ : res.body.size()) + " B");
   });
+  // Every reply: no type guessing, never inside another site's frame, no address in a Referer.
+  server.set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
+    res.set_header("X-Content-Type-Options", "nosniff");
+    res.set_header("X-Frame-Options", "DENY");
+    res.set_header("Content-Security-Policy", "frame-ancestors 'none'");
+    res.set_header("Referrer-Policy", "no-referrer");
+  });
   server.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
     if (!res.body.empty()) return;  // the route wrote its own error reply
     switch (res.status) {

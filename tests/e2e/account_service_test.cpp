@@ -81,6 +81,20 @@ TEST_F(AccountServiceTest, RegistersLogsInAndShowsTheUserCentre) {
     std::string bytes = e2e::ReadAll(root / "account" / f);
     EXPECT_EQ(bytes.find("Secret@1"), std::string::npos) << f;
   }
+  // A reply or page with a token is not kept by caches nor named in a Referer; no page is framed.
+  httplib::Client h("127.0.0.1", s.port());
+  httplib::Params form{{"username", "pilot_01"}, {"pwd", "Secret@1"}, {"appid", "APP"}, {"device", "dev-1"},
+                       {"version", "1"}};
+  auto login = h.Post("/ucenter/user/login_with_username", form);
+  auto centre = h.Get(("/user/my.html?data=" + httplib::detail::encode_query_param(data)).c_str());
+  for (const httplib::Result* r : {&login, &centre}) {
+    ASSERT_TRUE(*r);
+    EXPECT_EQ((*r)->get_header_value("Cache-Control"), "no-store");
+    EXPECT_EQ((*r)->get_header_value("Referrer-Policy"), "no-referrer");
+    EXPECT_EQ((*r)->get_header_value("X-Content-Type-Options"), "nosniff");
+    EXPECT_EQ((*r)->get_header_value("X-Frame-Options"), "DENY");
+  }
+
   // The stores and their journals are the owner's alone.
   for (const char* f : {"account/accounts.db", "account/accounts.db-wal", "game/game.db", "game/game.db-wal"}) {
     auto perms = std::filesystem::status(root / f).permissions();

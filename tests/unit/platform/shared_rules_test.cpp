@@ -41,8 +41,11 @@ TEST(LoginRules, NamesAndPasswords) {
   // The symbols the password page lists are the ones the rule lets through.
   std::string listed = platform::kPasswordSymbols;
   EXPECT_EQ(listed, "+ . , < = > ? @ [ \\ ] ^ _");
-  for (char ch : listed)
-    if (ch != ' ') EXPECT_TRUE(platform::ValidPassword(std::string("abcde") + ch)) << ch;
+  for (char ch : listed) {
+    if (ch != ' ') {
+      EXPECT_TRUE(platform::ValidPassword(std::string("abcde") + ch)) << ch;
+    }
+  }
 }
 
 TEST(UrlEncode, PlainCharactersStayAndTheRestIsEncoded) {
