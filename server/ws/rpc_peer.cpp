@@ -49,6 +49,8 @@ constexpr auto kHandshakeTimeout = std::chrono::seconds(10);
 // How long a client dropped for not reading has to take its kill notice before the socket closes.
 constexpr auto kSlowReaderGrace = std::chrono::seconds(5);
 constexpr int kLongestDelayMs = 60000;
+constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
+constexpr auto kAcceptLogInterval = std::chrono::seconds(10);
 const char* const kNotSupported = "RPC请求不支持";
 
 int64_t UnixMillis() {
@@ -112,6 +114,9 @@ struct Core {
   RpcPeerOptions options;
   net::io_context ioc{1};
   std::optional<net::executor_work_guard<net::io_context::executor_type>> guard;
+  net::steady_timer acceptRetry{ioc};  // a failed accept (no descriptors left) waits on it
+  std::chrono::steady_clock::time_point lastAcceptLog{};
+  uint64_t acceptFailures = 0;  // since the last logged one
   std::thread thread;
   std::unique_ptr<ssl::context> tls;
   std::unique_ptr<tcp::acceptor> acceptor;
@@ -611,7 +616,20 @@ void Core::Accept() {
   acceptor->async_accept([this](beast::error_code ec, tcp::socket socket) {
     if (!acceptor->is_open()) return;
     if (ec) {
-      Log(std::string("accept failed: ") + ec.message());
+      // Out of descriptors, say: the failure repeats until one is free, so wait a little before the
+      // next try and log it once in a while rather than at every turn.
+      ++acceptFailures;
+      auto now = std::chrono::steady_clock::now();
+      if (now - lastAcceptLog >= kAcceptLogInterval) {
+        Log("accept failed: " + ec.message() + " (" + std::to_string(acceptFailures) + " times since the last report)");
+        lastAcceptLog = now;
+        acceptFailures = 0;
+      }
+      acceptRetry.expires_after(kAcceptRetry);
+      acceptRetry.async_wait([this](beast::error_code e) {
+        if (!e && acceptor->is_open()) Accept();
+      });
+      return;
     } else if (sessions.size() >= options.maxClients) {
       beast::error_code ignored;
       socket.close(ignored);
@@ -691,6 +709,7 @@ void RpcPeer::Stop() {
   net::post(m.ioc, [&m] {
     beast::error_code ignored;
     m.acceptor->close(ignored);
+    m.acceptRetry.cancel();
     auto all = m.sessions;
     for (auto& [id, s] : all) s->Drop();
     m.ioc.stop();

@@ -4,6 +4,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -214,6 +215,40 @@ TEST(WsPeerBounds, RequestIdsOutside32BitsAreRefused) {
   EXPECT_EQ(c.received().find("too big"), std::string::npos);
   EXPECT_EQ(c.received().find("too small"), std::string::npos);
   EXPECT_EQ(p.LinesWith("not a 32-bit number"), 2);
+}
+
+// With no descriptor left for a new connection the peer waits between tries and logs the failure
+// once in a while, instead of spinning on it; once descriptors are free again it accepts.
+TEST(WsPeerBounds, NoDescriptorsLeftIsLoggedOnceAndNotSpunOn) {
+  BoundedPeer p;
+  ASSERT_TRUE(p.started);
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  int probe = dup(0);
+  ASSERT_GE(probe, 0);
+  close(probe);
+  rlimit low = saved;
+  low.rlim_cur = static_cast<rlim_t>(probe + 3);  // room for a few client sockets, none for the peer
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  std::vector<int> fds;
+  for (int i = 0; i < 3; ++i) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) break;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(p.peer->port());
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    fds.push_back(fd);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  setrlimit(RLIMIT_NOFILE, &saved);
+  int logged = p.LinesWith("accept failed");
+  EXPECT_GE(logged, 1);
+  EXPECT_LE(logged, 1);
+  // Descriptors free again: the waiting connections are taken.
+  EXPECT_TRUE(p.WaitForClients(fds.size(), 5));
+  for (int fd : fds) close(fd);
 }
 
 }  // namespace
