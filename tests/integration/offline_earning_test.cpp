@@ -194,8 +194,8 @@ TEST_F(OfflineEarnings, APauseStopsTheFieldAndTheResumePaysTheGapOnce) {
   ASSERT_TRUE(Shown("OfflineEarning"));
   EXPECT_EQ(CurrencyController::GetTotalCoin() - before, Decimal(310));  // 62 s at 5 coins a second
   TapUI("ClaimButton");
-  Seconds(5.4);  // 8 s of play in all: one 5.875 s lap at 10 coins a second
-  EXPECT_EQ(CurrencyController::GetTotalCoin() - before, Decimal(310 + 59));
+  Seconds(5.4);  // 8 s of play in all: one 5.875 s lap at 10 coins a second, in whole coins
+  EXPECT_EQ(CurrencyController::GetTotalCoin() - before, Decimal(310 + 58));
 }
 
 }  // namespace
