@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "alloc_counter.h"
 #include "engine/app.h"
 #include "engine/runtime/input_module.h"
 #include "engine/log.h"
@@ -141,6 +142,9 @@ double UpdateFrame(int frames, int planes = 12) {
   return us;
 }
 
+// Heap allocations of a steady frame (update and draw), median over the frames.
+double allocsPerFrame = -1;
+
 double RenderFrame(int w, int h, int frames) {
   engine::TestHarness harness;
   engine::Options o;
@@ -157,12 +161,15 @@ double RenderFrame(int w, int h, int frames) {
   if (OpenField(harness)) {
     for (int i = 0; i < 10; ++i) engine::Renderer::Get()->Draw();  // warm the text and scaled copies
     // Each sample moves the world a frame on, so the planes and the hint are drawn where they fly.
-    std::vector<double> samples;
+    std::vector<double> samples, allocs;
     for (int i = 0; i < frames; ++i) {
+      long long before = bench::allocations.load();
       harness.Step(kDt);
       samples.push_back(TimeEach(1, [] { engine::Renderer::Get()->Draw(); }));
+      allocs.push_back(static_cast<double>(bench::allocations.load() - before));
     }
     us = Median(samples);
+    if (w == 540) allocsPerFrame = Median(allocs);
   }
   CloseField();
   engine::Renderer::Shutdown();
@@ -200,5 +207,6 @@ int main(int argc, char** argv) {
   std::printf("FIGURE field_update_200_us %.1f us\n", Median(u200));
   std::printf("FIGURE field_render_540_us %.0f us\n", r540);
   std::printf("FIGURE field_render_1080_us %.0f us\n", r1080);
+  std::printf("FIGURE home_allocs_per_frame %.0f allocations\n", allocsPerFrame);
   return update > 0 && Median(u50) > 0 && Median(u200) > 0 && r540 > 0 && r1080 > 0 ? 0 : 1;
 }

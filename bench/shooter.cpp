@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "alloc_counter.h"
 #include "engine/animation/animator.h"
 #include "engine/runtime/input_module.h"
 #include "engine/log.h"
@@ -128,7 +129,7 @@ int main(int argc, char** argv) {
     engine::Renderer::Get()->Draw();
   }
 
-  std::vector<double> us, drawUs;
+  std::vector<double> us, drawUs, allocs;
   us.reserve(static_cast<size_t>(frames));
   size_t minShots = kShots, minEnemies = kEnemies;
   bool laserOn = true;
@@ -137,9 +138,11 @@ int main(int argc, char** argv) {
     minShots = std::min(minShots, LiveShots(layer));
     minEnemies = std::min(minEnemies, EnemySpawn::Ins->allBoardEnemy.size());
     // One frame: the update phases and then the render phase, which draws the frame in software.
+    long long before = bench::allocations.load();
     auto t0 = std::chrono::steady_clock::now();
     h.Step(kDt);
     auto t1 = std::chrono::steady_clock::now();
+    allocs.push_back(static_cast<double>(bench::allocations.load() - before));
     us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     // The draw alone, for the breakdown.
     auto t2 = std::chrono::steady_clock::now();
@@ -176,6 +179,7 @@ int main(int argc, char** argv) {
   std::printf("crowd: at least %zu enemies and %zu projectiles per frame, laser %s; of a frame, the draw takes %.0f us\n",
               minEnemies, minShots, laserOn ? "on" : "OFF", Median(drawUs));
   std::printf("FIGURE shooter_frame_540_us %.0f us\n", frame);
+  std::printf("FIGURE shooter_allocs_per_frame %.0f allocations\n", Median(allocs));
   std::printf("FIGURE shooter_frame_100_enemies_us %.0f us\n", Median(e100));
   std::printf("FIGURE shooter_frame_1000_enemies_us %.0f us\n", Median(e1000));
   engine::World::Get().Reset();
