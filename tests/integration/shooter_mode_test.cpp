@@ -2,17 +2,23 @@
 // played with touches until the score rises, and left with the back key: the field comes back as it
 // was, time runs at normal speed, and nothing of the home screen ran while the mode was on.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "engine/ui/focus.h"
+#include "engine/ui/text.h"
 #include "game/screens/gift_box.h"
 #include "game/screens/home_controller.h"
 #include "game/shooter/enemy.h"
 #include "game/shooter/player.h"
 #include "game/shooter/score.h"
+#include "game/shooter/shooter_screen.h"
 #include "game/shooter/shooter_data.h"
 #include "game/widgets/music.h"
 #include "game/widgets/sound.h"
@@ -21,6 +27,7 @@
 namespace {
 
 using namespace game;
+using engine::Vec2;
 
 // What stands on each slot: plane level (or -box level) and whether it is out flying.
 using FieldState = std::vector<std::tuple<int32_t, int32_t, bool>>;
@@ -56,6 +63,29 @@ class ShooterMode : public HomeFixture {
     engine::SceneManager::LoadScene("Splash");
     Seconds(3);
     ASSERT_NE(HomeController::Ins, nullptr);
+  }
+  void Press(engine::KeyCode k) {
+    engine::Input::InjectKeyPress(k);
+    Step(3);
+  }
+  static Vec2 PixelOf(engine::GameObject* g) {
+    if (auto* rt = dynamic_cast<engine::RectTransform*>(g->transform()))
+      return rt->GetComponentInParent<engine::Canvas>()->CanvasToPixel(rt->WorldRect().center());
+    return PixelOfWorld(g->transform()->position());
+  }
+  // Moves the focus to the named control by arrow keys, each toward it; the presses it took (-1: not
+  // reached in 12).
+  int FocusTo(const std::string& name) {
+    for (int n = 0; n <= 12; ++n) {
+      engine::GameObject* at = engine::FocusNavigator::current();
+      if (!at) return -1;
+      if (at->name() == name) return n;
+      Vec2 d = PixelOfUI(name) - PixelOf(at);
+      using engine::KeyCode;
+      Press(std::abs(d.x) > std::abs(d.y) ? (d.x > 0 ? KeyCode::Right : KeyCode::Left)
+                                          : (d.y > 0 ? KeyCode::Down : KeyCode::Up));
+    }
+    return -1;
   }
 };
 
@@ -115,6 +145,54 @@ TEST_F(ShooterMode, FromTheCareerDialogIntoTheArcadeAndBackToTheSameField) {
   EXPECT_EQ(ModMenu::Ins->TopPageGroupCount(), 1u);
   EXPECT_EQ(ModGame::BestScore(), score);
   EXPECT_EQ(engine::GameObject::Find("Player"), nullptr);
+}
+
+// On a TV by the remote alone: the career button, the Arcade tab and Play are a few presses apart, and
+// the mode's prompts speak of the OK button, not of touching, until a finger touches the screen.
+TEST_F(ShooterMode, ReachedByKeysOnATvWithPromptsForTheRemote) {
+  engine::Screen::SetSize(1920, 1080);
+  OpenHome();
+  Press(engine::KeyCode::Down);  // the first key only shows the focus
+  ASSERT_TRUE(engine::FocusNavigator::remoteMode());
+  const int toCareer = FocusTo("CareerButton");
+  EXPECT_GE(toCareer, 0);
+  EXPECT_LE(toCareer, 6);
+  Press(engine::KeyCode::Return);
+  Seconds(0.8);
+  const int toTab = FocusTo("ArcadeTab");
+  EXPECT_GE(toTab, 0);
+  EXPECT_LE(toTab, 4);
+  Press(engine::KeyCode::Return);
+  Seconds(0.3);
+  const int toPlay = FocusTo("ArcadePlayButton");
+  EXPECT_GE(toPlay, 0);
+  EXPECT_LE(toPlay, 4);
+  Press(engine::KeyCode::Return);
+  Step(3);
+  ASSERT_EQ(engine::SceneManager::ActiveSceneName(), "Game");
+  ASSERT_NE(ShooterScreen::Ins, nullptr);
+  std::printf("FIGURE arcade_presses %d\n", 1 + toCareer + 1 + toTab + 1 + toPlay + 1);
+
+  Step(2);
+  ShooterScreen* screen = ShooterScreen::Ins;
+  EXPECT_TRUE(screen->keyPrompts());
+  EXPECT_EQ(screen->startHintText->text, "Hold OK to fly");
+  EXPECT_FALSE(screen->startFinger->activeSelf());
+  // Held OK flies; let go, the slow-motion prompt asks for OK again.
+  engine::Input::InjectKey(engine::KeyCode::Return, true);
+  Step(3);
+  EXPECT_FALSE(screen->startHint->activeSelf());
+  engine::Input::InjectKey(engine::KeyCode::Return, false);
+  Step(3);
+  ASSERT_TRUE(screen->IsSlowCueShown());
+  EXPECT_EQ(screen->slowPrompt->text, "Hold OK to fly on");
+  // A finger on the screen: the touch prompt again.
+  engine::Input::InjectPointerDown(PixelOfWorld({0, -3.5f, 0}));
+  Step(2);
+  engine::Input::InjectPointerUp(PixelOfWorld({0, -3.5f, 0}));
+  Step(3);
+  EXPECT_FALSE(screen->keyPrompts());
+  EXPECT_EQ(screen->slowPrompt->text, "Touch the screen to fly on");
 }
 
 }  // namespace
