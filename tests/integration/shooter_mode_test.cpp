@@ -64,29 +64,6 @@ class ShooterMode : public HomeFixture {
     Seconds(3);
     ASSERT_NE(HomeController::Ins, nullptr);
   }
-  void Press(engine::KeyCode k) {
-    engine::Input::InjectKeyPress(k);
-    Step(3);
-  }
-  static Vec2 PixelOf(engine::GameObject* g) {
-    if (auto* rt = dynamic_cast<engine::RectTransform*>(g->transform()))
-      return rt->GetComponentInParent<engine::Canvas>()->CanvasToPixel(rt->WorldRect().center());
-    return PixelOfWorld(g->transform()->position());
-  }
-  // Moves the focus to the named control by arrow keys, each toward it; the presses it took (-1: not
-  // reached in 12).
-  int FocusTo(const std::string& name) {
-    for (int n = 0; n <= 12; ++n) {
-      engine::GameObject* at = engine::FocusNavigator::current();
-      if (!at) return -1;
-      if (at->name() == name) return n;
-      Vec2 d = PixelOfUI(name) - PixelOf(at);
-      using engine::KeyCode;
-      Press(std::abs(d.x) > std::abs(d.y) ? (d.x > 0 ? KeyCode::Right : KeyCode::Left)
-                                          : (d.y > 0 ? KeyCode::Down : KeyCode::Up));
-    }
-    return -1;
-  }
 };
 
 TEST_F(ShooterMode, FromTheCareerDialogIntoTheArcadeAndBackToTheSameField) {
