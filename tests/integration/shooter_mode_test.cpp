@@ -124,8 +124,9 @@ TEST_F(ShooterMode, FromTheCareerDialogIntoTheArcadeAndBackToTheSameField) {
   EXPECT_EQ(engine::GameObject::Find("Player"), nullptr);
 }
 
-// On a TV by the remote alone: the career button, the Arcade tab and Play are a few presses apart, and
-// the mode's prompts speak of the OK button, not of touching, until a finger touches the screen.
+// On a TV by the remote alone: the career button, the Settings tab, the Arcade tab and Play are a few
+// presses apart, and the mode's prompts speak of the OK button, not of touching, until a finger
+// touches the screen.
 TEST_F(ShooterMode, ReachedByKeysOnATvWithPromptsForTheRemote) {
   engine::Screen::SetSize(1920, 1080);
   OpenHome();
@@ -136,6 +137,14 @@ TEST_F(ShooterMode, ReachedByKeysOnATvWithPromptsForTheRemote) {
   EXPECT_LE(toCareer, 6);
   Press(engine::KeyCode::Return);
   Seconds(0.8);
+  // The settings on the way: their tab, then the arcade's.
+  const int toSettings = FocusTo("SettingTab");
+  EXPECT_GE(toSettings, 0);
+  EXPECT_LE(toSettings, 4);
+  Press(engine::KeyCode::Return);
+  Seconds(0.3);
+  ASSERT_TRUE(engine::GameObject::Find("SettingTabPage") && engine::GameObject::Find("SettingTabPage")->activeInHierarchy());
+  std::printf("FIGURE settings_presses %d\n", 1 + toCareer + 1 + toSettings + 1);
   const int toTab = FocusTo("ArcadeTab");
   EXPECT_GE(toTab, 0);
   EXPECT_LE(toTab, 4);
@@ -148,7 +157,7 @@ TEST_F(ShooterMode, ReachedByKeysOnATvWithPromptsForTheRemote) {
   Step(3);
   ASSERT_EQ(engine::SceneManager::ActiveSceneName(), "Game");
   ASSERT_NE(ShooterScreen::Ins, nullptr);
-  std::printf("FIGURE arcade_presses %d\n", 1 + toCareer + 1 + toTab + 1 + toPlay + 1);
+  std::printf("FIGURE arcade_presses_from_settings %d\n", toTab + 1 + toPlay + 1);
 
   Step(2);
   ShooterScreen* screen = ShooterScreen::Ins;
