@@ -83,6 +83,26 @@ for size in 1920x1080 1080x1920; do
     --script "$(keys 2 Left 2.2 Left 2.4 OK 3.5 Down 3.7 Down 3.9 Down 4.1 Down 4.3 Down 4.5 Down)"
   run "remote_tutorial_$size" "$size" 3.5 --script "$(keys 1 OK 1.2 OK 1.5 OK)"
 done
+# The TV layout at the three TV sizes (design space 3413 x 1920 at 16:9): the home screen fresh (the tutorial), mid-game, late game and
+# with the level-up dialog, the shop, career, settings, a feature dialog, remote play with the focus on
+# a plane and on a shop tab, and the arcade mode started by keys (its prompt for the remote).
+for size in 1920x1080 1280x720 3840x2160; do
+  run "tv_home_fresh_$size" "$size" 2
+  DATA=$(seed midgame) run "tv_home_midgame_$size" "$size" 3.5
+  DATA=$(seed lategame) run "tv_home_lategame_$size" "$size" 3.5
+  DATA=$(seed levelup) run "tv_home_levelup_$size" "$size" 3.5
+  run "tv_shop_$size" "$size" 2.6 --scene ShopDemo
+  run "tv_career_$size" "$size" 2.6 --scene CareerDemo
+  run "tv_settings_$size" "$size" 2.6 --scene CareerDemo --script "$(tap 1.8 1707 457)"
+  run "tv_merge_$size" "$size" 2.6 --scene MergeDemo
+  run "tv_feature_OfflineDemo_$size" "$size" 2.2 --scene OfflineDemo
+  run "tv_feature_GiftBoxPlanesVideo_$size" "$size" 2.2 --scene GiftBoxPlanesVideo
+  DATA=$(seed midgame) run "tv_remote_plane_$size" "$size" 3.2 --script "$(keys 2 Up 2.2 Up 2.4 Up 2.6 Left)"
+  run "tv_remote_shoptab_$size" "$size" 3.4 --scene ShopDemo --script "$(keys 2 Up 2.2 Up 2.4 Up 2.6 Left)"
+  run "tv_remote_tutorial_$size" "$size" 3.5 --script "$(keys 1 OK 1.2 OK 1.5 OK)"
+  run "tv_arcade_$size" "$size" 2.5 --scene Game --script "$(keys 1.5 Right)"
+done
+
 # The feature dialogs in each of their offers, the boxes on the field and the speed button counting down.
 features="GiftBoxSpeedFree GiftBoxSpeedVideo GiftBoxPlanesVideo GiftBoxPlanesRuby OfflineDemo SpeedDemo SpeedIdleDemo
   UpgradeBuyDemo UpgradeMergeDemo RubyDemo RubyWaitDemo BoxesDemo"

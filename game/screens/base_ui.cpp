@@ -29,6 +29,7 @@
 #include "game/screens/gift_box_controller.h"
 #include "game/screens/guide_manager.h"
 #include "game/screens/home_controller.h"
+#include "game/screens/home_layout.h"
 #include "game/screens/main_camera.h"
 #include "game/screens/parking_manager.h"
 #include "game/screens/run_slot_manager.h"
@@ -177,7 +178,7 @@ struct Hud {
 
 // The top bar spans the game area: the level group keeps to the left edge, the coins to the centre
 // and the rubies to the right edge, so a wider screen spreads them instead of leaving a gap.
-void BuildTopBar(engine::Transform* area, HomeController* home, PlayerLevel* level) {
+engine::RectTransform* BuildTopBar(engine::Transform* area, HomeController* home, PlayerLevel* level) {
   engine::RectTransform* bar = skin::Box("TopBar", area, {0, 250}, {0, 0});
   bar->SetAnchors({0, 1}, {1, 1});
   bar->SetPivot({0.5f, 1});
@@ -226,6 +227,7 @@ void BuildTopBar(engine::Transform* area, HomeController* home, PlayerLevel* lev
   engine::Image* plus = Picture("Plus", open, "RoundButtonGreen", {62, 62}, {100, 0});
   plus->preserveAspect = false;
   skin::Headline("Label", plus->transform(), "+", {56, 56}, {0, 3}, 50);
+  return back;
 }
 
 // The banner the field asks for at start lies along the bottom of the screen (120 design units): the
@@ -306,6 +308,7 @@ Hud BuildBottomBar(engine::Transform* area, HomeController* home, GameData* data
 // with dark bars beyond it (drawn over the field, under the dialogs).
 void FitToScreen(engine::GameObject* root, engine::RectTransform* area, engine::Transform* parent) {
   auto* fit = root->AddComponent<ScreenFit>();
+  fit->FillLandscape = true;
   fit->Canvas = engine::Ref(parent ? parent->GetComponentInParent<engine::Canvas>() : nullptr);
   fit->GameArea = engine::Ref(area);
   fit->MakeEdges(root->transform(), Color::FromRGB(0x141022));
@@ -359,7 +362,7 @@ engine::GameObject* BuildBaseUI(engine::Transform* parent) {
 
   // The bars live in the game area that the screen fitting sizes; bars fill what lies outside it.
   engine::RectTransform* area = skin::Box("GameArea", root->transform(), {1080, 1920}, {0, 0});
-  BuildTopBar(area, home, level);
+  engine::RectTransform* topBack = BuildTopBar(area, home, level);
   Hud hud = BuildBottomBar(area, home, data);
   bin->gameObject()->AddComponent<WorldAnchor>()->anchor = engine::Ref(hud.deleteBinSlot);
   BuildGuideLayer(root->transform(), hud.buyButton);
@@ -367,6 +370,17 @@ engine::GameObject* BuildBaseUI(engine::Transform* parent) {
 
   auto* rule = camObj->AddComponent<MainCamera>();
   rule->bg = engine::Ref(bg);
+
+  // On a landscape screen the controls move into two columns beside the field.
+  auto* layout = root->AddComponent<HomeLayout>();
+  layout->gameArea = engine::Ref(area);
+  layout->camera = engine::Ref(camObj);
+  layout->ground = engine::Ref(bg);
+  layout->field = engine::Ref(field->transform());
+  layout->topBack = engine::Ref(topBack);
+  layout->leftNames = {"LevelBadge", "LevelBar", "CoinBalance", "EarningRate", "RubyBalance"};
+  layout->rightNames = {"BuyButton", "ShopButton", "SpeedButton", "CareerButton", "DeleteBinSlot"};
+  layout->Apply();
   return root;
 }
 

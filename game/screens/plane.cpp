@@ -15,6 +15,7 @@
 #include "game/economy/plane_sprite.h"
 #include "game/economy/player_level.h"
 #include "game/economy/pricing.h"
+#include "game/screens/home_layout.h"
 #include "game/screens/field_art.h"
 #include "game/screens/free_upgrade.h"
 #include "game/screens/fly_plane.h"
@@ -67,6 +68,13 @@ void Plane::SetPlane(int32_t index) {
   for (engine::SpriteRenderer* r : sprites)
     if (r) r->SetSprite(shown);
   if (levelBadge) levelBadge->SetSprite(field_art::UI("Level" + std::to_string(level), kBadgePpu));
+  ScaleBadge(HomeLayout::Wide());
+}
+
+void Plane::ScaleBadge(bool wide) {
+  if (!levelBadge) return;
+  const float s = wide ? HomeLayout::kWideBadgeScale : 1.f;
+  levelBadge->transform()->SetLocalScale({s, s, 1});
 }
 
 void Plane::SetSortingOrder(int order) {

@@ -40,6 +40,8 @@ class Plane : public engine::Component, public engine::IMouseHandler {
   static constexpr int kBadgeOrder = 2;
 
   void SetPlane(int32_t index);
+  // The badge at its phone size, or enlarged for a landscape screen read from afar.
+  void ScaleBadge(bool wide);
   void StartFly();
   void StartFlyInSecond(float time);
   void MoveToPlace(ParkingPlace* newPlace);

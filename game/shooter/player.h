@@ -38,6 +38,8 @@ class Player : public engine::Component, public engine::IContactHandler2D {
   // The steering target for a world point: x and y clamped to the play area, z = 0.
   static engine::Vec3 ClampTarget(engine::Vec3 world);
   bool IsBlinking() const;
+  // True while the last steering came from keys or a stick rather than a touch.
+  bool KeySteering() const { return keySteering_; }
   void OnTriggerEnter2D(engine::Collider2D* other) override;
   std::string TypeName() const override { return "Player"; }
 

@@ -318,8 +318,9 @@ void BuildHud(Player* player, EnemySpawn* spawner) {
 
   // Before the first touch: how to fly.
   engine::RectTransform* hint = skin::Box("StartHint", root->transform(), {820, 420}, {0, -260});
-  Picture("Finger", hint, art::UI("Finger", 100), {150, 190}, {0, 80});
-  skin::Headline("Text", hint, LocalizedUtil::t("Arcade_HoldToFly"), {820, 140}, {0, -120}, 58);
+  screen->startFinger = engine::Ref(Picture("Finger", hint, art::UI("Finger", 100), {150, 190}, {0, 80})->gameObject());
+  screen->startHintText =
+      engine::Ref(skin::Headline("Text", hint, LocalizedUtil::t("Arcade_HoldToFly"), {820, 140}, {0, -120}, 58));
   screen->startHint = engine::Ref(hint->gameObject());
 
   // The top bar: back, score and best, hearts and the weapon in use.

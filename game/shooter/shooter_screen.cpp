@@ -8,6 +8,7 @@
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/time.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/localization/localized_util.h"
@@ -63,6 +64,7 @@ void ShooterScreen::Update() {
   }
   Player* p = player.get();
   if (p && p->isPress) touched_ = true;
+  ShowPrompts(engine::FocusNavigator::remoteMode() || (p && p->KeySteering()));
   if (startHint) startHint->SetActive(!touched_ && !over_);
   bool slow = p && !p->IsDestroying() && touched_ && !p->isPress && !over_;
   if (slowCue && slowCue->activeSelf() != slow) slowCue->SetActive(slow);
@@ -84,6 +86,15 @@ void ShooterScreen::Update() {
     spawner->Count = 3 + std::min(1, score / 600);
   }
   if (!over_ && (!p || p->IsDestroying())) ShowGameOver();
+}
+
+// The prompts say "hold OK" for a remote, keys or a gamepad and "touch" for a finger.
+void ShooterScreen::ShowPrompts(bool keys) {
+  if (keys == keyPrompts_) return;
+  keyPrompts_ = keys;
+  if (startHintText) startHintText->SetText(LocalizedUtil::t(keys ? "Arcade_HoldOkToFly" : "Arcade_HoldToFly"));
+  if (startFinger) startFinger->SetActive(!keys);
+  if (slowPrompt) slowPrompt->SetText(LocalizedUtil::t(keys ? "Arcade_OkToFly" : "Arcade_TouchToFly"));
 }
 
 void ShooterScreen::ShowWeapon() {

@@ -53,9 +53,13 @@ class ShooterScreen : public engine::Component {
   engine::Ref<engine::Text> finalScoreText;
   engine::Ref<engine::Text> finalBestText;
   engine::Ref<engine::Text> slowPrompt;
+  engine::Ref<engine::Text> startHintText;     // the start hint's words
+  engine::Ref<engine::GameObject> startFinger; // the start hint's finger, shown for touch play
   std::vector<engine::Ref<engine::Image>> hearts;
 
   bool touched() const { return touched_; }
+  // True while the prompts speak of keys (the round is played with a remote, keys or a gamepad).
+  bool keyPrompts() const { return keyPrompts_; }
   bool IsSlowCueShown() const;
   bool IsGameOver() const { return over_; }
   // Back to the airfield (close button, back key, game-over button).
@@ -74,6 +78,8 @@ class ShooterScreen : public engine::Component {
   void ShowWeapon();
   void ShowGameOver();
   bool touched_ = false;
+  bool keyPrompts_ = false;
+  void ShowPrompts(bool keys);
   bool over_ = false;
   bool leaving_ = false;
   int32_t weaponChanges_ = -1;

@@ -95,7 +95,9 @@ void ScreenFit::Fit() {
   } else {
     scale = refH / H;
     engine::Vec2 v = screen * scale;
-    if (H / W < G) {
+    if (FillLandscape && W > H) {
+      area = v;
+    } else if (H / W < G) {
       float bar = std::ceil((v.x - v.y / G) * 0.5f);
       LeftEdge->SetSizeWithCurrentAnchors(0, bar);
       RightEdge->SetSizeWithCurrentAnchors(0, bar);

@@ -20,6 +20,9 @@ class ScreenFit : public engine::Component {
   engine::Vec2 Tall{1125, 2436};
   engine::Vec2 Wide{3, 4};
   bool BottomMargin = true;
+  // A screen wider than it is tall gets a game area over the whole canvas and no bars (the home
+  // screen arranges itself for it).
+  bool FillLandscape = false;
   engine::Ref<engine::RectTransform> GameArea;
   engine::Ref<engine::RectTransform> SafeArea;
   engine::Ref<engine::RectTransform> LeftEdge, RightEdge, TopEdge, BottomEdge;

@@ -233,6 +233,19 @@ void DesktopAds::CloseButton(const OverlayView& v, float& cx, float& cy, float& 
 // A slim strip: on a 16:9 screen the home screen's bottom buttons end just above it.
 float DesktopAds::BannerHeight(const OverlayView& v) const { return std::round(76 * Scale(v)); }
 
+void DesktopAds::BannerRect(const OverlayView& v, float& x, float& y, float& w, float& h) const {
+  h = BannerHeight(v);
+  x = v.safeX;
+  w = v.safeWidth;
+  float bottom = v.safeY + v.safeHeight;
+  if (v.width > v.height) {
+    w = std::min(w, std::round(1200 * Scale(v)));
+    x = v.safeX + std::round((v.safeWidth - w) / 2);
+    bottom = std::min(bottom, std::round(v.height * 0.95f));
+  }
+  y = bottom - h;
+}
+
 bool DesktopAds::Pointer(OverlayPointer kind, float x, float y, const OverlayView& view) {
   if (full_) {
     float cx, cy, r;
@@ -254,9 +267,9 @@ bool DesktopAds::Pointer(OverlayPointer kind, float x, float y, const OverlayVie
   if (float_ && inside(*float_)) return true;
   if (native_ && inside(*native_)) return true;
   if (!banner_.empty()) {
-    float h = BannerHeight(view);
-    float bottom = view.safeY + view.safeHeight;
-    if (y >= bottom - h && y <= bottom) {
+    float bx, by, bw, bh;
+    BannerRect(view, bx, by, bw, bh);
+    if (x >= bx && x <= bx + bw && y >= by && y <= by + bh) {
       if (kind == OverlayPointer::Up) log_("[DesktopAds] banner " + banner_ + " tapped");
       return true;
     }
@@ -392,12 +405,14 @@ void DesktopAds::PaintFull(OverlayList& out, const OverlayView& v) const {
 
 void DesktopAds::PaintBanner(OverlayList& out, const OverlayView& v) const {
   const float s = Scale(v);
-  float h = BannerHeight(v);
-  float y = v.safeY + v.safeHeight - h;
-  out.push_back(RoundRect(v.safeX, y - 3 * s, v.safeWidth, h + 3 * s, 0, kBorder));
-  out.push_back(RoundRect(v.safeX, y, v.safeWidth, h, 0, kNavy, kNavyDeep));
+  float left, y, width, h;
+  BannerRect(v, left, y, width, h);
+  const bool strip = width < v.safeWidth;
+  out.push_back(RoundRect(left - (strip ? 3 * s : 0), y - 3 * s, width + (strip ? 6 * s : 0), h + (strip ? 6 * s : 3 * s),
+                          strip ? 12 * s : 0, kBorder));
+  out.push_back(RoundRect(left, y, width, h, strip ? 10 * s : 0, kNavy, kNavyDeep));
   // A small plane on a sky badge, our sponsor's line and an "Open" pill.
-  float badge = h - 16 * s, bx = v.safeX + 20 * s, by = y + 8 * s;
+  float badge = h - 16 * s, bx = left + 20 * s, by = y + 8 * s;
   out.push_back(RoundRect(bx, by, badge, badge, 14 * s, kSkyTop, kSkyBottom));
   const float clip[4] = {bx, by, badge, badge};
   float bob = static_cast<float>(std::sin(v.now * 2.4));
@@ -406,9 +421,9 @@ void DesktopAds::PaintBanner(OverlayList& out, const OverlayView& v) const {
   out.push_back(Text("Skyway Holidays", tx, y + h * 0.5f, 34 * s, kWhite, 0));
   out.push_back(Text("Sunny islands, one tap away", tx + 330 * s, y + h * 0.5f, 28 * s, kSoft, 0));
   float ow = 136 * s, oh = 50 * s;
-  GreenButton(out, v.safeX + v.safeWidth - ow - 76 * s, y + (h - oh) / 2 - 2 * s, ow, oh, "Open", 28 * s);
-  out.push_back(RoundRect(v.safeX + v.safeWidth - 60 * s, y + 10 * s, 44 * s, 26 * s, 7 * s, kGold));
-  out.push_back(Text("Ad", v.safeX + v.safeWidth - 38 * s, y + 23 * s, 20 * s, kNavyDeep));
+  GreenButton(out, left + width - ow - 76 * s, y + (h - oh) / 2 - 2 * s, ow, oh, "Open", 28 * s);
+  out.push_back(RoundRect(left + width - 60 * s, y + 10 * s, 44 * s, 26 * s, 7 * s, kGold));
+  out.push_back(Text("Ad", left + width - 38 * s, y + 23 * s, 20 * s, kNavyDeep));
 }
 
 void DesktopAds::PaintPlaced(OverlayList& out, const OverlayView& v, const Placed& p, bool floating) const {

@@ -86,6 +86,9 @@ class DesktopAds {
   void PaintBanner(OverlayList& out, const OverlayView& view) const;
   void PaintPlaced(OverlayList& out, const OverlayView& view, const Placed& p, bool floating) const;
   float BannerHeight(const OverlayView& view) const;
+  // The banner's rectangle in pixels: the whole safe width at the bottom of a portrait screen; on a
+  // landscape (TV) screen a strip of a phone's width, centred, above the TV's overscan margin.
+  void BannerRect(const OverlayView& view, float& x, float& y, float& w, float& h) const;
 
   Settings settings_;
   Answer answer_;

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -17,6 +18,7 @@
 #include "engine/screen.h"
 #include "tests/support/test_harness.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/rect_transform.h"
 #include "game/economy/currency_controller.h"
@@ -98,6 +100,29 @@ class HomeFixture : public ::testing::Test {
     }
     engine::Input::InjectPointerUp(to);
     Step();
+  }
+  void Press(engine::KeyCode k) {
+    engine::Input::InjectKeyPress(k);
+    Step(3);
+  }
+  static Vec2 PixelOf(engine::GameObject* g) {
+    if (auto* rt = dynamic_cast<engine::RectTransform*>(g->transform()))
+      return rt->GetComponentInParent<engine::Canvas>()->CanvasToPixel(rt->WorldRect().center());
+    return PixelOfWorld(g->transform()->position());
+  }
+  // Moves the focus to the named control by arrow keys, each toward it; the presses it took (-1: not
+  // reached in `limit`).
+  int FocusTo(const std::string& name, int limit = 12) {
+    for (int n = 0; n <= limit; ++n) {
+      engine::GameObject* at = engine::FocusNavigator::current();
+      if (!at) return -1;
+      if (at->name() == name) return n;
+      Vec2 d = PixelOfUI(name) - PixelOf(at);
+      using engine::KeyCode;
+      Press(std::abs(d.x) > std::abs(d.y) ? (d.x > 0 ? KeyCode::Right : KeyCode::Left)
+                                          : (d.y > 0 ? KeyCode::Down : KeyCode::Up));
+    }
+    return -1;
   }
   static Vec3 SlotAt(int i) { return ParkingManager::Ins->GetPlace(i)->transform()->position(); }
   static Plane* PlaneAt(int i) { return ParkingManager::Ins->GetPlace(i)->GetPlane(); }

@@ -4,6 +4,8 @@
 // further), and a plane sold on the delete bin.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "home_fixture.h"
 #include "engine/ui/focus.h"
 #include "game/screens/field_focus.h"
@@ -19,10 +21,6 @@ using engine::KeyCode;
 
 class RemotePlay : public HomeFixture {
  protected:
-  void Press(KeyCode k) {
-    engine::Input::InjectKeyPress(k);
-    Step(3);
-  }
   static engine::GameObject* Slot(int i) { return ParkingManager::Ins->GetPlace(i)->gameObject(); }
   static std::string Focused() {
     engine::GameObject* g = FocusNavigator::current();
@@ -143,6 +141,31 @@ TEST_F(RemotePlay, TutorialMergeTakeOffCallBackPutBackAndSellByKeys) {
   // A pointer press hides the ring.
   Tap(PixelOfWorld(SlotAt(3)));
   EXPECT_FALSE(FocusNavigator::remoteMode());
+}
+
+// On a TV: the shop opened by keys from the home screen, then its tabs reached and switched by keys.
+TEST_F(RemotePlay, ShopTabsByKeysOnATv) {
+  engine::Screen::SetSize(1920, 1080);
+  Utils::SetBuyedPlane(2);
+  Utils::SetMergedPlane();
+  Utils::SetRunnedPlane();
+  Utils::SetReturnedPlane();
+  Open();
+  Seconds(0.6);
+  Press(KeyCode::Down);  // the first key only shows the focus
+  const int toShop = FocusTo("ShopButton");
+  EXPECT_GE(toShop, 0);
+  Press(KeyCode::Return);
+  Seconds(0.8);
+  ASSERT_NE(engine::GameObject::Find("AirlinesTab"), nullptr);
+  const int toTab = FocusTo("AirlinesTab", 25);
+  std::printf("FIGURE shop_tab_presses %d (to the shop %d, to its tab %d)\n", 1 + toShop + 1 + toTab, toShop, toTab);
+  EXPECT_GE(toTab, 0);
+  Press(KeyCode::Return);
+  Seconds(0.3);
+  engine::GameObject* page = engine::GameObject::Find("AirlinesPage");
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->activeInHierarchy());
 }
 
 }  // namespace

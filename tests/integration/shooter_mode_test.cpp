@@ -2,17 +2,23 @@
 // played with touches until the score rises, and left with the back key: the field comes back as it
 // was, time runs at normal speed, and nothing of the home screen ran while the mode was on.
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
 #include <tuple>
 #include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/scene.h"
 #include "engine/time.h"
+#include "engine/ui/focus.h"
+#include "engine/ui/text.h"
 #include "game/screens/gift_box.h"
 #include "game/screens/home_controller.h"
 #include "game/shooter/enemy.h"
 #include "game/shooter/player.h"
 #include "game/shooter/score.h"
+#include "game/shooter/shooter_screen.h"
 #include "game/shooter/shooter_data.h"
 #include "game/widgets/music.h"
 #include "game/widgets/sound.h"
@@ -21,6 +27,7 @@
 namespace {
 
 using namespace game;
+using engine::Vec2;
 
 // What stands on each slot: plane level (or -box level) and whether it is out flying.
 using FieldState = std::vector<std::tuple<int32_t, int32_t, bool>>;
@@ -115,6 +122,63 @@ TEST_F(ShooterMode, FromTheCareerDialogIntoTheArcadeAndBackToTheSameField) {
   EXPECT_EQ(ModMenu::Ins->TopPageGroupCount(), 1u);
   EXPECT_EQ(ModGame::BestScore(), score);
   EXPECT_EQ(engine::GameObject::Find("Player"), nullptr);
+}
+
+// On a TV by the remote alone: the career button, the Settings tab, the Arcade tab and Play are a few
+// presses apart, and the mode's prompts speak of the OK button, not of touching, until a finger
+// touches the screen.
+TEST_F(ShooterMode, ReachedByKeysOnATvWithPromptsForTheRemote) {
+  engine::Screen::SetSize(1920, 1080);
+  OpenHome();
+  Press(engine::KeyCode::Down);  // the first key only shows the focus
+  ASSERT_TRUE(engine::FocusNavigator::remoteMode());
+  const int toCareer = FocusTo("CareerButton");
+  EXPECT_GE(toCareer, 0);
+  EXPECT_LE(toCareer, 6);
+  Press(engine::KeyCode::Return);
+  Seconds(0.8);
+  // The settings on the way: their tab, then the arcade's.
+  const int toSettings = FocusTo("SettingTab");
+  EXPECT_GE(toSettings, 0);
+  EXPECT_LE(toSettings, 4);
+  Press(engine::KeyCode::Return);
+  Seconds(0.3);
+  ASSERT_TRUE(engine::GameObject::Find("SettingTabPage") && engine::GameObject::Find("SettingTabPage")->activeInHierarchy());
+  std::printf("FIGURE settings_presses %d\n", 1 + toCareer + 1 + toSettings + 1);
+  const int toTab = FocusTo("ArcadeTab");
+  EXPECT_GE(toTab, 0);
+  EXPECT_LE(toTab, 4);
+  Press(engine::KeyCode::Return);
+  Seconds(0.3);
+  const int toPlay = FocusTo("ArcadePlayButton");
+  EXPECT_GE(toPlay, 0);
+  EXPECT_LE(toPlay, 4);
+  Press(engine::KeyCode::Return);
+  Step(3);
+  ASSERT_EQ(engine::SceneManager::ActiveSceneName(), "Game");
+  ASSERT_NE(ShooterScreen::Ins, nullptr);
+  std::printf("FIGURE arcade_presses_from_settings %d\n", toTab + 1 + toPlay + 1);
+
+  Step(2);
+  ShooterScreen* screen = ShooterScreen::Ins;
+  EXPECT_TRUE(screen->keyPrompts());
+  EXPECT_EQ(screen->startHintText->text, "Hold OK to fly");
+  EXPECT_FALSE(screen->startFinger->activeSelf());
+  // Held OK flies; let go, the slow-motion prompt asks for OK again.
+  engine::Input::InjectKey(engine::KeyCode::Return, true);
+  Step(3);
+  EXPECT_FALSE(screen->startHint->activeSelf());
+  engine::Input::InjectKey(engine::KeyCode::Return, false);
+  Step(3);
+  ASSERT_TRUE(screen->IsSlowCueShown());
+  EXPECT_EQ(screen->slowPrompt->text, "Hold OK to fly on");
+  // A finger on the screen: the touch prompt again.
+  engine::Input::InjectPointerDown(PixelOfWorld({0, -3.5f, 0}));
+  Step(2);
+  engine::Input::InjectPointerUp(PixelOfWorld({0, -3.5f, 0}));
+  Step(3);
+  EXPECT_FALSE(screen->keyPrompts());
+  EXPECT_EQ(screen->slowPrompt->text, "Touch the screen to fly on");
 }
 
 }  // namespace

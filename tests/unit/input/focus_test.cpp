@@ -233,6 +233,7 @@ TEST_F(Focus, AListLongerThanItsViewScrollsToTheFocusedRow) {
 }
 
 TEST_F(Focus, BackGoesToAHandlerFirstAndBackspaceIsBackUnlessTyping) {
+  FocusNavigator::SetMainActionNames({"OkButton"});  // the main action, focused first
   Canvas* canvas = MakeCanvas("Screen");
   auto* fieldImg = MakeImage("Name", canvas->transform(), {0, 200}, {500, 120});
   auto* field = fieldImg->gameObject()->AddComponent<InputField>();
