@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -136,8 +137,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   options.port = port;
+  // A module that cannot open its data (a damaged database, a folder where a file should be, a full
+  // disk) stops the program with what went wrong, as a bad option or an unusable root does.
   for (const auto& m : kHttpModules) {
-    m.mount(*http, options);
+    try {
+      m.mount(*http, options);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "aerodrome-services: the %s service cannot start: %s\n", m.name, e.what());
+      return 1;
+    }
     log.Info(std::string("mounted ") + m.name);
   }
 
@@ -166,8 +174,10 @@ int main(int argc, char** argv) {
     http->stop();
   });
   // The address on stdout, for scripts and tests that asked for a free port.
+  // An IPv6 address goes in brackets, as a URL writes it.
+  std::string urlHost = args.host.find(':') != std::string::npos ? "[" + args.host + "]" : args.host;
   std::printf("aerodrome-services listening on %s://%s:%d (data root %s)\n", options.scheme.c_str(),
-              args.host.c_str(), port, options.root.c_str());
+              urlHost.c_str(), port, options.root.c_str());
   std::fflush(stdout);
   bool ok = http->listen_after_bind();
   if (!ok) log.Error("the server stopped with an error");

@@ -39,6 +39,9 @@ int64_t Now() {
 struct Context {
   ServiceOptions options;
   std::unique_ptr<AccountStore> store;
+  // A hash no password matches: an unknown name is checked against it, so that a wrong password
+  // costs the same time whether the name exists or not.
+  std::string unknownNameHash;
 };
 
 void Reply(httplib::Response& res, int code, const std::string& msg, Json data = Json::Object()) {
@@ -47,6 +50,7 @@ void Reply(httplib::Response& res, int code, const std::string& msg, Json data =
   r.Set("msg", Json::String(msg));
   r.Set("data", std::move(data));
   ReplyJson(res, r.Write());
+  res.set_header("Cache-Control", "no-store");  // replies and pages here may carry a token
 }
 
 // The named form fields, each present, non-empty and short; false after replying with the first missing.
@@ -104,7 +108,8 @@ std::optional<Account> CheckLogin(Context& c, httplib::Response& res, const std:
     return std::nullopt;
   }
   std::optional<Account> a = c.store->FindByName(name);
-  if (!a || !VerifyPassword(pwd, a->pwHash)) {
+  bool matches = VerifyPassword(pwd, a ? a->pwHash : c.unknownNameHash);
+  if (!a || !matches) {
     c.store->LoginFailed(name, now);
     c.options.log->Info("[account] failed login for " + name);
     Reply(res, kWrongLogin, "用户名或密码错误");
@@ -139,6 +144,7 @@ void Register(Context& c, const httplib::Request& req, httplib::Response& res) {
 
 void Html200(httplib::Response& res, const std::string& title, const std::string& body) {
   res.set_content(HtmlPage(title, body), "text/html; charset=utf-8");
+  res.set_header("Cache-Control", "no-store");
 }
 
 void UserCentre(Context& c, const httplib::Request& req, httplib::Response& res) {
@@ -176,7 +182,7 @@ std::string ResetForm(const std::string& notice, bool ok) {
       "<label for=\"pwd\">New password</label><input type=\"password\" id=\"pwd\" name=\"pwd\" maxlength=\"16\" required>"
       "<label for=\"pwd2\">New password again</label><input type=\"password\" id=\"pwd2\" name=\"pwd2\" maxlength=\"16\" required>"
       "<button type=\"submit\" id=\"submit\">Change password</button></form>"
-      "<p><small>6 to 16 letters, digits or + = - _ . , &lt; &gt; ?</small></p>";
+      "<p><small>6 to 16 letters, digits or " + Html(platform::kPasswordSymbols) + "</small></p>";
   return body;
 }
 
@@ -212,22 +218,23 @@ void Mount(httplib::Server& server, const ServiceOptions& options) {
   auto c = std::make_shared<Context>();
   c->options = options;
   c->store = std::make_unique<AccountStore>(options.root / "account" / "accounts.db");
-  server.Post("/ucenter/user/login_with_visitor",
-              [c](const httplib::Request& req, httplib::Response& res) { Visitor(*c, req, res); });
-  server.Post("/ucenter/user/login_with_username",
-              [c](const httplib::Request& req, httplib::Response& res) { Login(*c, req, res); });
-  server.Post("/ucenter/user/register_with_username",
-              [c](const httplib::Request& req, httplib::Response& res) { Register(*c, req, res); });
+  c->unknownNameHash = HashPassword(RandomHex(32));
+  PostForm(server, "/ucenter/user/login_with_visitor",
+           [c](const httplib::Request& req, httplib::Response& res) { Visitor(*c, req, res); });
+  PostForm(server, "/ucenter/user/login_with_username",
+           [c](const httplib::Request& req, httplib::Response& res) { Login(*c, req, res); });
+  PostForm(server, "/ucenter/user/register_with_username",
+           [c](const httplib::Request& req, httplib::Response& res) { Register(*c, req, res); });
   server.Get("/user/my.html", [c](const httplib::Request& req, httplib::Response& res) { UserCentre(*c, req, res); });
-  server.Post("/user/logout", [c](const httplib::Request& req, httplib::Response& res) {
+  PostForm(server, "/user/logout", [c](const httplib::Request& req, httplib::Response& res) {
     if (std::string t = req.get_param_value("token"); !t.empty() && t.size() <= kMaxFieldBytes) c->store->RevokeToken(t);
     Html200(res, "My account", "<p class=\"ok\" id=\"status\">You are logged out.</p>");
   });
   server.Get("/ucenter/user/reset_password.html", [](const httplib::Request&, httplib::Response& res) {
     Html200(res, "Change password", ResetForm("", true));
   });
-  server.Post("/ucenter/user/reset_password.html",
-              [c](const httplib::Request& req, httplib::Response& res) { ResetPost(*c, req, res); });
+  PostForm(server, "/ucenter/user/reset_password.html",
+           [c](const httplib::Request& req, httplib::Response& res) { ResetPost(*c, req, res); });
 }
 
 }  // namespace server::account

@@ -25,6 +25,8 @@ AccountStore::AccountStore(const std::filesystem::path& file)
                        "CREATE UNIQUE INDEX IF NOT EXISTS visitors ON accounts(app_id, device) WHERE username IS NULL;"
                        "CREATE TABLE IF NOT EXISTS tokens(token_hash TEXT PRIMARY KEY, open_id TEXT NOT NULL,"
                        " expires INTEGER NOT NULL);"
+                       "CREATE INDEX IF NOT EXISTS tokens_expires ON tokens(expires);"
+                       "CREATE INDEX IF NOT EXISTS tokens_owner ON tokens(open_id);"
                        "CREATE TABLE IF NOT EXISTS failures(username TEXT PRIMARY KEY COLLATE NOCASE,"
                        " count INTEGER NOT NULL, last_fail INTEGER NOT NULL)")) {}
 
@@ -74,8 +76,13 @@ std::optional<Account> AccountStore::FindByToken(const std::string& token, int64
 std::string AccountStore::IssueToken(const std::string& openId, int64_t now, int64_t lifetime) {
   std::string token = RandomHex(32);
   std::lock_guard<std::mutex> lock(mutex_);
-  Stmt purge(db_, "DELETE FROM tokens WHERE expires<=?");
-  purge.Bind(1, now).Step();
+  // Expired tokens go at most once a minute, through the index on their expiry: a login does not pay
+  // for the whole table.
+  if (now - lastPurge_ >= kPurgeInterval) {
+    Stmt purge(db_, "DELETE FROM tokens WHERE expires<=?");
+    purge.Bind(1, now).Step();
+    lastPurge_ = now;
+  }
   Stmt ins(db_, "INSERT INTO tokens(token_hash, open_id, expires) VALUES(?,?,?)");
   ins.Bind(1, Sha256Hex(token)).Bind(2, openId).Bind(3, now + lifetime).Step();
   return token;

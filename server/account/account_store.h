@@ -44,8 +44,10 @@ class AccountStore {
   void LoginSucceeded(const std::string& username);
 
  private:
+  static constexpr int64_t kPurgeInterval = 60;  // seconds
   sqlite3* db_;
   std::mutex mutex_;
+  int64_t lastPurge_ = INT64_MIN / 2;  // when expired tokens were last removed
 };
 
 }  // namespace server::account

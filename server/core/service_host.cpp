@@ -53,6 +53,32 @@ std::optional<Json> FormObject(const httplib::Request& req, httplib::Response& r
   return value;
 }
 
+void PostForm(httplib::Server& server, const std::string& pattern, httplib::Server::Handler handler) {
+  server.Post(pattern, [handler = std::move(handler)](const httplib::Request& req, httplib::Response& res,
+                                                       const httplib::ContentReader& reader) {
+    if (req.is_multipart_form_data())
+      return ReplyError(res, 415, "send the form as application/x-www-form-urlencoded");
+    httplib::Request form = req;
+    bool tooLarge = false;
+    // The server's payload limit (kMaxBodyBytes) already answers 413 to a larger Content-Length;
+    // this guards a chunked body, which has none.
+    bool read = reader([&](const char* data, size_t size) {
+      if (form.body.size() + size > kMaxBodyBytes) {
+        tooLarge = true;
+        return false;
+      }
+      form.body.append(data, size);
+      return true;
+    });
+    if (tooLarge || res.status == 413) return ReplyError(res, 413, "request body too large");
+    if (!read) return ReplyError(res, 400, "the request body did not arrive whole");
+    const std::string type = req.get_header_value("Content-Type");
+    if (type.rfind("application/x-www-form-urlencoded", 0) == 0)
+      httplib::detail::parse_query_text(form.body, form.params);
+    handler(form, res);
+  });
+}
+
 void ApplyHouseRules(httplib::Server& server, ServiceLog& log) {
   server.set_payload_max_length(kMaxBodyBytes);
   server.set_tcp_nodelay(true);
@@ -60,7 +86,14 @@ void ApplyHouseRules(httplib::Server& server, ServiceLog& log) {
   server.set_write_timeout(30, 0);
   server.set_logger([&log](const httplib::Request& req, const httplib::Response& res) {
     log.Info(req.remote_addr + " " + req.method + " " + req.path + " " + std::to_string(res.status) + " " +
-             std::to_string(res.body.size()) + " B");
+             std::to_string(res.body.empty() ? res.content_length_ : res.body.size()) + " B");
+  });
+  // Every reply: no type guessing, never inside another site's frame, no address in a Referer.
+  server.set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {
+    res.set_header("X-Content-Type-Options", "nosniff");
+    res.set_header("X-Frame-Options", "DENY");
+    res.set_header("Content-Security-Policy", "frame-ancestors 'none'");
+    res.set_header("Referrer-Policy", "no-referrer");
   });
   server.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
     if (!res.body.empty()) return;  // the route wrote its own error reply

@@ -25,6 +25,12 @@ std::unique_ptr<httplib::Server> MakeHttpServer(const std::string& certFile, con
 // Request log, error replies, exception guard and body limit.
 void ApplyHouseRules(httplib::Server& server, ServiceLog& log);
 
+// Adds a POST route whose form fields (application/x-www-form-urlencoded) the handler reads with
+// has_param/get_param_value, as with Server::Post. The library parses forms of at most 8 KiB by
+// itself and refuses larger ones; this reads the body and its fields up to kMaxBodyBytes instead.
+// Every POST route of the services goes through it, so the one body limit holds everywhere.
+void PostForm(httplib::Server& server, const std::string& pattern, httplib::Server::Handler handler);
+
 // Answers `status` with {"E": message}.
 void ReplyError(httplib::Response& res, int status, const std::string& message);
 // Answers 200 with a JSON text.

@@ -7,6 +7,7 @@
 namespace server {
 
 void ServiceLog::Info(const std::string& line) { Write("INFO", line); }
+void ServiceLog::Warn(const std::string& line) { Write("WARN", line); }
 void ServiceLog::Error(const std::string& line) { Write("ERROR", line); }
 
 void ServiceLog::Write(const char* level, const std::string& line) {

@@ -9,6 +9,7 @@ namespace server {
 class ServiceLog {
  public:
   void Info(const std::string& line);
+  void Warn(const std::string& line);
   void Error(const std::string& line);
 
  private:

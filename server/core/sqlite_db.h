@@ -2,7 +2,9 @@
 // that finalizes itself. Errors throw std::runtime_error with SQLite's message.
 #pragma once
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -62,10 +64,13 @@ inline void Exec(sqlite3* db, const char* sql) {
   }
 }
 
-// Opens (creating it and its folder) a database in WAL mode and runs `schema`; throws naming the file.
+// Opens (creating it, mode 0600, and its folder) a database in WAL mode and runs `schema`; throws naming the file.
 inline sqlite3* OpenDatabase(const std::filesystem::path& file, const char* schema) {
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
+  // A new store is readable by its owner only (accounts and devices live in it); SQLite gives its
+  // journal files the same mode.
+  if (int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) ::close(fd);
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                       nullptr) != SQLITE_OK) {

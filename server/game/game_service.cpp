@@ -19,7 +19,7 @@ namespace {
 
 constexpr size_t kMaxRecordsPerReport = 1000;
 constexpr size_t kMaxFieldBytes = 256;
-constexpr size_t kMaxFeedbackBytes = 4000;
+constexpr size_t kMaxFeedbackChars = 4000;  // the page's textarea allows as many
 
 const char* kDefaultConfig = R"({
 	"hbTime": 60,
@@ -195,6 +195,13 @@ std::string FeedbackPage(Context& c, const std::string& appId, const std::string
 
 bool FieldOk(const std::string& v) { return v.size() <= kMaxFieldBytes; }
 
+// Characters of a UTF-8 text, as the page's maxlength counts them (each byte that starts one).
+size_t Utf8Chars(const std::string& v) {
+  size_t n = 0;
+  for (unsigned char ch : v) n += (ch & 0xC0) != 0x80;
+  return n;
+}
+
 }  // namespace
 
 void Mount(httplib::Server& server, const ServiceOptions& options) {
@@ -203,20 +210,20 @@ void Mount(httplib::Server& server, const ServiceOptions& options) {
   c->dir = options.root / "game";
   c->store = std::make_unique<GameStore>(c->dir / "game.db");
   LoadConfig(*c);  // writes the defaults on the first start
-  server.Post("/api", [c](const httplib::Request& req, httplib::Response& res) { Api(*c, req, res); });
+  PostForm(server, "/api", [c](const httplib::Request& req, httplib::Response& res) { Api(*c, req, res); });
   server.Get("/feedback", [c](const httplib::Request& req, httplib::Response& res) {
     std::string appId = req.get_param_value("appId"), udid = req.get_param_value("udid"),
                 uid = req.get_param_value("uid");
     if (!FieldOk(appId) || !FieldOk(udid) || !FieldOk(uid)) return ReplyError(res, 400, "a field is too long");
     res.set_content(FeedbackPage(*c, appId, udid, uid, ""), "text/html; charset=utf-8");
   });
-  server.Post("/feedback", [c](const httplib::Request& req, httplib::Response& res) {
+  PostForm(server, "/feedback", [c](const httplib::Request& req, httplib::Response& res) {
     std::string appId = req.get_param_value("appId"), udid = req.get_param_value("udid"),
                 uid = req.get_param_value("uid"), message = req.get_param_value("message");
     if (!FieldOk(appId) || !FieldOk(udid) || !FieldOk(uid)) return ReplyError(res, 400, "a field is too long");
     if (udid.empty()) return ReplyError(res, 400, "the form field \"udid\" is missing");
-    if (message.empty() || message.size() > kMaxFeedbackBytes)
-      return ReplyError(res, 400, "the message must have 1 to 4000 bytes");
+    if (message.empty() || Utf8Chars(message) > kMaxFeedbackChars)
+      return ReplyError(res, 400, "the message must have 1 to 4000 characters");
     c->store->AddFeedback(udid, uid, message, Now());
     res.set_content(FeedbackPage(*c, appId, udid, uid, "Thank you, your message was sent."),
                     "text/html; charset=utf-8");

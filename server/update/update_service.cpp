@@ -1,7 +1,10 @@
 #include "server/update/update_service.h"
 
 #include <algorithm>
+#include <fstream>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/read_file.h"
 #include "server/core/service_host.h"
@@ -15,6 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int64_t kMaxVersion = 999999999;
+constexpr size_t kStreamChunk = 64 * 1024;
 
 // The address clients used to reach us, for the download address format. A Host header that is not
 // a plain host[:port] is not echoed back; the listening address serves instead.
@@ -24,8 +28,24 @@ std::string BaseAddress(const httplib::Request& req, const ServiceOptions& o) {
   for (char c : host)
     if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == ':' || c == '-' || c == '[' || c == ']'))
       plain = false;
-  if (!plain) host = o.host + ":" + std::to_string(o.port);
+  if (!plain) {
+    host = o.host.find(':') != std::string::npos ? "[" + o.host + "]" : o.host;  // IPv6 in brackets
+    host += ":" + std::to_string(o.port);
+  }
   return o.scheme + "://" + host;
+}
+
+// The real path of `file` when it is a regular file inside the data root: a link, wherever it sits,
+// may point anywhere, and only what lies inside the root is ours to serve.
+std::optional<fs::path> RegularFileInside(const fs::path& file, const fs::path& root) {
+  std::error_code ec;
+  fs::path real = fs::canonical(file, ec);
+  if (ec) return std::nullopt;
+  fs::path top = fs::canonical(root, ec);
+  if (ec) return std::nullopt;
+  if (std::mismatch(top.begin(), top.end(), real.begin(), real.end()).first != top.end()) return std::nullopt;
+  if (!fs::is_regular_file(real, ec)) return std::nullopt;
+  return real;
 }
 
 // A newer full package for a client of `version`, from <root>/update/main.json.
@@ -110,17 +130,39 @@ void File(const httplib::Request& req, httplib::Response& res, const ServiceOpti
   auto it = set->patches.find(name);
   if (it == set->patches.end() || it->second.md5.empty())
     return ReplyError(res, 404, "no patch file \"" + name + "\" in patch version " + pvText);
-  std::optional<std::string> bytes = platform::ReadFile(it->second.file);
-  if (!bytes) return ReplyError(res, 500, "the patch file cannot be read");
+  std::optional<fs::path> real = RegularFileInside(it->second.file, o.root);
+  if (!real) {
+    o.log->Warn("[update] " + it->second.file.string() + " is not served: not a regular file inside the data root");
+    return ReplyError(res, 404, "no patch file \"" + name + "\" in patch version " + pvText);
+  }
+  // Streamed from the disk a piece at a time: a download holds a small buffer, not the file.
+  std::error_code ec;
+  uintmax_t size = fs::file_size(*real, ec);
+  struct Stream {
+    std::ifstream in;
+    std::vector<char> buf = std::vector<char>(kStreamChunk);  // one buffer for the whole download
+  };
+  auto stream = std::make_shared<Stream>();
+  stream->in.open(*real, std::ios::binary);
+  if (ec || !stream->in) return ReplyError(res, 500, "the patch file cannot be read");
   res.status = 200;
-  res.set_content(std::move(*bytes), "application/octet-stream");
+  res.set_content_provider(static_cast<size_t>(size), "application/octet-stream",
+                           [stream](size_t offset, size_t length, httplib::DataSink& sink) {
+                             std::ifstream& in = stream->in;
+                             in.seekg(static_cast<std::streamoff>(offset));
+                             in.read(stream->buf.data(), static_cast<std::streamsize>(std::min(length, kStreamChunk)));
+                             std::streamsize got = in.gcount();
+                             if (got <= 0) return false;
+                             return sink.write(stream->buf.data(), static_cast<size_t>(got));
+                           });
 }
 
 }  // namespace
 
 void Mount(httplib::Server& server, const ServiceOptions& options) {
   const ServiceOptions* o = &options;
-  server.Post("/api/update/check", [o](const httplib::Request& req, httplib::Response& res) { Check(req, res, *o); });
+  PostForm(server, "/api/update/check",
+           [o](const httplib::Request& req, httplib::Response& res) { Check(req, res, *o); });
   server.Get(R"(/api/update/file/(\d+)/(\d+)/([^/]+))",
              [o](const httplib::Request& req, httplib::Response& res) { File(req, res, *o); });
 }

@@ -46,7 +46,11 @@ using tcp = net::ip::tcp;
 using platform::Json;
 
 constexpr auto kHandshakeTimeout = std::chrono::seconds(10);
+// How long a client dropped for not reading has to take its kill notice before the socket closes.
+constexpr auto kSlowReaderGrace = std::chrono::seconds(5);
 constexpr int kLongestDelayMs = 60000;
+constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
+constexpr auto kAcceptLogInterval = std::chrono::seconds(10);
 const char* const kNotSupported = "RPC请求不支持";
 
 int64_t UnixMillis() {
@@ -93,7 +97,8 @@ int32_t Int(const Json* v, int32_t def) {
   return static_cast<int32_t>(t);
 }
 
-std::string Clip(const std::string& text) { return text.size() <= 200 ? text : text.substr(0, 200) + "…"; }
+// How a dropped frame is logged: its size, never its text (it may carry what a player typed).
+std::string Size(const std::string& text) { return "(" + std::to_string(text.size()) + " bytes)"; }
 
 // How a handler answers: an error text (none on success) and a result (none: the answer has no
 // "P"; a null value is sent as null).
@@ -109,6 +114,9 @@ struct Core {
   RpcPeerOptions options;
   net::io_context ioc{1};
   std::optional<net::executor_work_guard<net::io_context::executor_type>> guard;
+  net::steady_timer acceptRetry{ioc};  // a failed accept (no descriptors left) waits on it
+  std::chrono::steady_clock::time_point lastAcceptLog{};
+  uint64_t acceptFailures = 0;  // since the last logged one
   std::thread thread;
   std::unique_ptr<ssl::context> tls;
   std::unique_ptr<tcp::acceptor> acceptor;
@@ -116,6 +124,8 @@ struct Core {
   std::atomic<uint16_t> port{0};
   std::atomic<size_t> clients{0};
   std::atomic<uint64_t> calls{0};
+  std::atomic<uint64_t> slowReaderDrops{0};
+  std::atomic<size_t> peakQueued{0};
   std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
 
   // I/O thread only.
@@ -129,6 +139,9 @@ struct Core {
     } else {
       std::cerr << "[ws] " << line << '\n';
     }
+  }
+  void NoteQueued(size_t bytes) {
+    if (bytes > peakQueued) peakQueued = bytes;  // the I/O thread is the only writer
   }
   bool encrypted() const { return !options.encryptKey.empty() && !options.encryptIV.empty(); }
   std::string Encode(const Json& frame) const;
@@ -190,7 +203,7 @@ class WsSession final : public Session {
  public:
   template <class... Args>
   WsSession(Core& p, uint64_t i, Args&&... args)
-      : Session(p, i), ws_(std::forward<Args>(args)...), pingTimer_(p.ioc) {}
+      : Session(p, i), ws_(std::forward<Args>(args)...), pingTimer_(p.ioc), dropTimer_(p.ioc) {}
 
   void Run() override {
     beast::error_code ignored;
@@ -208,6 +221,9 @@ class WsSession final : public Session {
 
   void SendText(std::string text) override {
     if (!open_ || closing_ || closeAfterQueue_) return;
+    if (queuedBytes_ + text.size() > peer.options.maxQueuedBytes) return DropSlowReader(text.size());
+    queuedBytes_ += text.size();
+    peer.NoteQueued(queuedBytes_);
     outbox_.push_back(std::move(text));
     if (!writing_) WriteNext();
   }
@@ -237,6 +253,32 @@ class WsSession final : public Session {
   }
 
  private:
+  // The client lets frames pile up faster than it reads them: forget what waits (but the frame being
+  // written), queue the kill notice that says why, and close; a client that does not take even that
+  // within kSlowReaderGrace loses its socket.
+  void DropSlowReader(size_t adding) {
+    ++peer.slowReaderDrops;
+    peer.Log("client " + std::to_string(id) + " dropped: it does not read (" + std::to_string(queuedBytes_ + adding) +
+             " bytes would wait for it, at most " + std::to_string(peer.options.maxQueuedBytes) + ")");
+    while (outbox_.size() > (writing_ ? 1u : 0u)) {
+      queuedBytes_ -= outbox_.back().size();
+      outbox_.pop_back();
+    }
+    Json kill = Frame("Kill");
+    kill.Set("R", Json::String("too slow: more than " + std::to_string(peer.options.maxQueuedBytes) +
+                               " bytes waited to be sent"));
+    std::string text = peer.Encode(kill);
+    queuedBytes_ += text.size();
+    peer.NoteQueued(queuedBytes_);
+    outbox_.push_back(std::move(text));
+    closeAfterQueue_ = true;
+    if (!writing_) WriteNext();
+    dropTimer_.expires_after(kSlowReaderGrace);
+    dropTimer_.async_wait([self = Self()](beast::error_code ec) {
+      if (!ec) self->Drop();
+    });
+  }
+
   std::shared_ptr<WsSession> Self() { return std::static_pointer_cast<WsSession>(shared_from_this()); }
 
   void ReadRequest() {
@@ -299,7 +341,8 @@ class WsSession final : public Session {
     writing_ = true;
     ws_.async_write(net::buffer(outbox_.front()), [self = Self()](beast::error_code ec, size_t) {
       self->writing_ = false;
-      if (ec) return self->Finish();
+      if (ec || self->closed_) return self->Finish();
+      self->queuedBytes_ -= self->outbox_.front().size();
       self->outbox_.pop_front();
       if (!self->outbox_.empty() && !self->closing_) {
         self->WriteNext();
@@ -335,9 +378,11 @@ class WsSession final : public Session {
     closed_ = true;
     open_ = false;
     pingTimer_.cancel();
+    dropTimer_.cancel();
     beast::error_code ignored;
     beast::get_lowest_layer(ws_).socket().close(ignored);
     outbox_.clear();
+    queuedBytes_ = 0;
     pending.clear();
     peer.Closed(*this);
   }
@@ -347,7 +392,8 @@ class WsSession final : public Session {
   std::optional<http::request_parser<http::string_body>> parser_;
   std::optional<http::response<http::string_body>> res_;
   std::deque<std::string> outbox_;
-  net::steady_timer pingTimer_;
+  size_t queuedBytes_ = 0;  // the bytes of outbox_
+  net::steady_timer pingTimer_, dropTimer_;
   std::optional<std::string> pendingKill_;
   bool open_ = false, writing_ = false, closing_ = false, closeAfterQueue_ = false, closed_ = false;
 };
@@ -375,8 +421,8 @@ std::optional<std::string> Core::Decode(const std::string& text) const {
 void Core::OnText(Session& s, const std::string& text) {
   auto plain = Decode(text);
   if (!plain) {
-    Log("client " + std::to_string(s.id) + ": dropped a frame that is not Base64 of an AES-encrypted frame: " +
-        Clip(text));
+    Log("client " + std::to_string(s.id) + ": dropped a frame that is not Base64 of an AES-encrypted frame " +
+        Size(text));
     return;
   }
   // Read as the client's document model reads it: comments and single quotes pass, what follows
@@ -387,11 +433,11 @@ void Core::OnText(Session& s, const std::string& text) {
     platform::JsonReader reader{std::string_view(*plain)};
     if (reader.Read()) frame = Json::Read(reader, /*floats=*/true);
   } catch (const std::exception& e) {
-    Log("client " + std::to_string(s.id) + ": dropped a frame that is not JSON (" + e.what() + "): " + Clip(*plain));
+    Log("client " + std::to_string(s.id) + ": dropped a frame that is not JSON " + Size(*plain) + ": " + e.what());
     return;
   }
   if (!frame.IsObject()) {
-    Log("client " + std::to_string(s.id) + ": dropped a frame that is not a JSON object: " + Clip(*plain));
+    Log("client " + std::to_string(s.id) + ": dropped a frame that is not a JSON object " + Size(*plain));
     return;
   }
   std::string kind = Text(frame.Find("T"));
@@ -403,6 +449,12 @@ void Core::OnText(Session& s, const std::string& text) {
   } else if (kind == "Pong") {
     // Our pings only keep the connection busy; nothing to measure here.
   } else if (kind == "Req" || kind == "Push") {
+    // An ID outside 32 bits would be answered under another number: such a request is refused.
+    if (const Json* id = frame.Find("ID"); id && id->IsNumber() && id->form() == Json::Form::Integer &&
+                                           (id->AsInteger() < INT32_MIN || id->AsInteger() > INT32_MAX)) {
+      Log("client " + std::to_string(s.id) + ": dropped a request whose ID is not a 32-bit number");
+      return;
+    }
     ++calls;
     int32_t callId = Int(frame.Find("ID"), 0);
     std::string action = Text(frame.Find("A"));
@@ -434,7 +486,7 @@ void Core::OnText(Session& s, const std::string& text) {
     s.pending.erase(it);
     onResp(frame);
   } else {
-    Log("client " + std::to_string(s.id) + ": dropped a frame of unknown kind \"" + Clip(kind) + "\"");
+    Log("client " + std::to_string(s.id) + ": dropped a frame of unknown kind " + Size(*plain));
   }
 }
 
@@ -564,7 +616,20 @@ void Core::Accept() {
   acceptor->async_accept([this](beast::error_code ec, tcp::socket socket) {
     if (!acceptor->is_open()) return;
     if (ec) {
-      Log(std::string("accept failed: ") + ec.message());
+      // Out of descriptors, say: the failure repeats until one is free, so wait a little before the
+      // next try and log it once in a while rather than at every turn.
+      ++acceptFailures;
+      auto now = std::chrono::steady_clock::now();
+      if (now - lastAcceptLog >= kAcceptLogInterval) {
+        Log("accept failed: " + ec.message() + " (" + std::to_string(acceptFailures) + " times since the last report)");
+        lastAcceptLog = now;
+        acceptFailures = 0;
+      }
+      acceptRetry.expires_after(kAcceptRetry);
+      acceptRetry.async_wait([this](beast::error_code e) {
+        if (!e && acceptor->is_open()) Accept();
+      });
+      return;
     } else if (sessions.size() >= options.maxClients) {
       beast::error_code ignored;
       socket.close(ignored);
@@ -644,6 +709,7 @@ void RpcPeer::Stop() {
   net::post(m.ioc, [&m] {
     beast::error_code ignored;
     m.acceptor->close(ignored);
+    m.acceptRetry.cancel();
     auto all = m.sessions;
     for (auto& [id, s] : all) s->Drop();
     m.ioc.stop();
@@ -674,5 +740,9 @@ void RpcPeer::Kill(const std::string& reason) {
 size_t RpcPeer::clientCount() const { return impl_->clients; }
 
 uint64_t RpcPeer::callCount() const { return impl_->calls; }
+
+uint64_t RpcPeer::slowReaderDrops() const { return impl_->slowReaderDrops; }
+
+size_t RpcPeer::peakQueuedBytes() const { return impl_->peakQueued; }
 
 }  // namespace server::ws

@@ -31,6 +31,9 @@ struct RpcPeerOptions {
   double pingInterval = 1;      // seconds between our pings to each client; 0: none
   double silenceTimeout = 30;   // a client that sends nothing for this long is dropped
   size_t maxMessageBytes = 1 << 20;
+  // What may wait to be written to one client (answers, pushes, pings). A client that lets more pile
+  // up (it does not read) is sent the kill notice in place of the rest and dropped; see README.md.
+  size_t maxQueuedBytes = 4 << 20;
   size_t maxClients = 10000;
   // Where log lines go (from the I/O thread); default: stderr with the prefix "[ws] ".
   std::function<void(const std::string& line)> log;
@@ -60,6 +63,10 @@ class RpcPeer {
   size_t clientCount() const;
   // Requests and pushes received from clients since Start.
   uint64_t callCount() const;
+  // Clients dropped since Start because their send queue went over maxQueuedBytes.
+  uint64_t slowReaderDrops() const;
+  // The most that has waited to be written to any one client since Start, in bytes.
+  size_t peakQueuedBytes() const;
 
  private:
   struct Impl;

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "game/core/jobject.h"
 #include "services_process.h"
 
@@ -78,6 +81,27 @@ TEST_F(AccountServiceTest, RegistersLogsInAndShowsTheUserCentre) {
     std::string bytes = e2e::ReadAll(root / "account" / f);
     EXPECT_EQ(bytes.find("Secret@1"), std::string::npos) << f;
   }
+  // A reply or page with a token is not kept by caches nor named in a Referer; no page is framed.
+  httplib::Client h("127.0.0.1", s.port());
+  httplib::Params form{{"username", "pilot_01"}, {"pwd", "Secret@1"}, {"appid", "APP"}, {"device", "dev-1"},
+                       {"version", "1"}};
+  auto login = h.Post("/ucenter/user/login_with_username", form);
+  auto centre = h.Get(("/user/my.html?data=" + httplib::detail::encode_query_param(data)).c_str());
+  for (const httplib::Result* r : {&login, &centre}) {
+    ASSERT_TRUE(*r);
+    EXPECT_EQ((*r)->get_header_value("Cache-Control"), "no-store");
+    EXPECT_EQ((*r)->get_header_value("Referrer-Policy"), "no-referrer");
+    EXPECT_EQ((*r)->get_header_value("X-Content-Type-Options"), "nosniff");
+    EXPECT_EQ((*r)->get_header_value("X-Frame-Options"), "DENY");
+  }
+
+  // The stores and their journals are the owner's alone.
+  for (const char* f : {"account/accounts.db", "account/accounts.db-wal", "game/game.db", "game/game.db-wal"}) {
+    auto perms = std::filesystem::status(root / f).permissions();
+    EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none)
+        << f;
+  }
   EXPECT_EQ(s.Log().find("Secret@1"), std::string::npos);
   EXPECT_EQ(s.Log().find(token), std::string::npos);
 }
@@ -138,6 +162,26 @@ TEST_F(AccountServiceTest, PasswordPageChangesThePassword) {
   EXPECT_NE(done->body.find("was changed"), std::string::npos) << done->body;
   EXPECT_EQ(Login("changer1", "First123").code, 1005);
   EXPECT_EQ(Login("changer1", "Second12").code, 0);
+}
+
+// A wrong password takes as long for a name that does not exist as for one that does, so that the
+// time of the answer does not tell which names are taken.
+TEST_F(AccountServiceTest, AnUnknownNameTakesAsLongAsAWrongPassword) {
+  ASSERT_EQ(Register("known_name", "Secret@1").code, 0);
+  auto median = [&](auto&& attempt) {
+    std::vector<double> ms;
+    for (int i = 0; i < 4; ++i) {  // under the five failures that slow a name down
+      auto start = std::chrono::steady_clock::now();
+      EXPECT_EQ(attempt(i).code, 1005);
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    return (ms[1] + ms[2]) / 2;
+  };
+  double known = median([&](int) { return Login("known_name", "Wrong@12"); });
+  double unknown = median([&](int i) { return Login("nobody_" + std::to_string(i), "Wrong@12"); });
+  EXPECT_GT(unknown, known * 0.5) << known << " ms for a known name, " << unknown << " ms for an unknown one";
+  EXPECT_LT(unknown, known * 2.0) << known << " ms for a known name, " << unknown << " ms for an unknown one";
 }
 
 }  // namespace

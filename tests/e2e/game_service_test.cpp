@@ -116,6 +116,37 @@ TEST(GameService, RefusesBadRequestsWithAClearErrorAndKeepsRunning) {
   EXPECT_EQ(CountRows(root / "game" / "game.db", "SELECT COUNT(*) FROM records"), 0);
 }
 
+// Forms are read up to the 1 MiB body limit on every route, not the library's own 8 KiB form cap: a
+// large backlog of records and the longest feedback message the page allows both arrive.
+TEST(GameService, FormsUpToTheBodyLimitArrive) {
+  TempDir root("game-big");
+  ServicesProcess s(root.path(), root / "services.log");
+  std::string logs = R"({"type":"open","sid":"big","time":1})";
+  const std::string name(100, 'n');
+  for (int i = 0; i < 999; ++i)
+    logs += R"(,{"type":"login","sid":"big","time":)" + std::to_string(2 + i) + R"(,"uid":"u","name":")" + name + "\"}";
+  std::string report = R"({"logs":[)" + logs +
+                       R"(],"time":2000,"appId":"APP","pkgType":"desktop","pkgVersion":"1","udid":"dev-big"})";
+  ASSERT_GT(report.size(), 100000u);
+  Answer a = Api(s.port(), "Client.Report", report);
+  ASSERT_EQ(a.status, 200) << a.text.substr(0, 200);
+  EXPECT_FALSE((*a.body)["E"]->IsValid()) << a.text.substr(0, 200);
+  EXPECT_EQ(CountRows(root / "game" / "game.db", "SELECT COUNT(*) FROM records"), 1000);
+
+  // 4000 characters of three bytes each (12 KB) is the page's limit; one more is refused.
+  httplib::Client c("127.0.0.1", s.port());
+  std::string message;
+  for (int i = 0; i < 4000; ++i) message += "\u2708";
+  auto sent = c.Post("/feedback", httplib::Params{{"appId", "APP"}, {"udid", "dev-big"}, {"message", message}});
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(sent->status, 200) << sent->body.substr(0, 200);
+  EXPECT_NE(sent->body.find(message), std::string::npos);
+  auto over = c.Post("/feedback", httplib::Params{{"appId", "APP"}, {"udid", "dev-big"}, {"message", message + "x"}});
+  ASSERT_TRUE(over);
+  EXPECT_EQ(over->status, 400);
+  EXPECT_EQ(CountRows(root / "game" / "game.db", "SELECT COUNT(*) FROM feedback"), 1);
+}
+
 TEST(GameService, ConcurrentClientsLoseNoRecord) {
   TempDir root("game-soak");
   ServicesProcess s(root.path(), root / "services.log");

@@ -116,6 +116,7 @@ class ServicesProcess {
     return waitpid(pid_, nullptr, WNOHANG) == 0;
   }
 
+  pid_t pid() const { return pid_; }
   const std::string& base() const { return base_; }  // "http://127.0.0.1:PORT"
   int port() const { return port_; }
   std::string Log() const { return ReadAll(logFile_); }

@@ -143,6 +143,67 @@ TEST_F(UpdateServiceTest, BadRequestsGetAClearErrorAndTheServiceGoesOn) {
   EXPECT_EQ(s.Stop(), 0) << "SIGTERM stops it cleanly";
 }
 
+// Only regular files whose real path lies inside the data root are served: a set's file that is a
+// link to a file outside is refused, one to a file inside the root is served.
+TEST_F(UpdateServiceTest, LinksOutOfTheRootAreNotServed) {
+  MakePatch({{"StreamingAssets/Config.json", "inside"}});
+  TempDir outside("outside");
+  e2e::WriteAll(outside / "secret", "outside the root");
+  std::filesystem::path file = root / "update/7/1/Config";
+  ASSERT_TRUE(std::filesystem::is_regular_file(file));
+  e2e::WriteAll(root / "update/kept", "inside");
+  ServicesProcess s(root.path(), root / "services.log");
+  httplib::Client c("127.0.0.1", s.port());
+  struct Case {
+    std::filesystem::path target;
+    int status;
+    const char* body;
+  };
+  for (const Case& k : {Case{outside / "secret", 404, nullptr}, Case{root / "update/kept", 200, "inside"}}) {
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink(k.target, file);
+    auto r = c.Get("/api/update/file/7/1/Config");
+    ASSERT_TRUE(r) << k.target;
+    EXPECT_EQ(r->status, k.status) << k.target << ": " << r->body;
+    if (k.body) EXPECT_EQ(r->body, k.body);
+    EXPECT_EQ(r->body.find("outside the root"), std::string::npos);
+  }
+  EXPECT_NE(s.Log().find("not a regular file inside the data root"), std::string::npos);
+}
+
+// The most memory the process has held (kB), from /proc.
+long PeakKilobytes(pid_t pid) {
+  std::string status = e2e::ReadAll("/proc/" + std::to_string(pid) + "/status");
+  size_t at = status.find("VmHWM:");
+  return at == std::string::npos ? -1 : std::atol(status.c_str() + at + 6);
+}
+
+// A large patch file goes out in pieces read from the disk: the download costs the process far less
+// memory than the file's size.
+TEST_F(UpdateServiceTest, ALargeFileIsStreamedFromTheDisk) {
+  constexpr size_t kSize = 64 << 20;
+  std::string bytes(kSize, '\0');
+  for (size_t i = 0; i < kSize; ++i) bytes[i] = static_cast<char>((i * 2654435761u) >> 13);
+  MakePatch({{"StreamingAssets/Config.json", bytes}});
+  ServicesProcess s(root.path(), root / "services.log");
+  httplib::Client c("127.0.0.1", s.port());
+  ASSERT_TRUE(c.Get("/api/update/file/7/1/Other"));  // the server's threads and first request
+  long before = PeakKilobytes(s.pid());
+  ASSERT_GT(before, 0);
+  size_t received = 0;
+  bool same = true;
+  auto r = c.Get("/api/update/file/7/1/Config", [&](const char* data, size_t n) {
+    for (size_t i = 0; i < n && same; i += 4093) same = data[i] == bytes[received + i];
+    received += n;
+    return true;
+  });
+  ASSERT_TRUE(r);
+  EXPECT_EQ(r->status, 200);
+  EXPECT_EQ(received, kSize);
+  EXPECT_TRUE(same);
+  EXPECT_LT(PeakKilobytes(s.pid()) - before, 16 * 1024) << "kB more at the peak for a 64 MB download";
+}
+
 TEST(ServicesProgramTest, RefusesBadOptions) {
   TempDir dir("opts");
   for (const auto& args : std::vector<std::vector<std::string>>{
@@ -152,6 +213,32 @@ TEST(ServicesProgramTest, RefusesBadOptions) {
     EXPECT_EQ(e2e::RunProgram(argv, dir / "out.log"), 2) << args[0];
   }
   EXPECT_NE(e2e::ReadAll(dir / "out.log").find("usage: aerodrome-services"), std::string::npos);
+}
+
+// A data root the services cannot use stops them with status 1 and a line naming what is wrong,
+// never an abort.
+TEST(ServicesProgramTest, RefusesDamagedDataRoots) {
+  struct Case {
+    const char* what;
+    void (*damage)(const TempDir& root);
+    const char* said;
+  };
+  const Case cases[] = {
+      {"garbage game.db", [](const TempDir& r) { e2e::WriteAll(r / "game/game.db", std::string(4096, '\x5a')); },
+       "the game service cannot start"},
+      {"accounts.db a folder", [](const TempDir& r) { std::filesystem::create_directories(r / "account/accounts.db"); },
+       "the account service cannot start"},
+      {"root is a file", [](const TempDir& r) { e2e::WriteAll(r / "root", "x"); }, "cannot create the data root"},
+  };
+  for (const Case& c : cases) {
+    TempDir root("badroot");
+    c.damage(root);
+    std::filesystem::path dataRoot = std::string(c.what) == "root is a file" ? root / "root" : root.path();
+    std::filesystem::path log = root / "out.log";
+    std::vector<std::string> argv = {e2e::BinPath("aerodrome-services"), "--root", dataRoot.string(), "--port", "0"};
+    EXPECT_EQ(e2e::RunProgram(argv, log), 1) << c.what << ": " << e2e::ReadAll(log);
+    EXPECT_NE(e2e::ReadAll(log).find(c.said), std::string::npos) << c.what << ": " << e2e::ReadAll(log);
+  }
 }
 
 }  // namespace

@@ -38,6 +38,14 @@ TEST(LoginRules, NamesAndPasswords) {
     EXPECT_EQ(platform::ValidUsername(c.text), c.name) << c.text;
     EXPECT_EQ(platform::ValidPassword(c.text), c.password) << c.text;
   }
+  // The symbols the password page lists are the ones the rule lets through.
+  std::string listed = platform::kPasswordSymbols;
+  EXPECT_EQ(listed, "+ . , < = > ? @ [ \\ ] ^ _");
+  for (char ch : listed) {
+    if (ch != ' ') {
+      EXPECT_TRUE(platform::ValidPassword(std::string("abcde") + ch)) << ch;
+    }
+  }
 }
 
 TEST(UrlEncode, PlainCharactersStayAndTheRestIsEncoded) {
