@@ -3,6 +3,8 @@
 #include "engine/registry.h"
 #include "game/client/desktop_services.h"
 #include "game/client/registration.h"
+#include "game/client/update_manager.h"
+#include "game/core/client_config.h"
 #include "game/core/res_manager.h"
 #include "game/screens/registration.h"
 #include "game/shooter/registration.h"
@@ -23,6 +25,8 @@ void StartGameServices() {
   AtlasLoader::Init();
   // Every loader looks at the downloaded patches first.
   ResManager::InstallLookup();
+  // Patches of an earlier package go before any text or picture is read from them.
+  UpdateManager::DropPatchesOfAnotherPackage(ClientConfig::PackagedVersionCode());
   // The desktop's native plug-in, its overlays and the analytics file.
   DesktopServices::Install();
 }

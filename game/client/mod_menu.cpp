@@ -53,9 +53,14 @@ void ModMenu::Start() {
   TextFontReassign::InstallFontRequest(Localization::Language());
   // The client host (it loads the client configuration at once), the installed patches, then the
   // modules; once they are ready the update check runs.
+  // The installed patches are checked against the packaged version first (a patched configuration
+  // must not decide whether its own patch survives a package upgrade), so the client configuration
+  // is read from what is left.
   ResManager::Ins();
-  Client* client = Client::Ins() ? Client::Ins() : Client::Create();
-  UpdateManager::Ins()->Init(client->Config->VersionCode);
+  bool wiped = UpdateManager::Ins()->Init(ClientConfig::PackagedVersionCode());
+  Client* client = Client::Ins();
+  if (!client) client = Client::Create();
+  else if (wiped) client->Config->Set(ClientConfig::Read());
   if (!client->Inited() && client->modList.empty()) {
     engine::Ref<ModMenu> self(this);
     client->Init([self] {
@@ -75,7 +80,7 @@ void ModMenu::OnDestroy() {
 }
 
 void ModMenu::OnApplicationPause(bool paused) {
-  if (!paused && passUpdateTime != 0) CheckUpdateIfNeed();
+  if (!paused && (passUpdateTime != 0 || downloadFailed_)) CheckUpdateIfNeed();
 }
 
 void ModMenu::CheckUpdateIfNeed() {
@@ -125,6 +130,7 @@ void ModMenu::OnPatchDownloadProgress(const std::string& patchName, float curren
 
 void ModMenu::OnPatchDownloadFail(const std::string& error) {
   engine::Log::Warning("Patch download failed: " + error);
+  downloadFailed_ = true;
   PatchProgress::Hide();
   // The game goes on with what is installed; the next check resumes from there.
   CommonTip::Show(LocalizedUtil::t("Patch_DownloadFail"));

@@ -62,6 +62,7 @@ class ModMenu : public UIMod<ModMenu>, public UpdateListener {
 
  private:
   int32_t loggedPatch_ = 0;  // the file "Updating..." was last logged for
+  bool downloadFailed_ = false;  // a patch download failed: the next resume checks again
 };
 
 }  // namespace game

@@ -163,16 +163,25 @@ void UpdateManager::DeleteDownloads() {
   ResManager::RefreshFiles();
 }
 
-void UpdateManager::Init(int32_t versionCode) {
+bool UpdateManager::Init(int32_t versionCode) {
   VersionCode = versionCode;
   local_ = PatchIndex();
   hasLocal_ = true;
+  return ReadInstalled(versionCode, local_);
+}
+
+bool UpdateManager::DropPatchesOfAnotherPackage(int32_t versionCode) {
+  PatchIndex unused;
+  return ReadInstalled(versionCode, unused);
+}
+
+bool UpdateManager::ReadInstalled(int32_t versionCode, PatchIndex& local) {
   std::string dir = DownloadDirectory();
-  if (dir.empty()) return;
+  if (dir.empty()) return false;
   std::error_code ec;
   fs::create_directories(dir, ec);
   std::string file = dir + kIndexFile;
-  if (!fs::is_regular_file(file, ec)) return;
+  if (!fs::is_regular_file(file, ec)) return false;
   auto text = engine::Resources::ReadFile(file);
   std::optional<std::string> json = text ? DecryptIndex(*text) : std::nullopt;
   JTokenPtr doc = json ? JToken::OptParse(*json, nullptr) : nullptr;
@@ -180,7 +189,7 @@ void UpdateManager::Init(int32_t versionCode) {
     // What is installed cannot be known any more: start clean rather than trust unknown files.
     engine::Log::Error("UpdateManager: the patch index cannot be read; the downloaded patches are removed");
     DeleteDownloads();
-    return;
+    return true;
   }
   PatchIndex index = ReadIndex(doc, versionCode);
   for (auto it = index.Patches.begin(); it != index.Patches.end();) {
@@ -192,13 +201,14 @@ void UpdateManager::Init(int32_t versionCode) {
     }
   }
   if (index.Version == versionCode) {
-    local_ = std::move(index);
-    return;
+    local = std::move(index);
+    return false;
   }
   // The package changed since these patches were installed: they belong to the old one.
   engine::Log::Info("UpdateManager: package version " + std::to_string(versionCode) + " replaces " +
                     std::to_string(index.Version) + "; the downloaded patches are removed");
   DeleteDownloads();
+  return true;
 }
 
 bool UpdateManager::WriteLocalIndex() {
@@ -225,6 +235,8 @@ void UpdateManager::CheckUpdate() {
     engine::Log::Info("UpdateManager: an update check or download is running; no second check");
     return;
   }
+  // An index that cannot be written would have every check download the same set again.
+  if (indexUnwritable_) return;
   Init(VersionCode);
   auto p = std::make_shared<JObject>();
   p->Add("version", std::make_shared<JInt>(VersionCode));
@@ -349,6 +361,12 @@ void UpdateManager::Fail(const std::string& error) {
   if (Listener) Listener->OnPatchDownloadFail(error);
 }
 
+void UpdateManager::FailIndex() {
+  // The index write logged its reason; no further check runs in this session.
+  indexUnwritable_ = true;
+  Fail("the patch index cannot be written");
+}
+
 void UpdateManager::ProcessNext() {
   while (workPos_ < work_.size()) {
     const WorkItem& w = work_[workPos_];
@@ -363,8 +381,8 @@ void UpdateManager::ProcessNext() {
       engine::Ref<UpdateManager> self(this);
       std::string name = w.name;
       std::string url = FormatUrl(new_.PatchBaseURL, w.name, new_.PatchVersion);
-      HttpManager::Ins()->Get(
-          url, 0,
+      HttpManager::Ins()->GetUnlessIdle(
+          url, kStallTimeout,
           [self, gen, name, file, current, total](std::optional<std::string> error, HttpResponse& r) {
             if (!self || self->generation_ != gen) return;
             UpdateManager& m = *self;
@@ -375,7 +393,7 @@ void UpdateManager::ProcessNext() {
             std::string writeError;
             if (!WriteFileAtomically(file, r.body, &writeError)) return m.Fail(name + ": " + writeError);
             m.local_.Patches[name] = patch;
-            m.WriteLocalIndex();
+            if (!m.WriteLocalIndex()) return m.FailIndex();
             m.doneBytes_ += patch.Size;
             m.currentBytes_ = 0;
             ++m.workPos_;
@@ -394,7 +412,7 @@ void UpdateManager::ProcessNext() {
     fs::remove(file, ec);
     if (Listener) Listener->OnPatchDownloadProgress(w.name, 1.0f, current, total);
     local_.Patches[w.name] = w.patch;
-    WriteLocalIndex();
+    if (!WriteLocalIndex()) return FailIndex();
     ++workPos_;
   }
   FinishWork();
@@ -406,7 +424,7 @@ void UpdateManager::FinishWork() {
   work_.clear();
   local_.Version = VersionCode;
   local_.PatchVersion = new_.PatchVersion;
-  WriteLocalIndex();
+  if (!WriteLocalIndex()) return FailIndex();
   ResManager::RefreshFiles();
   if (Listener) Listener->OnPatchDownloadFinish();
   CheckUpdate();

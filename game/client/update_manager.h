@@ -65,8 +65,10 @@ class UpdateListener {
 class UpdateManager : public engine::Component {
  public:
   static constexpr const char* kIndexFile = ".patchIndex";
-  // The check waits this long for an answer (the downloads have no limit).
+  // The check waits this long for an answer; a download may take as long as it needs but fails
+  // once nothing has arrived for kStallTimeout (the next check tries again).
   static constexpr float kCheckTimeout = 20.f;
+  static constexpr float kStallTimeout = 30.f;
 
   // The manager, made on first use on a persistent object "UpdateManager(AUTO)".
   static UpdateManager* Ins();
@@ -77,7 +79,12 @@ class UpdateManager : public engine::Component {
   JObjectPtr CustomData;
   UpdateListener* Listener = nullptr;
 
-  void Init(int32_t versionCode);
+  // Reads the local index for the package `versionCode` (the packaged configuration's); true when the
+  // downloads were removed (an unreadable index or one of another package).
+  bool Init(int32_t versionCode);
+  // The same check at start-up, before anything loads a resource: patches installed for another
+  // package (or under an unreadable index) are removed. True when they were.
+  static bool DropPatchesOfAnotherPackage(int32_t versionCode);
   void CheckUpdate(const std::string& url, JObjectPtr customData, UpdateListener* listener);
   void CheckUpdate();  // again, with the stored arguments
   // Forgets `listener` if it is the one that hears the outcome (a listener that goes away calls it).
@@ -122,9 +129,11 @@ class UpdateManager : public engine::Component {
   void ProcessNext();
   void FinishWork();
   bool WriteLocalIndex();
-  void DeleteDownloads();
+  static bool ReadInstalled(int32_t versionCode, PatchIndex& local);
+  static void DeleteDownloads();
   std::vector<std::string> DamagedEntries() const;
   void Fail(const std::string& error);
+  void FailIndex();
 
   static inline UpdateManager* ins_ = nullptr;
   UpdateType updateType_ = UpdateType::NoUpdate;
@@ -135,6 +144,7 @@ class UpdateManager : public engine::Component {
   std::vector<WorkItem> work_;
   size_t workPos_ = 0;
   double workBytes_ = 0, doneBytes_ = 0, currentBytes_ = 0;
+  bool indexUnwritable_ = false;  // set by a failed index write: no more checks in this session
   uint64_t generation_ = 0;  // replies of an older check or work list are dropped
 };
 

@@ -11,8 +11,28 @@ ClientConfig::ClientConfig() = default;
 
 ClientConfig::~ClientConfig() = default;
 
-std::unique_ptr<ClientConfig> ClientConfig::Load() {
-  auto config = std::make_unique<ClientConfig>();
+namespace {
+
+// The packaged file's content, or nothing (with one error line) when it cannot be read or decrypted.
+JObjectPtr ReadPackaged(bool logErrors) {
+  StreamingRequest file = UResources::LoadPackagedStreamingAsset(ClientConfig::kFileName);
+  std::string why = file.error;
+  if (why.empty())
+    if (std::optional<std::string> plain = DESUtil::DefaultDecrypt(file.text, &why)) return JObject::OptParse(*plain);
+  if (logErrors)
+    engine::Log::Error(std::string("ClientConfig: ") + ClientConfig::kFileName + " (packaged) cannot be read (" + why +
+                       "); using the defaults");
+  return nullptr;
+}
+
+}  // namespace
+
+int32_t ClientConfig::PackagedVersionCode() {
+  JObjectPtr data = ReadPackaged(false);
+  return data ? (*data)["VersionCode"]->OptInt(0) : 0;
+}
+
+JObjectPtr ClientConfig::Read() {
   JObjectPtr data = std::make_shared<JObject>();
   // A downloaded configuration that is damaged gives way to the packaged one: the package's version
   // code must stay readable, or the update check could not find and repair the patch.
@@ -34,7 +54,18 @@ std::unique_ptr<ClientConfig> ClientConfig::Load() {
     engine::Log::Error(std::string("ClientConfig: ") + kFileName + source + " is unusable (" + why + ")" +
                        (packaged || !UResources::ReqFile("Config") ? "; using the defaults" : ""));
   }
-  config->Set(data);
+  // The version code names the installed package, whatever a patch says: the patches are kept or
+  // wiped by it and the update check reports it.
+  if (data && UResources::ReqFile("Config")) {
+    JObjectPtr packaged = ReadPackaged(false);
+    data->Set("VersionCode", std::make_shared<JInt>(packaged ? (*packaged)["VersionCode"]->OptInt(0) : 0));
+  }
+  return data;
+}
+
+std::unique_ptr<ClientConfig> ClientConfig::Load() {
+  auto config = std::make_unique<ClientConfig>();
+  config->Set(Read());
   return config;
 }
 

@@ -53,6 +53,10 @@ class ClientConfig {
   static constexpr const char* kFileName = "Config.json";
   // Reads and decrypts "Config.json" and calls Set.
   static std::unique_ptr<ClientConfig> Load();
+  // The content Load uses (a downloaded file first); "VersionCode" is always the packaged file's.
+  static JObjectPtr Read();
+  // "VersionCode" of the packaged file (0 when it cannot be read), whatever was downloaded.
+  static int32_t PackagedVersionCode();
   // Copies "Version", "VersionCode", "TVMode", "Log", "ShowFPS". (The client host hands this
   // configuration the game service's configuration events.)
   void Set(const JObjectPtr& data);

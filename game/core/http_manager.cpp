@@ -42,6 +42,12 @@ void HttpManager::Get(const std::string& url, float timeoutSeconds, ResponseCall
   Add(client_.Get(url), false, timeoutSeconds, std::move(onResponse), std::move(onProgress));
 }
 
+void HttpManager::GetUnlessIdle(const std::string& url, float idleSeconds, ResponseCallback onResponse,
+                                ProgressCallback onProgress) {
+  Add(client_.Get(url), false, 0, std::move(onResponse), std::move(onProgress));
+  pending_.back().idleTimeout = idleSeconds;
+}
+
 void HttpManager::Add(std::shared_ptr<platform::HttpTransfer> transfer, bool post, float timeout,
                       ResponseCallback onResponse, ProgressCallback onProgress) {
   Request r;
@@ -49,6 +55,7 @@ void HttpManager::Add(std::shared_ptr<platform::HttpTransfer> transfer, bool pos
   r.post = post;
   r.startTime = engine::Time::realtimeSinceStartup();
   r.timeout = timeout;
+  r.lastActivity = r.startTime;
   r.onResponse = std::move(onResponse);
   r.onProgress = std::move(onProgress);
   pending_.push_back(std::move(r));
@@ -74,6 +81,15 @@ void HttpManager::Update() {
       client_.Cancel(r.transfer);
       answer = true;
       error = "TimeOut";
+    } else if (r.idleTimeout > 0) {
+      if (int64_t bytes = t.bytesReceived(); bytes != r.lastBytes) {
+        r.lastBytes = bytes;
+        r.lastActivity = now;
+      } else if (now - r.lastActivity > r.idleTimeout) {
+        client_.Cancel(r.transfer);
+        answer = true;
+        error = "TimeOut";
+      }
     }
     if (answer && r.onResponse) {
       HttpResponse response{r.transfer->url(), r.transfer->status(), r.transfer->TakeBody()};

@@ -47,6 +47,10 @@ class HttpManager : public engine::Component {
             ProgressCallback onProgress = {});
   void Get(const std::string& url, float timeoutSeconds, ResponseCallback onResponse,
            ProgressCallback onProgress = {});
+  // A download with no overall limit that fails with "TimeOut" once nothing has arrived for
+  // `idleSeconds` (a slow transfer goes on as long as bytes keep coming).
+  void GetUnlessIdle(const std::string& url, float idleSeconds, ResponseCallback onResponse,
+                     ProgressCallback onProgress = {});
 
   size_t pendingCount() const { return pending_.size(); }
   platform::HttpClient& client() { return client_; }
@@ -64,6 +68,9 @@ class HttpManager : public engine::Component {
     bool post = false;
     double startTime = 0;
     float timeout = 0;
+    float idleTimeout = 0;
+    int64_t lastBytes = -1;
+    double lastActivity = 0;
     ResponseCallback onResponse;
     ProgressCallback onProgress;
   };

@@ -29,6 +29,11 @@ constexpr const char* kConfigKey = "X_CONFIG";
 // so a service that is down is not asked again every frame.
 constexpr double kFirstRetry = 2.0;
 constexpr double kMaxRetry = 60.0;
+// One report carries at most this many records and this many bytes of them as sent (form-encoded),
+// oldest first, so a backlog of many offline sessions goes out in several reports, each far under
+// any body limit of the services.
+constexpr size_t kMaxBatchRecords = 200;
+constexpr size_t kMaxBatchBytes = 6 * 1024;
 
 struct State {
   JObjectPtr config = std::make_shared<JObject>();
@@ -116,39 +121,56 @@ void LoadPersisted() {
   }
 }
 
+// The records of the report in flight go back to the front of the queue, and the next report waits.
+void Requeue() {
+  State& s = S();
+  std::vector<JObjectPtr> back = std::move(*s.sendingList);
+  back.insert(back.end(), s.logList.begin(), s.logList.end());
+  s.logList = std::move(back);
+  s.sendingList.reset();
+  s.retryAt = engine::Time::realtimeSinceStartup() + s.retryDelay;
+  s.retryDelay = std::min(kMaxRetry, s.retryDelay * 2);
+}
+
 void ReportAnswered(std::optional<std::string> netErr, std::optional<std::string> err, JTokenPtr ret) {
   State& s = S();
   if (!s.sendingList) return;  // the state was reset meanwhile
-  if (netErr) {
-    engine::Log::Error("[OrvaneCenter] Report failed: " + *netErr);
-    std::vector<JObjectPtr> back = std::move(*s.sendingList);
-    back.insert(back.end(), s.logList.begin(), s.logList.end());
-    s.logList = std::move(back);
-    s.sendingList.reset();
-    s.retryAt = engine::Time::realtimeSinceStartup() + s.retryDelay;
-    s.retryDelay = std::min(kMaxRetry, s.retryDelay * 2);
-    return;
+  // Only an answer that parses and carries its "P" object acknowledges the records; anything else
+  // (no answer, an error text, a page that is not the service's) keeps them for another try.
+  JObjectPtr p = !netErr && !err && ret ? ret->GetObject() : nullptr;
+  if (!p) {
+    engine::Log::Error(netErr ? "[OrvaneCenter] Report failed: " + *netErr
+                              : "[OrvaneCenter] Report error: " + err.value_or("the answer carries no \"P\" object"));
+    return Requeue();
   }
   s.retryDelay = kFirstRetry;
-  if (err) engine::Log::Error("[OrvaneCenter] Report error: " + *err);
+  if (JArrayPtr refused = (*p)["refused"]->GetArray(); refused && refused->Count() > 0)
+    engine::Log::Error("[OrvaneCenter] the service refused " + std::to_string(refused->Count()) + " of " +
+                       std::to_string(s.sendingList->size()) + " records; they are not sent again");
   s.sendingList.reset();
   SaveLog();
-  if (JObjectPtr p = ret ? ret->GetObject() : nullptr) {
-    s.hbInterval = (*p)["hbTime"]->OptInt(0);
-    PrefStore::SetInt(kHbKey, s.hbInterval);
-    if (JObjectPtr config = (*p)["config"]->GetObject()) {
-      s.config = config;
-      PrefStore::SetString(kConfigKey, config->ToString());
-    }
-    OrvaneCenter::OnConfigInited.Emit(s.config);
+  s.hbInterval = (*p)["hbTime"]->OptInt(0);
+  PrefStore::SetInt(kHbKey, s.hbInterval);
+  if (JObjectPtr config = (*p)["config"]->GetObject()) {
+    s.config = config;
+    PrefStore::SetString(kConfigKey, config->ToString());
   }
+  OrvaneCenter::OnConfigInited.Emit(s.config);
 }
 
 void SendLogs() {
   State& s = S();
   if (s.sendingList || s.logList.empty()) return;
-  s.sendingList = std::move(s.logList);
-  s.logList.clear();
+  // The oldest records, up to the batch limits (always at least one).
+  size_t count = 0, bytes = 0;
+  while (count < s.logList.size() && count < kMaxBatchRecords) {
+    size_t size = platform::UrlEncode(s.logList[count]->ToString()).size() + 3;  // and an encoded ","
+    if (count > 0 && bytes + size > kMaxBatchBytes) break;
+    bytes += size;
+    ++count;
+  }
+  s.sendingList.emplace(s.logList.begin(), s.logList.begin() + static_cast<std::ptrdiff_t>(count));
+  s.logList.erase(s.logList.begin(), s.logList.begin() + static_cast<std::ptrdiff_t>(count));
   auto report = std::make_shared<JObject>();
   auto logs = std::make_shared<JArray>();
   bool open = false;

@@ -99,19 +99,28 @@ Json Report(Context& c, const Json& p) {
   Int(p, "time");
   bool hasOpen = false;
   std::vector<StoredRecord> records;
-  for (const Json& r : logs->items()) {
-    if (!r.IsObject()) throw ApiError("every record must be an object");
-    StoredRecord s;
-    s.type = Str(r, "type", true);
-    if (s.type != "open" && s.type != "close" && s.type != "login" && s.type != "valid")
-      throw ApiError("unknown record type \"" + s.type + "\"");
-    s.sid = Str(r, "sid", true);
-    s.time = Int(r, "time");
-    s.uid = Str(r, "uid");
-    s.name = Str(r, "name");
-    s.body = r.Write();
-    hasOpen = hasOpen || s.type == "open";
-    records.push_back(std::move(s));
+  // A record that does not fit is refused on its own (named by its index in the answer); the others
+  // of the report are stored.
+  Json refused = Json::Array();
+  for (size_t i = 0; i < logs->items().size(); ++i) {
+    const Json& r = logs->items()[i];
+    try {
+      if (!r.IsObject()) throw ApiError("every record must be an object");
+      StoredRecord s;
+      s.type = Str(r, "type", true);
+      if (s.type != "open" && s.type != "close" && s.type != "login" && s.type != "valid")
+        throw ApiError("unknown record type \"" + s.type + "\"");
+      s.sid = Str(r, "sid", true);
+      s.time = Int(r, "time");
+      s.uid = Str(r, "uid");
+      s.name = Str(r, "name");
+      s.body = r.Write();
+      hasOpen = hasOpen || s.type == "open";
+      records.push_back(std::move(s));
+    } catch (const ApiError& e) {
+      c.options.log->Info("[game] report: record " + std::to_string(i) + " refused: " + e.what());
+      refused.Push(Json::Integer(static_cast<int64_t>(i)));
+    }
   }
   std::string appId, udid;
   if (hasOpen) {
@@ -131,6 +140,7 @@ Json Report(Context& c, const Json& p) {
   Json reply = Json::Object();
   reply.Set("hbTime", *config.Find("hbTime"));
   reply.Set("config", *config.Find("config"));
+  if (!refused.items().empty()) reply.Set("refused", std::move(refused));
   return reply;
 }
 

@@ -97,9 +97,7 @@ TEST(GameService, RefusesBadRequestsWithAClearErrorAndKeepsRunning) {
       {"Client.Report", "[1,2]", "must be a JSON object"},
       {"No.Such", "{}", "unknown API"},
       {"Client.Report", R"({"logs":5,"time":1})", "\"logs\" must be an array"},
-      {"Client.Report", R"({"logs":[{"type":"boom","sid":"s","time":1}],"time":1})", "unknown record type"},
       {"Client.Report", R"({"logs":[{"type":"open","sid":"s","time":1}],"time":1})", "\"appId\" is missing"},
-      {"Client.Report", R"({"logs":[{"type":"open","sid":"s","time":"x"}],"time":1})", "\"time\" must be a whole number"},
       {"Client.Alive", "{}", "\"sessionId\" is missing"},
   };
   for (const Row& r : rows) {
@@ -187,6 +185,19 @@ TEST(GameService, FeedbackPageKeepsMessagesAndEscapesThem) {
   auto empty = c.Post("/feedback", httplib::Params{{"udid", "dev-9"}, {"message", ""}});
   ASSERT_TRUE(empty);
   EXPECT_EQ(empty->status, 400);
+}
+
+TEST(GameService, StoresTheGoodRecordsOfAReportAndNamesTheRefusedOnes) {
+  TempDir root("game-mixed");
+  ServicesProcess s(root.path(), root / "services.log");
+  Answer a = Api(s.port(), "Client.Report",
+                 R"({"logs":[{"type":"open","sid":"m1","time":10},{"type":"boom","sid":"m1","time":11},)"
+                 R"({"type":"login","sid":"m1","time":12,"uid":"u","name":"n"},{"type":"valid","sid":"m1","time":"x"},)"
+                 R"({"type":"close","sid":"m1","time":14}],"time":15,"appId":"APP","udid":"dev-9"})");
+  ASSERT_EQ(a.status, 200) << a.text;
+  EXPECT_EQ((*a.body)["E"]->OptString(), "") << a.text;
+  EXPECT_EQ((*(*a.body)["P"])["refused"]->ToString(), "[1,3]") << a.text;
+  EXPECT_EQ(CountRows(root / "game" / "game.db", "SELECT COUNT(*) FROM records WHERE udid='dev-9'"), 3);
 }
 
 }  // namespace

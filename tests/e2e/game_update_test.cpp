@@ -8,6 +8,7 @@
 #include "engine/resources.h"
 #include "game/core/des_util.h"
 #include "game/core/jobject.h"
+#include "game/core/jvalue.h"
 #include "services_process.h"
 
 namespace {
@@ -138,6 +139,33 @@ TEST_F(GameUpdateTest, WithTheServiceDownOrOfflineTheGamePlaysOn) {
     EXPECT_TRUE(Shows(r, "ver:" + version + ".0"));
     EXPECT_EQ(r.log.find("热更新出错") != std::string::npos, !services.empty()) << r.log;
   }
+}
+
+// A new package (its configuration one version code up) replaces a patched one: the patches of the
+// old package go, whatever version code the patched configuration names, and the new package's own
+// configuration and texts show.
+TEST_F(GameUpdateTest, ANewPackageDropsThePatchesOfTheOldOne) {
+  MakePatch();
+  {
+    ServicesProcess s(t / "root", t / "services.log");
+    GameRun patched = RunGame(t / "data", s.base(), t.path());
+    ASSERT_TRUE(Shows(patched, "ver:9.9.9.1")) << patched.log;
+  }
+  // The upgraded package: its own configuration in front of the packaged assets.
+  game::JObjectPtr upgraded = game::JObject::OptParse(plainConfig);
+  upgraded->Set("Version", std::make_shared<game::JString>("7.7.7"));
+  upgraded->Set("VersionCode", std::make_shared<game::JInt>(versionCode + 1));
+  e2e::WriteAll(t / "package/StreamingAssets/Config.json", *game::DESUtil::DefaultEncrypt(upgraded->ToString()));
+  std::string roots = (t / "package").string();
+  for (const auto& root : engine::Resources::AssetRoots()) roots += ":" + std::filesystem::absolute(root).string();
+  ::setenv("AERO_ASSETS_DIR", roots.c_str(), 1);
+  GameRun r = RunGame(t / "data", "", t.path(), "3");
+  ::unsetenv("AERO_ASSETS_DIR");
+  EXPECT_EQ(r.status, 0) << r.log;
+  EXPECT_TRUE(Shows(r, "ver:7.7.7.0")) << r.log;
+  EXPECT_FALSE(Shows(r, "Patched: tap to buy!")) << "the packaged text, not the old patch";
+  EXPECT_FALSE(std::filesystem::exists(t / "data/Update/Config"));
+  EXPECT_FALSE(std::filesystem::exists(t / "data/Update/en_!_UIPrefabText"));
 }
 
 }  // namespace

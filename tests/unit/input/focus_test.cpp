@@ -238,6 +238,7 @@ TEST_F(Focus, BackGoesToAHandlerFirstAndBackspaceIsBackUnlessTyping) {
   auto* fieldImg = MakeImage("Name", canvas->transform(), {0, 200}, {500, 120});
   auto* field = fieldImg->gameObject()->AddComponent<InputField>();
   MakeButton("OkButton", canvas->transform(), {0, -200});
+  FocusNavigator::SetMainActionNames({"OkButton"});
   h.Step();
 
   // Backspace with no text entry reads as the back key.

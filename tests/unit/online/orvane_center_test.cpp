@@ -169,20 +169,77 @@ TEST_F(OrvaneCenterTest, ARecordQueuedInFlightIsKeptBehindItAndSentNext) {
   EXPECT_EQ(Types(LastBody()), std::vector<std::string>{"valid"});
 }
 
-TEST_F(OrvaneCenterTest, ServiceErrorsDropTheReportTransportErrorsKeepIt) {
-  reply = "this is not json";
-  engine::LogCapture capture;
-  OrvaneCenter::Init(config);
-  PumpUntilSent();
-  EXPECT_TRUE(capture.Contains("[OrvaneCenter] Report error: Response format error!"));
+TEST_F(OrvaneCenterTest, OnlyAnAcknowledgementDropsTheRecordsEveryOtherAnswerKeepsThem) {
+  // A captive portal's page, an empty body, an error text, an answer without its "P" object.
+  for (const char* answer : {"<html>Sign in to the network</html>", "", R"({"E":"busy"})", R"({"ok":true})"}) {
+    SCOPED_TRACE(answer);
+    Restart();
+    PrefStore::SetString("X_SESSION_LOG", "[]");
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      reply = answer;
+    }
+    size_t before = Reports();
+    OrvaneCenter::Init(config);
+    ASSERT_TRUE(PumpUntil([&] { return Reports() > before && !OrvaneCenter::SendingList(); }, [&] { h.Step(0.05f); }));
+    ASSERT_EQ(OrvaneCenter::LogList().size(), 1u) << "the open record is kept";
+    EXPECT_NE(PrefStore::GetString("X_SESSION_LOG").find("\"open\""), std::string::npos);
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      reply = R"({"P":{"hbTime":0}})";
+    }
+    PumpUntilSent();  // the retry after the pause is acknowledged
+    EXPECT_EQ(Types(LastBody()), std::vector<std::string>{"open"});
+    EXPECT_EQ(PrefStore::GetString("X_SESSION_LOG"), "[]");
+  }
 
   // The service is gone: the record stays, persisted, and goes out once the service is back.
+  engine::LogCapture capture;
   server.Stop();
   OrvaneCenter::SetTodayValid();
   ASSERT_TRUE(PumpUntil([&] { return capture.Contains("[OrvaneCenter] Report failed: "); }, [&] { h.Step(0.05f); }));
   EXPECT_FALSE(OrvaneCenter::SendingList());
   ASSERT_EQ(OrvaneCenter::LogList().size(), 1u);
   EXPECT_NE(PrefStore::GetString("X_SESSION_LOG").find("\"valid\""), std::string::npos);
+}
+
+TEST_F(OrvaneCenterTest, ABacklogOverTheBodyLimitGoesOutInBatchesOldestFirst) {
+  // A service that refuses bodies over 1 MiB, as the local services do.
+  server.Stop();
+  testing_support::LoopbackServer limited;
+  limited.server().Post("/api", [this](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard<std::mutex> lock(mutex);
+    if (req.body.size() > 1024 * 1024) {
+      res.status = 413;
+      return;
+    }
+    apis.push_back(req.get_param_value("A"));
+    bodies.push_back(JObject::OptParse(req.get_param_value("P")));
+    res.set_content(reply, "application/json");
+  });
+  limited.server().set_keep_alive_max_count(1);
+  limited.Start();
+  game::ServiceUrls::SetBase(limited.Url(""));
+  // Over 1 MiB of records: many offline sessions, each with a long account name.
+  std::string backlog = "[";
+  const int kRecords = 1500;
+  for (int i = 0; i < kRecords; ++i)
+    backlog += std::string(i ? "," : "") + R"({"type":"login","sid":"s","time":)" + std::to_string(i) +
+               R"(,"uid":"u","name":")" + std::string(700, 'n') + "\"}";
+  PrefStore::SetString("X_SESSION_LOG", backlog + "]");
+  OrvaneCenter::Init(config);
+  ASSERT_TRUE(PumpUntil([&] { return Idle(); }, [&] { h.Step(0.05f); }, 20.0));
+  std::lock_guard<std::mutex> lock(mutex);
+  EXPECT_GT(bodies.size(), 2u);
+  std::vector<int64_t> times;
+  for (const auto& body : bodies) {
+    auto logs = (*body)["logs"]->GetArray();
+    for (int32_t i = 0; logs && i < logs->Count(); ++i)
+      if ((*(*logs)[i])["type"]->OptString() == "login") times.push_back((*(*logs)[i])["time"]->OptInt(-1));
+  }
+  ASSERT_EQ(times.size(), static_cast<size_t>(kRecords)) << "every record once";
+  for (int i = 0; i < kRecords; ++i) ASSERT_EQ(times[i], i) << "oldest first";
+  limited.Stop();
 }
 
 TEST_F(OrvaneCenterTest, TheHeartbeatIntervalIsRememberedAcrossStarts) {

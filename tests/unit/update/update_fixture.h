@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -104,6 +105,17 @@ class UpdateFixture : public ::testing::Test {
         res.status = 404;
         return;
       }
+      if (stallOnce.erase(it->first)) {
+        // Half of the file, then nothing until the test ends.
+        std::string half = it->second.substr(0, it->second.size() / 2);
+        res.set_content_provider(it->second.size(), "application/octet-stream",
+                                 [this, half](size_t offset, size_t, httplib::DataSink& sink) {
+                                   if (offset == 0) return sink.write(half.data(), half.size());
+                                   while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                                   return false;
+                                 });
+        return;
+      }
       res.set_content(it->second, "application/octet-stream");
     });
     s.Post("/slow", [this](const httplib::Request&, httplib::Response& res) {
@@ -159,6 +171,7 @@ class UpdateFixture : public ::testing::Test {
   std::vector<std::string> requests;
   std::vector<std::string> downloads;
   std::map<std::string, std::string> files;
+  std::set<std::string> stallOnce;  // files whose next download stops halfway
   std::atomic<bool> release{false};
 };
 

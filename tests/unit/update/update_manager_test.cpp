@@ -255,4 +255,46 @@ TEST_F(UpdateManagerTest, PatchedResourcesAndStreamingAssetsReplaceThePackagedOn
   EXPECT_EQ(res->cachedCount(), 0u) << "the cache is emptied after a scene load";
 }
 
+TEST_F(UpdateManagerTest, AnIndexThatCannotBeWrittenFailsTheUpdateOnceAndStopsTheChecks) {
+  RecordingListener l;
+  Manager()->Init(7);
+  Write(Downloads() / ".patchIndex" / "in the way", "a directory where the index goes");
+  checkReply = Reply(2, 1, {{"Config", 1, std::string("v1")}});
+  Check(l);
+  Manager()->GotoPatchUpdate();
+  ASSERT_TRUE(Until([&] { return l.calls.back().rfind("Fail", 0) == 0; })) << l.Text();
+  EXPECT_NE(l.calls.back().find("patch index"), std::string::npos) << l.Text();
+  // Given time, nothing is checked or fetched again in this session.
+  size_t checks = requests.size();
+  Manager()->CheckUpdate();
+  for (int i = 0; i < 30; ++i) harness.Step(1.f / 60.f);
+  EXPECT_EQ(requests.size(), checks);
+  EXPECT_EQ(downloads, std::vector<std::string>{"Config"});
+  EXPECT_FALSE(Manager()->downloading() || Manager()->checking());
+}
+
+TEST_F(UpdateManagerTest, ADownloadThatStallsFailsAfterTheStallLimitAndTheNextCheckCompletesIt) {
+  RecordingListener l;
+  Manager()->Init(7);
+  checkReply = Reply(2, 1, {{"Big", 1, std::string(200000, 'b')}});
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    stallOnce.insert("Big");
+  }
+  Check(l);
+  Manager()->GotoPatchUpdate();
+  ASSERT_TRUE(Until([&] { return Manager()->downloadedBytes() > 0; })) << "the first half arrives";
+  // Short of the limit the download is still waited for; past it, it fails.
+  harness.StepSeconds(game::UpdateManager::kStallTimeout - 1, 0.1f);
+  EXPECT_TRUE(Manager()->downloading()) << l.Text();
+  harness.StepSeconds(2, 0.1f);
+  ASSERT_FALSE(Manager()->downloading());
+  EXPECT_EQ(l.calls.back(), "Fail Big: TimeOut") << l.Text();
+  EXPECT_FALSE(std::filesystem::exists(Downloads() / "Big"));
+
+  Check(l);
+  Install(l);
+  EXPECT_EQ(Read(Downloads() / "Big").size(), 200000u) << l.Text();
+}
+
 }  // namespace
