@@ -12,12 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "alloc_counter.h"
 #include "engine/app.h"
 #include "engine/runtime/input_module.h"
 #include "engine/log.h"
 #include "engine/options.h"
 #include "engine/prefs_store.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/screen.h"
 #include "tests/support/test_harness.h"
 #include "engine/tween/tween.h"
@@ -25,7 +27,9 @@
 #include "engine/animation/animator.h"
 #include "game/economy/currency_controller.h"
 #include "game/economy/game_data.h"
+#include "game/screens/fly_plane.h"
 #include "game/screens/home_controller.h"
+#include "game/screens/plane.h"
 #include "game/screens/run_slot_manager.h"
 #include "game/core/utils.h"
 #include "engine/registry.h"
@@ -105,15 +109,41 @@ double TimeEach(int n, const std::function<void()>& f) {
   return Median(us);
 }
 
+// More planes in the air than a field holds, for the scaling figures: copies of the flying planes'
+// laps, launched a few frames apart so that they spread along the route.
+bool AddFlyingPlanes(engine::TestHarness& h, int total) {
+  engine::Transform* layer = game::HomeController::Ins->flyLayer;
+  std::vector<game::FlyPlane*> flying;
+  for (engine::Transform* t : layer->children())
+    if (auto* f = t->gameObject()->GetComponent<game::FlyPlane>(); f && f->plane) flying.push_back(f);
+  if (flying.empty()) return false;
+  for (int i = static_cast<int>(flying.size()); i < total; ++i) {
+    game::FlyPlane* model = flying[static_cast<size_t>(i) % flying.size()];
+    engine::GameObject* g = model->plane->flyPlaneTemplate.Instantiate(layer);
+    auto* fly = g ? g->GetComponent<game::FlyPlane>() : nullptr;
+    if (!fly) return false;
+    fly->spriteRenderer->SetSprite(model->spriteRenderer->sprite);
+    fly->plane = model->plane;
+    g->transform()->SetPosition(model->transform()->position());
+    fly->FlyARound();
+    h.Step(kDt);
+    h.Step(kDt);
+  }
+  return true;
+}
+
 // Update only: no renderer is installed, so a frame is the game's own work.
-double UpdateFrame(int frames) {
+double UpdateFrame(int frames, int planes = 12) {
   engine::TestHarness h;
   engine::Screen::SetSize(1080, 1920);
-  if (!OpenField(h)) return -1;
+  if (!OpenField(h) || !AddFlyingPlanes(h, planes)) return -1;
   double us = TimeEach(frames, [&] { h.Step(kDt); });
   CloseField();
   return us;
 }
+
+// Heap allocations of a steady frame (update and draw), median over the frames.
+double allocsPerFrame = -1;
 
 double RenderFrame(int w, int h, int frames) {
   engine::TestHarness harness;
@@ -131,12 +161,15 @@ double RenderFrame(int w, int h, int frames) {
   if (OpenField(harness)) {
     for (int i = 0; i < 10; ++i) engine::Renderer::Get()->Draw();  // warm the text and scaled copies
     // Each sample moves the world a frame on, so the planes and the hint are drawn where they fly.
-    std::vector<double> samples;
+    std::vector<double> samples, allocs;
     for (int i = 0; i < frames; ++i) {
+      long long before = bench::allocations.load();
       harness.Step(kDt);
       samples.push_back(TimeEach(1, [] { engine::Renderer::Get()->Draw(); }));
+      allocs.push_back(static_cast<double>(bench::allocations.load() - before));
     }
     us = Median(samples);
+    if (w == 540) allocsPerFrame = Median(allocs);
   }
   CloseField();
   engine::Renderer::Shutdown();
@@ -161,10 +194,19 @@ int main(int argc, char** argv) {
   game::StartGameServices();
 
   double update = UpdateFrame(frames);
+  // 50 and 200 planes in the air, taking turns so that load on the machine falls on both alike.
+  std::vector<double> u50, u200;
+  for (int round = 0; round < 3; ++round) {
+    u50.push_back(UpdateFrame(frames / 3, 50));
+    u200.push_back(UpdateFrame(frames / 3, 200));
+  }
   double r540 = RenderFrame(540, 960, frames / 2);
   double r1080 = RenderFrame(1080, 1920, frames / 4);
   std::printf("FIGURE field_update_us %.1f us\n", update);
+  std::printf("FIGURE field_update_50_us %.1f us\n", Median(u50));
+  std::printf("FIGURE field_update_200_us %.1f us\n", Median(u200));
   std::printf("FIGURE field_render_540_us %.0f us\n", r540);
   std::printf("FIGURE field_render_1080_us %.0f us\n", r1080);
-  return update > 0 && r540 > 0 && r1080 > 0 ? 0 : 1;
+  std::printf("FIGURE home_allocs_per_frame %.0f allocations\n", allocsPerFrame);
+  return update > 0 && Median(u50) > 0 && Median(u200) > 0 && r540 > 0 && r1080 > 0 ? 0 : 1;
 }

@@ -1,13 +1,14 @@
 // One frame of 200 world sprites, 100 UI images and 50 text labels drawn by the software renderer
-// at 540 × 960 and 1080 × 1920, and the same frame at 540 × 960 drawn two other ways with nothing
-// of the engine in between (the same textures, rectangles and pre-rendered text lines): by bare
-// SDL calls, and composited with pixman, the standard software compositor (bilinear scaling,
-// premultiplied source-over), which is the yardstick that matters.
+// at 540 × 960 and 1080 × 1920, and the same frame drawn two other ways with nothing of the engine in
+// between (the same textures, rectangles and pre-rendered text lines): by bare SDL calls at 540 × 960,
+// and composited with pixman, the standard software compositor (bilinear scaling, premultiplied
+// source-over), at both sizes, which is the yardstick that matters.
 #include <map>
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <chrono>
@@ -222,13 +223,15 @@ PixmanPixels Premultiplied(SDL_Surface* s) {
   return out;
 }
 
-// The same frame composited with pixman into a 540 × 960 image: every sprite is a view of its
+// The same frame composited with pixman into a w × h image: every sprite is a view of its
 // atlas' pixels (so scaling never samples a neighbour), drawn with a bilinear filter through the
 // transform from the destination to its source rectangle; text lines are drawn unscaled.
-double PixmanFrame(int frames, double& prescaledUs) {
+double PixmanFrame(int w, int h, int frames, double& prescaledUs) {
   TestHarness harness;
   Options o;
   o.headless = true;
+  o.width = w;
+  o.height = h;
   std::string error;
   if (!Renderer::Install(o, error)) return -1;
   BuildFrame();
@@ -281,7 +284,7 @@ double PixmanFrame(int frames, double& prescaledUs) {
     draws.push_back({img, x, y, p.width, p.height});
   }
 
-  const int W = 540, H = 960;
+  const int W = w, H = h;
   std::vector<uint32_t> frame(static_cast<size_t>(W) * H);
   pixman_image_t* dst = pixman_image_create_bits(PIXMAN_a8r8g8b8, W, H, frame.data(), W * 4);
   pixman_color_t back = {30 * 257, 42 * 257, 58 * 257, 0xffff};
@@ -325,22 +328,32 @@ double PixmanFrame(int frames, double& prescaledUs) {
   return us;
 }
 
+double Median3(double a, double b, double c) { return std::max(std::min(a, b), std::min(std::max(a, b), c)); }
+
 }  // namespace
 
 int main() {
   SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
-  double small = EngineFrame(540, 960, 200);
-  double large = EngineFrame(1080, 1920, 100);
+  // The engine and pixman take turns, three rounds of each size, so that load on the machine falls
+  // on both alike; each figure is the median of its three rounds.
+  double small[3], large[3], pixman[3], prescaled[3], pixmanLarge[3], prescaledLarge[3];
+  for (int round = 0; round < 3; ++round) {
+    small[round] = EngineFrame(540, 960, 100);
+    pixman[round] = PixmanFrame(540, 960, 100, prescaled[round]);
+    large[round] = EngineFrame(1080, 1920, 40);
+    pixmanLarge[round] = PixmanFrame(1080, 1920, 40, prescaledLarge[round]);
+  }
+  auto median = [](const double* v) { return Median3(v[0], v[1], v[2]); };
   double bare = BareFrame(200);
-  double prescaled = 0;
-  double pixman = PixmanFrame(200, prescaled);
-  std::printf("FIGURE render_540_us %.0f us\n", small);
-  std::printf("FIGURE render_1080_us %.0f us\n", large);
+  std::printf("FIGURE render_540_us %.0f us\n", median(small));
+  std::printf("FIGURE render_1080_us %.0f us\n", median(large));
   std::printf("FIGURE render_bare_sdl_540_us %.0f us\n", bare);
-  std::printf("FIGURE render_pixman_540_us %.0f us\n", pixman);
-  std::printf("FIGURE render_pixman_prescaled_540_us %.0f us\n", prescaled);
-  if (bare > 0) std::printf("engine / bare SDL at 540 x 960: %.2f\n", small / bare);
-  if (pixman > 0) std::printf("engine / pixman at 540 x 960: %.2f\n", small / pixman);
-  if (prescaled > 0) std::printf("engine / pixman blending prescaled copies at 540 x 960: %.2f\n", small / prescaled);
+  std::printf("FIGURE render_pixman_540_us %.0f us\n", median(pixman));
+  std::printf("FIGURE render_pixman_prescaled_540_us %.0f us\n", median(prescaled));
+  std::printf("FIGURE render_pixman_prescaled_1080_us %.0f us\n", median(prescaledLarge));
+  std::printf("engine / bare SDL at 540 x 960: %.2f\n", median(small) / bare);
+  std::printf("engine / pixman at 540 x 960: %.2f\n", median(small) / median(pixman));
+  std::printf("engine / pixman blending prescaled copies: %.2f at 540 x 960, %.2f at 1080 x 1920\n",
+              median(small) / median(prescaled), median(large) / median(prescaledLarge));
   return 0;
 }

@@ -2,7 +2,8 @@
 // projectiles in flight and the widest laser on. Measures one frame's update (every component,
 // routine, tween and trigger step) plus its software render at 540 × 960, on a manual clock, and
 // prints the median. The board is topped up to the same crowd before each measured frame (outside
-// the timing), as the player's guns and the spawner keep it in play.
+// the timing), as the player's guns and the spawner keep it in play. Then the same frame with 100 and
+// with 1000 enemies, for how the frame grows with the board.
 #include <SDL.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "alloc_counter.h"
 #include "engine/animation/animator.h"
 #include "engine/runtime/input_module.h"
 #include "engine/log.h"
@@ -52,12 +54,15 @@ size_t LiveShots(engine::Transform* layer) {
 
 // Tops the board up: enemies on a grid over the upper part of the play area (standing still, with
 // life enough for the whole run) and projectiles spread over the lower part, flying up.
-void Crowd(engine::Transform* layer) {
+void Crowd(engine::Transform* layer, size_t enemies = kEnemies) {
   game::EnemySpawn* spawn = game::EnemySpawn::Ins;
   size_t have = 0;
-  for (auto& e : spawn->allBoardEnemy)
-    if (e && !e->IsDestroying()) ++have;
-  for (size_t i = have; i < kEnemies; ++i) {
+  for (auto& e : spawn->allBoardEnemy) {
+    if (!e || e->IsDestroying()) continue;
+    if (have == enemies) engine::Destroy(e->gameObject());  // fewer wanted than on the board
+    else ++have;
+  }
+  for (size_t i = have; i < enemies; ++i) {
     engine::GameObject* g = engine::Resources::Instantiate(i % 4 == 3 ? "Shooter/EnemyBomber" : "Shooter/EnemyFighter");
     auto* e = g->GetComponent<game::Enemy>();
     float x = -2.4f + 0.8f * static_cast<float>(i % 7);
@@ -124,7 +129,7 @@ int main(int argc, char** argv) {
     engine::Renderer::Get()->Draw();
   }
 
-  std::vector<double> us, drawUs;
+  std::vector<double> us, drawUs, allocs;
   us.reserve(static_cast<size_t>(frames));
   size_t minShots = kShots, minEnemies = kEnemies;
   bool laserOn = true;
@@ -133,9 +138,11 @@ int main(int argc, char** argv) {
     minShots = std::min(minShots, LiveShots(layer));
     minEnemies = std::min(minEnemies, EnemySpawn::Ins->allBoardEnemy.size());
     // One frame: the update phases and then the render phase, which draws the frame in software.
+    long long before = bench::allocations.load();
     auto t0 = std::chrono::steady_clock::now();
     h.Step(kDt);
     auto t1 = std::chrono::steady_clock::now();
+    allocs.push_back(static_cast<double>(bench::allocations.load() - before));
     us.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
     // The draw alone, for the breakdown.
     auto t2 = std::chrono::steady_clock::now();
@@ -146,9 +153,35 @@ int main(int argc, char** argv) {
     laserOn = laserOn && laser && laser->activeInHierarchy();
   }
   double frame = Median(us);
+
+  // A frame (update and draw) with 100 and with 1000 enemies on the board, taking turns so that load
+  // on the machine falls on both alike.
+  auto updateWith = [&](size_t enemies, int n) {
+    for (int i = 0; i < 5; ++i) {
+      Crowd(layer, enemies);
+      h.Step(kDt);
+    }
+    std::vector<double> t;
+    for (int i = 0; i < n; ++i) {
+      Crowd(layer, enemies);
+      auto t0 = std::chrono::steady_clock::now();
+      h.Step(kDt);
+      auto t1 = std::chrono::steady_clock::now();
+      t.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+    }
+    return Median(t);
+  };
+  std::vector<double> e100, e1000;
+  for (int round = 0; round < 3; ++round) {
+    e100.push_back(updateWith(100, frames / 4));
+    e1000.push_back(updateWith(1000, frames / 8));
+  }
   std::printf("crowd: at least %zu enemies and %zu projectiles per frame, laser %s; of a frame, the draw takes %.0f us\n",
               minEnemies, minShots, laserOn ? "on" : "OFF", Median(drawUs));
   std::printf("FIGURE shooter_frame_540_us %.0f us\n", frame);
+  std::printf("FIGURE shooter_allocs_per_frame %.0f allocations\n", Median(allocs));
+  std::printf("FIGURE shooter_frame_100_enemies_us %.0f us\n", Median(e100));
+  std::printf("FIGURE shooter_frame_1000_enemies_us %.0f us\n", Median(e1000));
   engine::World::Get().Reset();
   engine::Renderer::Shutdown();
   engine::PlayerPrefs::Close();

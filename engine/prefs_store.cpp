@@ -79,23 +79,57 @@ class Statement {
   sqlite3_stmt* stmt_ = nullptr;
 };
 
-// Moves a damaged database file (with its log) to the first free "<path>.damaged<n>" name; returns
-// that name, or empty when the file cannot be moved.
+// A test's kill at the N-th file step of a salvage (AERO_PREFS_FAULT="kill-salvage:N"); the steps
+// are counted over the whole run.
+void SalvageStep() {
+  static long count = 0;
+  const char* v = std::getenv("AERO_PREFS_FAULT");
+  if (!v || std::string_view(v).substr(0, 13) != "kill-salvage:") return;
+  if (++count == std::atol(v + 13)) ::raise(SIGKILL);
+}
+
+// A second name for `from` (a hard link, or a copy where links are not possible); false on failure.
+bool Duplicate(const std::string& from, const std::string& to) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::create_hard_link(from, to, ec);
+  if (!ec) return true;
+  ec.clear();
+  return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) && !ec;
+}
+
+// Keeps a damaged database file (with its log) under the first free "<path>.damaged<n>" name while
+// the file stays in place; returns that name, or empty when no copy could be made.
 std::string KeepAside(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code ec;
   for (int n = 1; n < 1000; ++n) {
     std::string aside = path + ".damaged" + std::to_string(n);
     if (fs::exists(aside, ec) || fs::exists(aside + "-wal", ec)) continue;
-    fs::rename(path, aside, ec);
-    if (ec) return {};
-    if (fs::exists(path + "-wal", ec)) fs::rename(path + "-wal", aside + "-wal", ec);
-    fs::remove(path + "-shm", ec);
+    SalvageStep();
+    if (!Duplicate(path, aside)) return {};
+    SalvageStep();
+    if (fs::exists(path + "-wal", ec) && !Duplicate(path + "-wal", aside + "-wal")) {
+      fs::remove(aside, ec);
+      return {};
+    }
     return aside;
   }
   return {};
 }
 
+// The newest "<path>.damaged<n>" copy, empty when there is none.
+std::string NewestDamagedCopy(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::string newest;
+  for (int n = 1; n < 1000; ++n) {
+    std::string aside = path + ".damaged" + std::to_string(n);
+    if (fs::exists(aside, ec)) newest = aside;
+    else if (!fs::exists(aside + "-wal", ec)) break;
+  }
+  return newest;
+}
 
 bool IsDamage(int code) { return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB; }
 
@@ -211,31 +245,95 @@ std::string WriteFresh(const std::string& fresh, const Rows& rows) {
   return err;
 }
 
+// Puts a finished "<path>.salvage" in the store's place: the damaged file is kept aside (as a second
+// name, so the store is never missing), its log and index go, and one rename replaces the store. A
+// kill at any step leaves the finished salvage, which the next start puts in place the same way.
+bool FinishSalvage(const std::string& path, const std::string& ready, std::string* aside, std::string* error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::exists(path, ec)) {
+    *aside = KeepAside(path);
+    if (aside->empty()) {
+      *error = "cannot keep the damaged file aside";
+      return false;
+    }
+  }
+  for (const char* suffix : {"-wal", "-shm"}) {
+    SalvageStep();
+    fs::remove(path + suffix, ec);
+  }
+  SalvageStep();
+  fs::rename(ready, path, ec);
+  if (ec) {
+    *error = "cannot put the fresh store in place: " + ec.message();
+    return false;
+  }
+  return true;
+}
+
 // Salvages a damaged store: `rows` go into a fresh file that takes the store's name, the damaged file
 // is kept aside. Returns false (with the reason in `error`) when either step fails; the damaged file
 // then stays where it is.
 bool Salvage(const std::string& path, const Rows& rows, const std::string& reason, std::string* error) {
   namespace fs = std::filesystem;
-  const std::string fresh = path + ".salvage";
+  // Written under a name of its own and renamed once complete: "<path>.salvage" is always whole.
+  const std::string fresh = path + ".salvage-new";
+  const std::string ready = path + ".salvage";
+  std::error_code ec;
   if (std::string err = WriteFresh(fresh, rows); !err.empty()) {
     *error = "cannot write a fresh store " + fresh + ": " + err;
     return false;
   }
-  std::string aside = KeepAside(path);
-  std::error_code ec;
-  if (aside.empty()) {
+  SalvageStep();
+  fs::rename(fresh, ready, ec);
+  if (ec) {
     fs::remove(fresh, ec);
-    *error = "cannot move the damaged file aside";
+    *error = "cannot write a fresh store " + ready + ": " + ec.message();
     return false;
   }
-  fs::rename(fresh, path, ec);
-  if (ec) {
-    *error = "cannot put the fresh store in place: " + ec.message();
+  std::string aside;
+  if (!FinishSalvage(path, ready, &aside, error)) {
+    fs::remove(ready, ec);
     return false;
   }
   Log::Error("preference store " + path + " is damaged (" + reason + "); " + std::to_string(rows.size()) +
              " readable entries copied into a fresh store " + path + ", the damaged file is kept as " + aside);
   return true;
+}
+
+// Before a store opens: a salvage that a crash interrupted is finished, and a store that is missing
+// while a damaged copy of it is kept comes back from that copy (it is salvaged as it opens).
+void ResumeSalvage(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const std::string ready = path + ".salvage";
+  for (const char* suffix : {"", "-journal"}) fs::remove(path + ".salvage-new" + suffix, ec);
+  // An older build wrote the salvage in place; one with a journal beside it was never finished.
+  if (fs::exists(ready + "-journal", ec)) {
+    for (const char* suffix : {"", "-journal"}) fs::remove(ready + suffix, ec);
+  }
+  if (fs::exists(ready, ec)) {
+    std::string aside, error;
+    if (FinishSalvage(path, ready, &aside, &error))
+      Log::Error("preference store " + path + ": a salvage cut short was finished" +
+                 (aside.empty() ? std::string() : ", the damaged file is kept as " + aside));
+    else
+      Log::Error("preference store " + path + ": cannot finish a salvage cut short: " + error);
+    return;
+  }
+  if (fs::exists(path, ec)) return;
+  std::string copy = NewestDamagedCopy(path);
+  if (copy.empty()) return;
+  // Copied, not linked: the store must not write into the kept copy.
+  auto copyFile = [&](const std::string& from, const std::string& to) {
+    return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) && !ec;
+  };
+  bool ok = copyFile(copy, path);
+  if (ok && fs::exists(copy + "-wal", ec)) ok = copyFile(copy + "-wal", path + "-wal");
+  if (ok)
+    Log::Error("preference store " + path + " is missing; it is taken from the damaged copy " + copy);
+  else
+    Log::Error("preference store " + path + " is missing; cannot take it from the damaged copy " + copy);
 }
 
 // The fault a test asked for through AERO_PREFS_FAULT ("kill:N", "fail:N", "fail-from:N").
@@ -639,6 +737,7 @@ PrefsDatabase::~PrefsDatabase() = default;
 
 std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const std::string& path, std::string* error) {
   namespace fs = std::filesystem;
+  ResumeSalvage(path);
   for (bool retried = false;; retried = true) {
     // An empty file (with no log that could fill it) is a store that lost everything: say so.
     std::error_code ec;

@@ -16,11 +16,15 @@
 // Damage: a file that is not a database, is damaged (checked when it opens, and noticed by any later
 // write), is empty, or holds a prefs table of another shape is salvaged: every row that can still be
 // read is copied into a fresh store under the same name, the damaged file is kept as
-// "<path>.damaged<n>", and both names are logged.
+// "<path>.damaged<n>", and both names are logged. The fresh store is written whole as "<path>.salvage"
+// and renamed over the damaged file, which has been given its second name first: a crash at any step
+// leaves the store in place, and the next open finishes a salvage it finds. A store that is missing
+// while a damaged copy is kept is taken from the newest copy.
 //
 // Fault injection for tests: the environment variable AERO_PREFS_FAULT = "kill:N" kills the process
 // (SIGKILL) just before the N-th write of a file store (every insert, delete and commit counts),
-// "fail:N" makes the N-th write fail as a full disk would, "fail-from:N" every write from the N-th on.
+// "fail:N" makes the N-th write fail as a full disk would, "fail-from:N" every write from the N-th on,
+// "kill-salvage:N" kills it at the N-th file step (link, removal, rename) of a salvage.
 #pragma once
 
 #include <cstdint>

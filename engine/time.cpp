@@ -28,6 +28,14 @@ void Time::BeginFrame(float unscaledDelta) {
   ++frameCount_;
 }
 
+void Time::BeginPausedFrame(float unscaledDelta) {
+  unscaledDelta = std::max(0.f, unscaledDelta);
+  unscaledDelta_ = unscaledDelta;
+  delta_ = 0;
+  unscaledTime_ += unscaledDelta;
+  ++frameCount_;
+}
+
 void Time::SetFixedStep(bool inStep, double fixedTime) {
   inFixedStep_ = inStep;
   fixedTime_ = fixedTime;

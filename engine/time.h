@@ -28,6 +28,8 @@ class Time {
   // Used by the frame loop and by tests.
   static void Reset();
   static void BeginFrame(float unscaledDelta);
+  // A frame while the game is paused: unscaled time goes on, game time stands (deltaTime is 0).
+  static void BeginPausedFrame(float unscaledDelta);
   static void SetFixedStep(bool inStep, double fixedTime);
 
  private:

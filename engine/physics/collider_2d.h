@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/math.h"
 #include "engine/object.h"
@@ -28,6 +29,9 @@ class Collider2D : public Component {
  public:
   Vec2 offset;
   bool isTrigger = false;
+  // The collision layer (0 to 31): pairs of layers told to ignore each other never touch (see
+  // Physics2D::IgnoreLayerCollision).
+  int layer = 0;
 
   void SetOffset(Vec2 o) { offset = o; }
   void SetTrigger(bool t) { isTrigger = t; }
@@ -45,7 +49,9 @@ class Collider2D : public Component {
 
  private:
   friend class Physics2D;
+  friend struct ContactLinks;
   int registryIndex_ = -1;
+  std::vector<Collider2D*> touching_;  // the other side of each of its contacts
 };
 
 class BoxCollider2D : public Collider2D {

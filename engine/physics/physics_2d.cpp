@@ -37,6 +37,7 @@ struct PendingReport {
 
 struct World2D {
   std::vector<Collider2D*> colliders;
+  uint32_t ignores[32] = {};  // bit b of ignores[a]: layers a and b never touch
   std::vector<Rigidbody2D*> bodies;
   std::unordered_map<PairKey, Contact, PairHash> contacts;
   Physics2D::PickOrder pickOrder;
@@ -54,13 +55,16 @@ PairKey KeyOf(const Collider2D* a, const Collider2D* b) {
   return x < y ? PairKey{x, y} : PairKey{y, x};
 }
 
+int LayerOf(int layer) { return layer & 31; }
+
 bool Takes(const Collider2D* c) {
   if (!c || !c->isActiveAndEnabled() || c->IsDestroying()) return false;
   Rigidbody2D* body = c->attachedRigidbody();
   return !body || body->simulated;
 }
 
-// Calls `fn` on every contact handler of the collider's object and of its body's object.
+// Calls `fn` on every contact handler of the collider's object and of its body's object. The
+// handlers are gathered first (a handler may add or remove components); a few fit on the stack.
 template <class F>
 void ForHandlers(Collider2D* self, F&& fn) {
   GameObject* own = self->gameObject();
@@ -68,12 +72,20 @@ void ForHandlers(Collider2D* self, F&& fn) {
   GameObject* bodyObject = body ? body->gameObject() : nullptr;
   for (GameObject* g : {own, bodyObject == own ? nullptr : bodyObject}) {
     if (!g || !g->activeInHierarchy()) continue;
-    std::vector<Ref<Component>> targets;
-    for (const auto& c : g->components())
-      if (dynamic_cast<IContactHandler2D*>(c.get())) targets.emplace_back(c.get());
-    for (auto& r : targets)
-      if (Component* c = r.get(); c && c->isActiveAndEnabled() && !c->IsDestroying())
-        fn(*dynamic_cast<IContactHandler2D*>(c));
+    constexpr size_t kInline = 8;
+    Ref<Component> inlineTargets[kInline];
+    std::vector<Ref<Component>> more;
+    size_t n = 0;
+    for (const auto& c : g->components()) {
+      if (!dynamic_cast<IContactHandler2D*>(c.get())) continue;
+      if (n < kInline) inlineTargets[n] = Ref<Component>(c.get());
+      else more.emplace_back(c.get());
+      ++n;
+    }
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = i < kInline ? inlineTargets[i].get() : more[i - kInline].get();
+      if (c && c->isActiveAndEnabled() && !c->IsDestroying()) fn(*dynamic_cast<IContactHandler2D*>(c));
+    }
   }
 }
 
@@ -111,6 +123,27 @@ bool PickedAbove(const Collider2D* a, const Collider2D* b) {
 
 }  // namespace
 
+// Both sides of a contact list each other.
+struct ContactLinks {
+  static void Link(Collider2D* a, Collider2D* b) {
+    a->touching_.push_back(b);
+    b->touching_.push_back(a);
+  }
+  static void Drop(Collider2D* from, Collider2D* other) {
+    auto& v = from->touching_;
+    auto it = std::find(v.begin(), v.end(), other);
+    if (it == v.end()) return;
+    *it = v.back();
+    v.pop_back();
+  }
+  static void Unlink(Collider2D* a, Collider2D* b) {
+    if (a) Drop(a, b);
+    if (b) Drop(b, a);
+  }
+  static std::vector<Collider2D*> Take(Collider2D* c) { return std::move(c->touching_); }
+  static void Forget(Collider2D* c) { c->touching_.clear(); }
+};
+
 void Physics2D::Register(Collider2D* c) {
   auto& w = W();
   if (c->registryIndex_ >= 0) return;
@@ -128,13 +161,13 @@ void Physics2D::Unregister(Collider2D* c) {
   c->registryIndex_ = -1;
   // Every pair it was in ends now, while both sides still exist.
   std::vector<Contact> ended;
-  for (auto it = w.contacts.begin(); it != w.contacts.end();) {
-    if (it->second.a.get() == c || it->second.b.get() == c) {
-      ended.push_back(it->second);
-      it = w.contacts.erase(it);
-    } else {
-      ++it;
-    }
+  std::vector<Collider2D*> touching = ContactLinks::Take(c);
+  for (Collider2D* other : touching) {
+    ContactLinks::Drop(other, c);
+    auto it = w.contacts.find(KeyOf(c, other));
+    if (it == w.contacts.end()) continue;
+    ended.push_back(it->second);
+    w.contacts.erase(it);
   }
   for (auto& e : ended)
     if (e.a && e.b) DeliverBoth(e.a.get(), e.b.get(), e.trigger, Report::Exit);
@@ -142,13 +175,31 @@ void Physics2D::Unregister(Collider2D* c) {
 
 void Physics2D::Reset() {
   auto& w = W();
-  for (Collider2D* c : w.colliders) c->registryIndex_ = -1;
+  for (Collider2D* c : w.colliders) {
+    c->registryIndex_ = -1;
+    ContactLinks::Forget(c);
+  }
   w.colliders.clear();
+  std::fill(std::begin(w.ignores), std::end(w.ignores), 0u);
   w.bodies.clear();
   w.contacts.clear();
   w.pickOrder = nullptr;
   w.step = 0;
 }
+
+void Physics2D::IgnoreLayerCollision(int a, int b, bool ignore) {
+  auto& w = W();
+  a = LayerOf(a), b = LayerOf(b);
+  if (ignore) {
+    w.ignores[a] |= 1u << b;
+    w.ignores[b] |= 1u << a;
+  } else {
+    w.ignores[a] &= ~(1u << b);
+    w.ignores[b] &= ~(1u << a);
+  }
+}
+
+bool Physics2D::GetIgnoreLayerCollision(int a, int b) { return (W().ignores[LayerOf(a)] >> LayerOf(b)) & 1u; }
 
 void Physics2D::SetPickOrder(PickOrder order) { W().pickOrder = std::move(order); }
 size_t Physics2D::ContactCount() { return W().contacts.size(); }
@@ -208,12 +259,14 @@ void Physics2D::Step(float dt) {
       if (b.box.y > a.box.yMax() || a.box.y > b.box.yMax()) continue;
       if (a.c->gameObject() == b.c->gameObject()) continue;
       if (a.body && a.body == b.body) continue;
+      if ((w.ignores[LayerOf(a.c->layer)] >> LayerOf(b.c->layer)) & 1u) continue;
       if (!a.shape.Overlaps(b.shape)) continue;
       bool trigger = a.c->isTrigger || b.c->isTrigger;
       PairKey key = KeyOf(a.c, b.c);
       auto it = w.contacts.find(key);
       if (it == w.contacts.end()) {
         w.contacts.emplace(key, Contact{Ref(a.c), Ref(b.c), trigger, w.step});
+        ContactLinks::Link(a.c, b.c);
         reports.push_back({key, Ref(a.c), Ref(b.c), trigger, Report::Enter});
       } else if (it->second.trigger != trigger) {
         // A side switched between trigger and solid: the old kind of contact ends, the new begins.
@@ -230,6 +283,7 @@ void Physics2D::Step(float dt) {
   for (auto it = w.contacts.begin(); it != w.contacts.end();) {
     if (it->second.step != w.step) {
       exits.push_back({it->first, it->second.a, it->second.b, it->second.trigger, Report::Exit});
+      ContactLinks::Unlink(it->second.a.get(), it->second.b.get());
       it = w.contacts.erase(it);
     } else {
       ++it;

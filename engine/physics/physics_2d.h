@@ -3,7 +3,9 @@
 // reports enters, stays and exits.
 //
 // A pair is reported when at least one side is a trigger (trigger reports) or when both are solid
-// (collision reports); colliders of one body, or of one object, never pair. No body is required.
+// (collision reports); colliders of one body, or of one object, never pair, nor colliders on layers
+// that ignore each other. No body is required. Each collider keeps the list of its own contacts, so
+// removing one costs what it touches, not what the world holds.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +32,11 @@ class Physics2D {
   // sorting order can be plugged in here.
   using PickOrder = std::function<double(const Collider2D&)>;
   static void SetPickOrder(PickOrder order);
+
+  // Colliders on layers a and b never touch (a == b: colliders of that layer never touch one
+  // another), or touch again when `ignore` is false. A pair touching now ends at the next step.
+  static void IgnoreLayerCollision(int a, int b, bool ignore = true);
+  static bool GetIgnoreLayerCollision(int a, int b);
 
   // One fixed step: body moves, then contact reports. The physics module runs it in each fixed step.
   static void Step(float dt);

@@ -3,6 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#if (defined(__x86_64__) || defined(__i386__)) && defined(__SSE2__)
+#include <immintrin.h>
+#define AERO_RASTER_X86 1
+#endif
+#if defined(__aarch64__) && defined(__ARM_NEON)
+#include <arm_neon.h>
+#define AERO_RASTER_NEON 1
+#endif
+
 namespace engine::raster {
 namespace {
 
@@ -66,8 +75,201 @@ inline uint32_t Tinted(uint32_t s, const Tint& tint) {
   else return Apply(s, tint);
 }
 
-template <TintKind K>
-void BlitRows(const Target& t, const IRect& d, const Image& image, int sx, int sy, const Tint& tint) {
+// Row kernels: n source pixels, tinted when asked, blended over n target pixels. Every kernel gives
+// exactly what RowScalar gives. A tint is a multiply of each channel by its factor (the uniform tint
+// has all four factors equal to alpha), so the vector kernels treat both kinds alike.
+using RowFn = void (*)(uint32_t* dst, const uint32_t* src, int n, const Tint* tint);
+
+void RowScalar(uint32_t* dst, const uint32_t* src, int n, const Tint* tint) {
+  if (!tint)
+    for (int i = 0; i < n; ++i) dst[i] = Over(src[i], dst[i]);
+  else if (tint->uniform())
+    for (int i = 0; i < n; ++i) dst[i] = Over(Scale(src[i], tint->a), dst[i]);
+  else
+    for (int i = 0; i < n; ++i) dst[i] = Over(Apply(src[i], *tint), dst[i]);
+}
+
+#if AERO_RASTER_X86
+// Two pixels a register half, a channel a 16-bit lane: x (at most 255 × 255) over 255, rounded as
+// Div255 rounds.
+inline __m128i Div255x8(__m128i x) {
+  x = _mm_add_epi16(x, _mm_set1_epi16(128));
+  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+}
+
+// Each channel of four pixels times its factor (lanes B, G, R, A of two pixels) over 255.
+inline __m128i Mul4(__m128i p, __m128i fLo, __m128i fHi) {
+  const __m128i z = _mm_setzero_si128();
+  __m128i lo = Div255x8(_mm_mullo_epi16(_mm_unpacklo_epi8(p, z), fLo));
+  __m128i hi = Div255x8(_mm_mullo_epi16(_mm_unpackhi_epi8(p, z), fHi));
+  return _mm_packus_epi16(lo, hi);
+}
+
+inline __m128i Over4(__m128i s, __m128i d) {
+  __m128i a = _mm_srli_epi32(s, 24);
+  a = _mm_or_si128(a, _mm_slli_epi32(a, 16));
+  const __m128i full = _mm_set1_epi16(255);
+  __m128i invLo = _mm_sub_epi16(full, _mm_unpacklo_epi32(a, a));
+  __m128i invHi = _mm_sub_epi16(full, _mm_unpackhi_epi32(a, a));
+  return _mm_add_epi32(s, Mul4(d, invLo, invHi));
+}
+
+template <bool Tinted>
+void RowSse2T(uint32_t* dst, const uint32_t* src, int n, const Tint* tint) {
+  __m128i f = _mm_setzero_si128();
+  if constexpr (Tinted) {
+    auto a = static_cast<short>(tint->a), r = static_cast<short>(tint->r), g = static_cast<short>(tint->g),
+         b = static_cast<short>(tint->b);
+    f = _mm_set_epi16(a, r, g, b, a, r, g, b);
+  }
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u)), zero = _mm_setzero_si128();
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    if constexpr (Tinted) s = Mul4(s, f, f);
+    auto* out = reinterpret_cast<__m128i*>(dst + i);
+    // Opaque pixels replace, transparent ones leave the target as it is.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), alpha)) == 0xFFFF) {
+      _mm_storeu_si128(out, s);
+      continue;
+    }
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
+    _mm_storeu_si128(out, Over4(s, _mm_loadu_si128(out)));
+  }
+  if (i < n) RowScalar(dst + i, src + i, n - i, tint);
+}
+
+void RowSse2(uint32_t* dst, const uint32_t* src, int n, const Tint* tint) {
+  if (tint) RowSse2T<true>(dst, src, n, tint);
+  else RowSse2T<false>(dst, src, n, tint);
+}
+
+#define AERO_AVX2 __attribute__((target("avx2")))
+
+AERO_AVX2 inline __m256i Div255x16(__m256i x) {
+  x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+  return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+// As Mul4 for eight pixels (the unpacks and the pack work within each 128-bit half, so the pixel
+// order comes back as it went in).
+AERO_AVX2 inline __m256i Mul8(__m256i p, __m256i fLo, __m256i fHi) {
+  const __m256i z = _mm256_setzero_si256();
+  __m256i lo = Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(p, z), fLo));
+  __m256i hi = Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(p, z), fHi));
+  return _mm256_packus_epi16(lo, hi);
+}
+
+AERO_AVX2 inline __m256i Over8(__m256i s, __m256i d) {
+  __m256i a = _mm256_srli_epi32(s, 24);
+  a = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+  const __m256i full = _mm256_set1_epi16(255);
+  __m256i invLo = _mm256_sub_epi16(full, _mm256_unpacklo_epi32(a, a));
+  __m256i invHi = _mm256_sub_epi16(full, _mm256_unpackhi_epi32(a, a));
+  return _mm256_add_epi32(s, Mul8(d, invLo, invHi));
+}
+
+template <bool Tinted>
+AERO_AVX2 void RowAvx2T(uint32_t* dst, const uint32_t* src, int n, const Tint* tint) {
+  __m256i f = _mm256_setzero_si256();
+  if constexpr (Tinted) {
+    auto a = static_cast<short>(tint->a), r = static_cast<short>(tint->r), g = static_cast<short>(tint->g),
+         b = static_cast<short>(tint->b);
+    f = _mm256_set_epi16(a, r, g, b, a, r, g, b, a, r, g, b, a, r, g, b);
+  }
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u)), zero = _mm256_setzero_si256();
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+    if constexpr (Tinted) s = Mul8(s, f, f);
+    auto* out = reinterpret_cast<__m256i*>(dst + i);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alpha), alpha)) == -1) {
+      _mm256_storeu_si256(out, s);
+      continue;
+    }
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(s, zero)) == -1) continue;
+    _mm256_storeu_si256(out, Over8(s, _mm256_loadu_si256(out)));
+  }
+  if (i < n) RowSse2T<Tinted>(dst + i, src + i, n - i, tint);
+}
+
+AERO_AVX2 void RowAvx2(uint32_t* dst, const uint32_t* src, int n, const Tint* tint) {
+  if (tint) RowAvx2T<true>(dst, src, n, tint);
+  else RowAvx2T<false>(dst, src, n, tint);
+}
+
+bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
+#endif
+
+#if AERO_RASTER_NEON
+inline uint8x8_t Div255x8(uint16x8_t x) {
+  x = vaddq_u16(x, vdupq_n_u16(128));
+  return vshrn_n_u16(vsraq_n_u16(x, x, 8), 8);
+}
+
+// Eight pixels at a time, split into their channels (B, G, R, A in memory order). A premultiplied
+// channel never exceeds its alpha, so channel sums stay within a byte as in the portable path.
+template <bool Tinted>
+void RowNeonT(uint32_t* dst, const uint32_t* src, int n, const Tint* tint) {
+  uint8x8_t f[4] = {};
+  if constexpr (Tinted) {
+    f[0] = vdup_n_u8(static_cast<uint8_t>(tint->b));
+    f[1] = vdup_n_u8(static_cast<uint8_t>(tint->g));
+    f[2] = vdup_n_u8(static_cast<uint8_t>(tint->r));
+    f[3] = vdup_n_u8(static_cast<uint8_t>(tint->a));
+  }
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint8x8x4_t s = vld4_u8(reinterpret_cast<const uint8_t*>(src + i));
+    if constexpr (Tinted)
+      for (int c = 0; c < 4; ++c) s.val[c] = Div255x8(vmull_u8(s.val[c], f[c]));
+    auto* out = reinterpret_cast<uint8_t*>(dst + i);
+    if (vminv_u8(s.val[3]) == 255) {
+      vst4_u8(out, s);
+      continue;
+    }
+    if (vmaxv_u8(vorr_u8(vorr_u8(s.val[0], s.val[1]), vorr_u8(s.val[2], s.val[3]))) == 0) continue;
+    uint8x8x4_t d = vld4_u8(out);
+    uint8x8_t inv = vmvn_u8(s.val[3]);
+    for (int c = 0; c < 4; ++c) d.val[c] = vadd_u8(s.val[c], Div255x8(vmull_u8(d.val[c], inv)));
+    vst4_u8(out, d);
+  }
+  if (i < n) RowScalar(dst + i, src + i, n - i, tint);
+}
+
+void RowNeon(uint32_t* dst, const uint32_t* src, int n, const Tint* tint) {
+  if (tint) RowNeonT<true>(dst, src, n, tint);
+  else RowNeonT<false>(dst, src, n, tint);
+}
+#endif
+
+RowFn KernelOf(Path p) {
+  switch (p) {
+#if AERO_RASTER_X86
+    case Path::Sse2: return RowSse2;
+    case Path::Avx2: return HasAvx2() ? RowAvx2 : RowSse2;
+#endif
+#if AERO_RASTER_NEON
+    case Path::Neon: return RowNeon;
+#endif
+    default: return RowScalar;
+  }
+}
+
+Path BestPath() { return AvailablePaths().back(); }
+
+struct Chosen {
+  Path path = BestPath();
+  RowFn row = KernelOf(path);
+};
+
+Chosen& Current() {
+  static Chosen chosen;
+  return chosen;
+}
+
+void BlitRows(const Target& t, const IRect& d, const Image& image, int sx, int sy, const Tint* tint) {
+  RowFn row = Current().row;
   for (int y = d.y0; y < d.y1; ++y) {
     int iy = sy + (y - d.y0);
     // Only the non-transparent span of the row, in target columns.
@@ -76,7 +278,7 @@ void BlitRows(const Target& t, const IRect& d, const Image& image, int sx, int s
     if (x0 >= x1) continue;
     const uint32_t* src = image.Row(iy) + sx + (x0 - d.x0);
     uint32_t* dst = t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride + x0;
-    for (int i = 0, n = x1 - x0; i < n; ++i) dst[i] = Over(Tinted<K>(src[i], tint), dst[i]);
+    row(dst, src, x1 - x0, tint);
   }
 }
 
@@ -195,9 +397,7 @@ void Blit(const Target& t, const IRect& clip, const Image& image, const IRect& s
   IRect d = Intersect(Drawable(t, clip), whole);
   if (d.empty()) return;
   int sx = s.x0 + (d.x0 - whole.x0), sy = s.y0 + (d.y0 - whole.y0);
-  if (tint.none()) BlitRows<TintKind::None>(t, d, image, sx, sy, tint);
-  else if (tint.uniform()) BlitRows<TintKind::Uniform>(t, d, image, sx, sy, tint);
-  else BlitRows<TintKind::Full>(t, d, image, sx, sy, tint);
+  BlitRows(t, d, image, sx, sy, tint.none() ? nullptr : &tint);
 }
 
 void FillTextured(const Target& t, const IRect& clip, const Region& region, const Image& image, const Affine2& m,
@@ -207,6 +407,36 @@ void FillTextured(const Target& t, const IRect& clip, const Region& region, cons
   if (tint.none()) TexturedSpans<TintKind::None>(t, clip, region, image, m, p, tint);
   else if (tint.uniform()) TexturedSpans<TintKind::Uniform>(t, clip, region, image, m, p, tint);
   else TexturedSpans<TintKind::Full>(t, clip, region, image, m, p, tint);
+}
+
+std::vector<Path> AvailablePaths() {
+  std::vector<Path> paths{Path::Scalar};
+#if AERO_RASTER_X86
+  paths.push_back(Path::Sse2);
+  if (HasAvx2()) paths.push_back(Path::Avx2);
+#endif
+#if AERO_RASTER_NEON
+  paths.push_back(Path::Neon);
+#endif
+  return paths;
+}
+
+void UsePath(Path path) {
+  auto paths = AvailablePaths();
+  if (std::find(paths.begin(), paths.end(), path) == paths.end()) path = BestPath();
+  Current().path = path;
+  Current().row = KernelOf(path);
+}
+
+Path CurrentPath() { return Current().path; }
+
+const char* PathName(Path path) {
+  switch (path) {
+    case Path::Sse2: return "sse2";
+    case Path::Avx2: return "avx2";
+    case Path::Neon: return "neon";
+    default: return "scalar";
+  }
 }
 
 }  // namespace engine::raster

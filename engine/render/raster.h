@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/math.h"
 #include "engine/render/pixel_ops.h"
@@ -54,5 +55,14 @@ void Blit(const Target& t, const IRect& clip, const Image& image, const IRect& s
 // The region filled from the image through `toTexel`, sampling within `part` (texel columns and rows).
 void FillTextured(const Target& t, const IRect& clip, const Region& region, const Image& image,
                   const Affine2& toTexel, const IRect& part, const Tint& tint);
+
+// The ways Blit can blend a row: the portable one and the vector units of this processor (AVX2 is
+// chosen at run time where the processor has it). Every path gives exactly the portable result;
+// the fastest one available is used unless a test or a benchmark picks another.
+enum class Path { Scalar, Sse2, Avx2, Neon };
+std::vector<Path> AvailablePaths();
+void UsePath(Path path);
+Path CurrentPath();
+const char* PathName(Path path);
 
 }  // namespace engine::raster

@@ -13,6 +13,17 @@ namespace engine {
 
 void FrameLoop::Frame(float unscaledDelta) {
   World& w = World::Get();
+  if (App::paused()) {
+    // Paused, as on a phone in the background: the world stands still (no game time, no updates,
+    // routines, tweens or physics); input still runs, so what resumes the game is heard, and the
+    // window still draws. The unscaled clock goes on for the length of a run and its script.
+    Time::BeginPausedFrame(unscaledDelta);
+    // A resume heard here lets the world step from the next frame on.
+    App::OnPhase(Phase::Input).Emit();
+    App::OnPhase(Phase::Render).Emit();
+    App::OnPhase(Phase::EndOfFrame).Emit();
+    return;
+  }
   Time::BeginFrame(unscaledDelta);
   App::OnPhase(Phase::Input).Emit();
   w.StartPending();

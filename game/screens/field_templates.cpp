@@ -6,6 +6,7 @@
 #include "engine/registry.h"
 #include "engine/animation/animator.h"
 #include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_2d.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources.h"
 #include "game/screens/field_art.h"
@@ -100,11 +101,16 @@ engine::GameObject* BuildPlane(engine::Transform* parent) {
   return g;
 }
 
+// Flying planes listen only for the finish line, so two of them never make a pair.
+constexpr int kFlyingLayer = 8;
+
 engine::GameObject* BuildFlyPlane(engine::Transform* parent) {
   engine::GameObject* g = engine::GameObject::Create("FlyPlane", parent);
   auto* trigger = g->AddComponent<engine::CircleCollider2D>();
   trigger->radius = 0.22f;
   trigger->isTrigger = true;
+  trigger->layer = kFlyingLayer;
+  engine::Physics2D::IgnoreLayerCollision(kFlyingLayer, kFlyingLayer);
   auto* fly = g->AddComponent<FlyPlane>();
   engine::GameObject* shadow = Child("Shadow", g->transform(), {0.18f, -0.28f, 0});
   Renderer(shadow, "GlowSoft", 330, field_art::kOrderFlying - 1, {0.05f, 0.12f, 0.05f, 0.35f});

@@ -7,6 +7,7 @@
 #include "engine/animation/animator.h"
 #include "engine/log.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/time.h"
 #include "engine/timer.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/image.h"
@@ -98,6 +99,13 @@ void HomeController::Start() {
 }
 
 void HomeController::LateUpdate() {
+  if (_offlineStamp == OfflineStamp::Running) {
+    _offlineStampAge += engine::Time::unscaledDeltaTime();
+    if (_offlineStampAge >= kOfflineStampInterval) {
+      _offlineStampAge = 0;
+      StoreAction("The offline stamp", [] { CUtils::SetActionTime("offline_earning"); }, nullptr);
+    }
+  }
   if (!_fieldDirty) return;
   _fieldDirty = false;
   SaveGame();
@@ -108,6 +116,8 @@ void HomeController::OnApplicationPause(bool paused) {
     SaveGame();
     CUtils::SetActionTime("offline_earning");
     PrefStore::Save();
+    // Held until the resume has checked the absence.
+    if (_offlineStamp == OfflineStamp::Running) _offlineStamp = OfflineStamp::Unchecked;
   } else {
     CheckAndShowOfflineEarning();
   }
@@ -147,10 +157,18 @@ void HomeController::LoadGame() {
     GiftBox* box = SpawnABox(place, b.planeLevel - 1, b.higherBox);
     if (box && !box->IsHigher) box->StartAutoOpen();
   };
+  // What the field cannot take (no such plane level, no free slot left) is left out of the field,
+  // but the record as it was is kept under the corrupt key first.
+  bool keptAside = record.keptAsCorrupt;
+  auto keepAside = [&](const std::string& why) {
+    if (!keptAside) SaveObject::KeepAsCorrupt(why);
+    keptAside = true;
+  };
   for (const PlaneObject& p : record.listPlanes) {
     if (p.level < 1 || p.level > levels) {
       engine::Log::Warning("Saved field: a plane of level " + std::to_string(p.level) + " on slot " +
                            std::to_string(p.parkingIndex) + " is not a plane level; it is left out");
+      keepAside("a plane of level " + std::to_string(p.level) + " is not a plane level");
       continue;
     }
     ParkingPlace* place = parking ? parking->GetPlace(p.parkingIndex) : nullptr;
@@ -169,10 +187,16 @@ void HomeController::LoadGame() {
                          std::to_string(p->parkingIndex) + " has no slot of its own; " +
                          (place ? "it moves to slot " + std::to_string(place->GetPlaceIndex()) : "the field is full"));
     if (place) placePlane(*p, place);
+    else keepAside("a plane of level " + std::to_string(p->level) + " finds no free slot");
   }
-  for (const BoxObject* b : homelessBoxes)
+  for (const BoxObject* b : homelessBoxes) {
     if (ParkingPlace* place = parking ? parking->GetEmptyPlace() : nullptr) placeBox(*b, place);
-  _fieldDirty = !homelessPlanes.empty() || !homelessBoxes.empty();  // what was just restored is what is stored
+    else keepAside("a box finds no free slot");
+  }
+  for (const BoxObject& b : record.listBoxes)
+    if (b.planeLevel < 1 || b.planeLevel > levels) keepAside("a box of plane level " + std::to_string(b.planeLevel));
+  // What was just restored is what is stored.
+  _fieldDirty = !homelessPlanes.empty() || !homelessBoxes.empty() || keptAside;
   if (CheckOffline) engine::Timer::Schedule(this, delay, [] {
       if (Ins) Ins->CheckAndShowOfflineEarning();
     });
@@ -356,10 +380,22 @@ bool HomeController::Purchase(int32_t index, bool hasBox, bool useRuby, bool cou
 // ---------------------------------------------------------------- offline check and dialogs
 
 void HomeController::CheckAndShowOfflineEarning() {
+  if (_offlineStamp == OfflineStamp::Held) return;  // that absence is being paid
+  if (OfflineEarnShow) {  // the dialog is open: it offers nothing more, and the stamp runs on
+    _offlineStamp = OfflineStamp::Running;
+    return;
+  }
   auto time = static_cast<int32_t>(CUtils::GetActionDeltaTime("offline_earning"));
-  if (time <= 60 || !Utils::IsGuideDone() || OfflineEarnShow) return;
-  if (!RunSlotManager::Ins || RunSlotManager::Ins->earningPerSec <= platform::Decimal::Zero) return;
-  engine::Timer::Schedule(this, 0.5f, [time] { OfflineEarning::Show(time); });
+  bool pays = time > 60 && Utils::IsGuideDone() && RunSlotManager::Ins &&
+              RunSlotManager::Ins->earningPerSec > platform::Decimal::Zero && ModMenu::Ins;
+  _offlineStampAge = 0;
+  _offlineStamp = pays ? OfflineStamp::Held : OfflineStamp::Running;
+  if (pays) engine::Timer::Schedule(this, 0.5f, [time] { OfflineEarning::Show(time); });
+}
+
+void HomeController::OfflineEarningPaid() {
+  _offlineStampAge = 0;
+  _offlineStamp = OfflineStamp::Running;
 }
 
 bool HomeController::IsDialogShowed() { return ModMenu::Ins && ModMenu::Ins->TopPageGroupCount() > 1; }

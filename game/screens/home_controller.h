@@ -73,6 +73,10 @@ class HomeController : public BaseController<HomeController> {
   GiftBox* SpawnABox(ParkingPlace* parkPlace, int32_t planeIndex, bool higherBox);
   void ShowCoinEffect(engine::Vec3 position, bool deletePlane);
   void CheckAndShowOfflineEarning();
+  // The offline earnings were paid with the new stamp in the same commit: the stamp runs again.
+  void OfflineEarningPaid();
+  // How often the offline stamp follows the play time: a crash counts at most this as time away.
+  static constexpr float kOfflineStampInterval = 30.f;
   // Some dialog lies over the base screen (the dialog stack's top page has more than one group).
   static bool IsDialogShowed();
   // Starts the hint check (checkTip) as a routine of the controller.
@@ -130,6 +134,10 @@ class HomeController : public BaseController<HomeController> {
   engine::Sequence _sequence;
   engine::Tween _buyTweener;
   bool _fieldDirty = false;
+  // The offline stamp is refreshed while the game runs once the start's (or a resume's) absence has
+  // been checked and, when it pays, paid; until then it holds the time the player left.
+  enum class OfflineStamp { Unchecked, Held, Running } _offlineStamp = OfflineStamp::Unchecked;
+  float _offlineStampAge = 0;
   engine::Vec3 _binScale{1, 1, 1};  // the delete bin's resting scale
   engine::Connection _bonusRequests;
 };

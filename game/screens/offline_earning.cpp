@@ -21,6 +21,7 @@
 #include "game/screens/run_slot_manager.h"
 #include "game/screens/shop_layout.h"
 #include "game/screens/store_action.h"
+#include "game/core/c_utils.h"
 #include "game/core/game_config.h"
 #include "game/core/utils.h"
 #include "game/localization/localized_util.h"
@@ -104,8 +105,18 @@ void OfflineEarning::OnUIShowArgs(int32_t time) {
   _value = BaseAmount(time, rate, ConfigController::Config().offlineEarningRate);
   CoinFormat::FormatCoin(valueTxt, _value, 2, {}, false);
   if (rubyText) rubyText->SetText(std::to_string(RubyCost));
-  PayReward(1, 0);
+  // The pay and the new stamp are one commit: a crash after it cannot pay the same absence again.
+  bool paid = StoreAction("The offline earnings", [&] {
+    CurrencyController::AddCoin(_value);
+    CUtils::SetActionTime("offline_earning");
+  }, "SaveFailed");
+  if (paid && HomeController::Ins) HomeController::Ins->OfflineEarningPaid();
+  // At the coin ceiling more earnings add nothing: the doubling offers are not shown.
+  for (const char* name : {"Panel/AdCaption", "Panel/AdButton", "Panel/RubyCaption", "Panel/RubyButton"})
+    if (engine::Transform* t = transform()->Find(name)) t->gameObject()->SetActive(CanGrow());
 }
+
+bool OfflineEarning::CanGrow() { return CurrencyController::GetTotalCoin() < platform::Decimal::MaxValue; }
 
 // The rubies and the coins are one commit; refused, the tip shows and nothing changes.
 bool OfflineEarning::PayReward(int32_t times, int32_t rubies) {
@@ -122,13 +133,13 @@ void OfflineEarning::ClaimClick() {
 }
 
 void OfflineEarning::AdClick() {
-  if (_doubling) return;
+  if (_doubling || !CanGrow()) return;
   StatEvent::OfflineDouble.Trigger({{"加倍方式", std::string("视频双倍")}});
   engine::Ref<OfflineEarning> self(this);
   RewardedVideo::Watch(this, AdsModule::ADPlace_Offline, [self] {
     if (!self || self->_doubling) return;
+    if (!self->PayReward(1, 0)) return;  // refused: the failure tip shows, nothing changed
     self->_doubling = true;
-    self->PayReward(1, 0);
     engine::Timer::Schedule(self.get(), 0.5f, [self] {
       if (!self) return;
       CommonTip::Show(LocalizedUtil::t("TwoOfflineBonus"));
@@ -138,12 +149,12 @@ void OfflineEarning::AdClick() {
 }
 
 void OfflineEarning::RubyClick() {
-  if (_doubling) return;
+  if (_doubling || !CanGrow()) return;
   if (CurrencyController::GetRuby() < RubyCost) {
     CommonTip::Show(LocalizedUtil::t("NoEnoughDiamonds"));
     return;
   }
-  PayReward(2, RubyCost);
+  if (!PayReward(2, RubyCost)) return;  // refused: the failure tip shows, nothing changed
   CommonTip::Show(LocalizedUtil::t("ThreeOfflineBonus"));
   ClaimClick();
   StatEvent::OfflineDouble.Trigger({{"加倍方式", std::string("钻石3倍")}});

@@ -42,6 +42,8 @@ class OfflineEarning : public UIDialog<OfflineEarning, int32_t> {
  private:
   // Pays `times` × the base amount, taking `rubies` first (0: nothing to take).
   bool PayReward(int32_t times, int32_t rubies);
+  // More coins can still be added (below the ceiling).
+  static bool CanGrow();
 
   platform::Decimal _value;
   bool _doubling = false;  // the video was watched: the tip and the claim follow

@@ -272,7 +272,11 @@ void Plane::PromoteLevel(Plane* plane) {
 // the shake cannot lose a paid upgrade); the shake shows it.
 void Plane::UpgradeLevel(int32_t add) {
   HideTipOf(this);
+  platform::Decimal before = earnings;
   SetPlane(level + add - 1);
+  // A plane in the air (not on its way back) counts in the runway's rate with its new share.
+  if (RunSlotManager* runway = RunSlotManager::Ins; runway && flying && !(flyPlane && flyPlane->returning))
+    runway->SetEarningPerSec(runway->earningPerSec - before + earnings);
   if (HomeController* home = HomeController::Ins) home->NowPlaneMaxLevel = std::max(home->NowPlaneMaxLevel, level);
   FieldChanged();
   engine::Ref<Plane> self(this);

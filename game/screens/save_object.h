@@ -32,14 +32,21 @@ struct SaveObject {
   std::vector<BoxObject> listBoxes;
   AERO_JSON_RECORD(SaveObject, AERO_JSON_FIELD(listPlanes), AERO_JSON_FIELD(listBoxes))
 
+  // Set by Load when the stored text did not read whole and was kept under the corrupt key.
+  bool keptAsCorrupt = false;
+
   static constexpr std::string_view kEmpty = "{\"listPlanes\":[],\"listBoxes\":[]}";
 
   std::string ToJson() const;
   // The record in `text`, or nothing when the text is not a saved field.
   static std::optional<SaveObject> Parse(std::string_view text, std::string* error = nullptr);
-  // Reads the stored record. A record that does not read is logged, its text kept under
-  // "saved_list_planes_corrupt", and the field starts empty.
+  // Reads the stored record. A record that does not read is logged and its text kept under
+  // "saved_list_planes_corrupt"; every plane and box entry that still reads is kept (and stored
+  // again), and only when none does the field starts empty.
   static SaveObject Load();
+  // Keeps the stored text under "saved_list_planes_corrupt" (logged with `why`) before entries that
+  // the field cannot take are left out of it.
+  static void KeepAsCorrupt(const std::string& why);
   void Store() const;
 };
 

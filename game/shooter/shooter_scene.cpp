@@ -11,6 +11,7 @@
 #include "engine/registry.h"
 #include "engine/app.h"
 #include "engine/physics/collider_2d.h"
+#include "engine/physics/physics_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_tweens.h"
@@ -161,6 +162,10 @@ struct EnemyKind {
   float barY;
 };
 
+// Enemies listen only for the wall behind the player and the player's shots, so two of them never
+// make a pair (the field's flying planes use layer 8).
+constexpr int kEnemyLayer = 9;
+
 engine::GameObject* BuildEnemy(engine::Transform* parent, const EnemyKind& k) {
   engine::GameObject* g = engine::GameObject::Create(k.name, parent);
   g->SetTag("Enemy");
@@ -169,6 +174,8 @@ engine::GameObject* BuildEnemy(engine::Transform* parent, const EnemyKind& k) {
   auto* box = g->AddComponent<engine::BoxCollider2D>();
   box->size = k.box;
   box->isTrigger = true;
+  box->layer = kEnemyLayer;
+  engine::Physics2D::IgnoreLayerCollision(kEnemyLayer, kEnemyLayer);
   auto* r = g->AddComponent<engine::SpriteRenderer>();
   r->sprite = art::PlaneTop(k.planeIndex, k.ppu);
   r->sortingOrder = art::kOrderEnemy;

@@ -138,4 +138,25 @@ TEST_F(FreeUpgrades, AFutureVideoTimeCountsAsNow) {
   EXPECT_TRUE(FreeUpgrade::CanWatchAd());
 }
 
+// The offered plane takes off before the free upgrade is taken: the runway's rate is the flying
+// plane's new share at once (the offline pay is computed from it).
+TEST_F(FreeUpgrades, APlaneThatTookOffMeanwhileCountsAtItsNewShare) {
+  OpenWith("{\"listPlanes\":[{\"level\":8,\"flying\":false,\"parkingIndex\":2}],\"listBoxes\":[]}");
+  CurrencyController::AddCoin(platform::Decimal(100000));
+  Draws({4, 0});
+  HomeController::Ins->CheckAndSpawnNewPlane(0, false, false);
+  Seconds(1.0);
+  ASSERT_TRUE(Shown("FreeUpgrade"));
+  ASSERT_NE(PlaneAt(0), nullptr);
+  PlaneAt(0)->StartFly();
+  Step(2);
+  ASSERT_EQ(RunSlotManager::Ins->numRun, 1);
+  platform::Decimal levelOne = RunSlotManager::Ins->earningPerSec;
+  TapUI("ReceiveButton");
+  Step(2);
+  EXPECT_EQ(PlaneAt(0)->level, 2);
+  EXPECT_EQ(levelOne, platform::Decimal(4));
+  EXPECT_EQ(RunSlotManager::Ins->earningPerSec, platform::Decimal(10));  // a level-2 plane's share
+}
+
 }  // namespace

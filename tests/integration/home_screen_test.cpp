@@ -141,6 +141,43 @@ TEST_F(HomeScreen, MalformedSavedFieldIsKeptAsideAndTheFieldStartsEmpty) {
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(ParkingManager::Ins->GetPlace(i)->IsEmpty());
 }
 
+// One entry the field cannot take: the others are kept, and the record as it was is kept aside.
+TEST_F(HomeScreen, ABadEntryOfTheSavedFieldLeavesTheOthersOnTheField) {
+  const std::string good = "{\"level\":3,\"flying\":false,\"parkingIndex\":0}";
+  auto field = [&](const std::string& plane, const std::string& boxes = "") {
+    return "{\"listPlanes\":[" + good + "," + plane + "],\"listBoxes\":[" + boxes + "]}";
+  };
+  const std::string parked = "{\"level\":2,\"flying\":false,\"parkingIndex\":1}";
+  const struct {
+    const char* what;
+    std::string record;
+    bool secondKept;  // the entry on slot 1 is still there
+  } cases[] = {
+      {"a level in words", field("{\"level\":\"x\",\"flying\":false,\"parkingIndex\":1}"), false},
+      {"a fractional level", field("{\"level\":5.5,\"flying\":false,\"parkingIndex\":1}"), false},
+      {"flying in words", field("{\"level\":2,\"flying\":\"yes\",\"parkingIndex\":1}"), false},
+      {"a bad box", field(parked, "{\"planeLevel\":\"big\",\"parkingIndex\":2,\"higherBox\":false}"), true},
+      {"trailing text", field(parked) + "xyz", true},
+      {"level 99", field("{\"level\":99,\"flying\":false,\"parkingIndex\":1}"), false},
+      {"level 0", field("{\"level\":0,\"flying\":false,\"parkingIndex\":1}"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::PlayerPrefs::DeleteAll();
+    Utils::SetReturnedPlane();
+    engine::PlayerPrefs::SetString("saved_list_planes", c.record);
+    Open();
+    Step(2);
+    ASSERT_NE(PlaneAt(0), nullptr);
+    EXPECT_EQ(PlaneAt(0)->level, 3);
+    EXPECT_EQ(PlaneAt(1) != nullptr, c.secondKept);
+    EXPECT_EQ(engine::PlayerPrefs::GetString("saved_list_planes_corrupt"), c.record);
+    EXPECT_NE(engine::PlayerPrefs::GetString("saved_list_planes").find(good), std::string::npos);
+    engine::World::Get().Reset();
+    ResetGame();
+  }
+}
+
 // A plane on a slot the field does not have moves to an empty slot instead of dropping out of the save.
 TEST_F(HomeScreen, FieldIsSavedAfterAPurchaseAndKeepsAPlaneFromASlotBeyondTheCount) {
   engine::PlayerPrefs::SetString("saved_list_planes",

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/app.h"
+#include "engine/time.h"
 #include "feature_fixture.h"
 #include "game/economy/coin_format.h"
 #include "game/screens/offline_earning.h"
@@ -30,6 +32,14 @@ class OfflineEarnings : public FeatureFixture {
     harness.clock.Advance(away);
     Open();
     Seconds(1.2);  // the restored plane takes off, the check runs and the dialog opens 0.5 s later
+  }
+  // The game is killed (no pause, no quit), `away` seconds pass, and it starts again.
+  void CrashRestartAfter(double away) {
+    engine::World::Get().Reset();
+    ResetGame();
+    harness.clock.Advance(away);
+    Open();
+    Seconds(1.2);
   }
 };
 
@@ -108,6 +118,84 @@ TEST_F(OfflineEarnings, AnEmptyRunwayOrTheCloseButtonOfferNothingTwice) {
   HomeController::Ins->OnApplicationPause(false);
   Seconds(0.8);
   EXPECT_TRUE(Shown("OfflineEarning"));  // the next absence is offered again
+}
+
+// A crash right after the payment, or after a while of play, never pays that time again: the stamp
+// is stored with the payment and follows the play time.
+TEST_F(OfflineEarnings, ACrashAfterThePayOrDuringPlayPaysNoAbsenceTwice) {
+  OpenWith(kField, 4);
+  Seconds(1.0);
+  RestartAfter(7200);
+  ASSERT_TRUE(Shown("OfflineEarning"));
+  EXPECT_EQ(engine::PlayerPrefs::GetString("TotalCoin"), CurrencyController::GetTotalCoin().ToString());
+
+  Decimal before = CurrencyController::GetTotalCoin();
+  CrashRestartAfter(30);
+  EXPECT_FALSE(Shown("OfflineEarning"));
+  EXPECT_EQ(CurrencyController::GetTotalCoin(), before);
+
+  Seconds(100);  // laps pay for the time played
+  before = CurrencyController::GetTotalCoin();
+  CrashRestartAfter(20);  // at most one stamp interval and the 20 s are counted: under the minute
+  EXPECT_FALSE(Shown("OfflineEarning"));
+  EXPECT_EQ(CurrencyController::GetTotalCoin(), before);
+
+  CrashRestartAfter(600);  // a real absence after a crash is paid once
+  EXPECT_TRUE(Shown("OfflineEarning"));
+  EXPECT_GE(CurrencyController::GetTotalCoin() - before, Decimal(3000));
+}
+
+// A doubling the store refuses shows the failure tip and changes nothing; at the coin ceiling the
+// doubling offers are not there to take.
+TEST_F(OfflineEarnings, ARefusedDoublingChangesNothingAndTheCeilingOffersNone) {
+  OpenWith(kField, 4);
+  Seconds(1.0);
+  CurrencyController::SetRuby(10);
+  RestartAfter(7200);
+  ASSERT_TRUE(Shown("OfflineEarning"));
+  Decimal coins = CurrencyController::GetTotalCoin();
+  const std::string path = (dir / "prefs.db").string();
+  setenv("AERO_PREFS_FAULT", "fail-from:1", 1);
+  ASSERT_TRUE(engine::PlayerPrefs::Open(path));
+  unsetenv("AERO_PREFS_FAULT");
+  TapUI("RubyButton");
+  EXPECT_EQ(LastTip(), LocalizedUtil::t("Purchase_Fail"));
+  EXPECT_EQ(CurrencyController::GetRuby(), 10);
+  EXPECT_EQ(CurrencyController::GetTotalCoin(), coins);
+  Seconds(0.6);
+  EXPECT_TRUE(Shown("OfflineEarning"));
+  ASSERT_TRUE(engine::PlayerPrefs::Open(path));
+  TapUI("ClaimButton");
+  Seconds(0.6);
+
+  CurrencyController::SetTotalCoin(Decimal::MaxValue);
+  RestartAfter(7200);
+  ASSERT_TRUE(Shown("OfflineEarning"));
+  EXPECT_TRUE(Shown("OfflineEarning/Panel/ClaimButton"));
+  EXPECT_FALSE(Shown("OfflineEarning/Panel/RubyButton"));
+  EXPECT_FALSE(Shown("OfflineEarning/Panel/AdButton"));
+  engine::GameObject::Find("OfflineEarning")->GetComponent<OfflineEarning>()->RubyClick();
+  EXPECT_EQ(CurrencyController::GetRuby(), 10);
+  EXPECT_EQ(CurrencyController::GetTotalCoin(), Decimal::MaxValue);
+}
+
+// A pause stops the world: no game time, no laps while paused; the resume pays the gap once.
+TEST_F(OfflineEarnings, APauseStopsTheFieldAndTheResumePaysTheGapOnce) {
+  OpenWith(kField, 4);
+  Seconds(2.0);
+  Decimal before = CurrencyController::GetTotalCoin();
+  engine::App::SetPaused(true);
+  double gameTime = engine::Time::time();
+  Seconds(62);  // frames go on (the window draws), the clock moves 62 s
+  EXPECT_EQ(engine::Time::time(), gameTime);
+  EXPECT_EQ(CurrencyController::GetTotalCoin(), before);  // no lap was flown
+  engine::App::SetPaused(false);
+  Seconds(0.6);
+  ASSERT_TRUE(Shown("OfflineEarning"));
+  EXPECT_EQ(CurrencyController::GetTotalCoin() - before, Decimal(310));  // 62 s at 5 coins a second
+  TapUI("ClaimButton");
+  Seconds(5.4);  // 8 s of play in all: one 5.875 s lap at 10 coins a second, in whole coins
+  EXPECT_EQ(CurrencyController::GetTotalCoin() - before, Decimal(310 + 58));
 }
 
 }  // namespace

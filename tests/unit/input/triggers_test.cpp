@@ -3,6 +3,7 @@
 
 #include "engine/physics/collider_2d.h"
 #include "engine/physics/contact_handler_2d.h"
+#include "engine/physics/physics_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "fixture.h"
 
@@ -23,7 +24,73 @@ class LapCounter : public Component, public IContactHandler2D {
   void OnCollisionEnter2D(const Collision2D& c) override { log.push_back("hit " + c.gameObject->name()); }
 };
 
+// Logs every trigger enter and exit with the other side's name.
+class TriggerLog : public Component, public IContactHandler2D {
+ public:
+  std::vector<std::string> log;
+  void OnTriggerEnter2D(Collider2D* other) override { log.push_back("enter " + other->name()); }
+  void OnTriggerExit2D(Collider2D* other) override { log.push_back("exit " + other->name()); }
+};
+
+TriggerLog* Trigger(const std::string& name, int layer, float x = 0) {
+  GameObject* g = GameObject::Create(name);
+  g->transform()->SetPosition({x, 0, 0});
+  auto* c = g->AddComponent<CircleCollider2D>();
+  c->isTrigger = true;
+  c->layer = layer;
+  return g->AddComponent<TriggerLog>();
+}
+
 }  // namespace
+
+TEST_F(InputWorld, IgnoredLayersNeverPairAndARemovedColliderEndsOnlyItsOwnContacts) {
+  constexpr int kA = 20, kB = 21;
+  Physics2D::IgnoreLayerCollision(kA, kA);
+  TriggerLog* a1 = Trigger("A1", kA);
+  TriggerLog* a2 = Trigger("A2", kA, 0.1f);
+  TriggerLog* b = Trigger("B", kB, 0.2f);
+  TriggerLog* far1 = Trigger("Far1", kB, 50);
+  TriggerLog* far2 = Trigger("Far2", kB, 50.1f);
+  h.Step(0.02f, 3);
+  // A1–A2 is never tracked; every other touching pair is.
+  EXPECT_EQ(Physics2D::ContactCount(), 3u);
+  EXPECT_EQ(a1->log, (std::vector<std::string>{"enter B"}));
+  EXPECT_EQ(b->log, (std::vector<std::string>{"enter A1", "enter A2"}));
+
+  // Removing B ends its two contacts, once each, and leaves the far pair alone.
+  for (TriggerLog* t : {a1, a2, b, far1, far2}) t->log.clear();
+  b->gameObject()->SetActive(false);
+  EXPECT_EQ(Physics2D::ContactCount(), 1u);
+  EXPECT_EQ(a1->log, (std::vector<std::string>{"exit B"}));
+  EXPECT_EQ(a2->log, (std::vector<std::string>{"exit B"}));
+  EXPECT_TRUE(far1->log.empty());
+  h.Step(0.02f, 2);
+  EXPECT_TRUE(a1->log.size() == 1 && far1->log.empty());
+
+  // Back again it pairs anew; a pair that ended by moving apart is forgotten on both sides, so a
+  // later removal reports nothing for it.
+  b->gameObject()->SetActive(true);
+  far2->transform()->SetPosition({80, 0, 0});
+  h.Step(0.02f, 2);
+  EXPECT_EQ(b->log, (std::vector<std::string>{"enter A1", "enter A2"}));
+  EXPECT_EQ(far1->log, (std::vector<std::string>{"exit Far2"}));
+  far1->log.clear();
+  Destroy(far2->gameObject());
+  h.Step(0.02f, 1);
+  EXPECT_TRUE(far1->log.empty());
+
+  // Layers told to touch again pair at the next step; ignored again, the pair ends.
+  a1->log.clear();
+  Physics2D::IgnoreLayerCollision(kA, kA, false);
+  EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(kA, kA));
+  h.Step(0.02f, 1);
+  EXPECT_EQ(a1->log, (std::vector<std::string>{"enter A2"}));
+  Physics2D::IgnoreLayerCollision(kA, kA);
+  h.Step(0.02f, 1);
+  EXPECT_EQ(a1->log, (std::vector<std::string>{"enter A2", "exit A2"}));
+  EXPECT_EQ(Physics2D::ContactCount(), 2u);
+  Physics2D::IgnoreLayerCollision(kA, kA, false);
+}
 
 TEST_F(InputWorld, TriggerEntersOnceExitsOnceAndRespectsTags) {
   GameObject* goal = GameObject::Create("Goal");

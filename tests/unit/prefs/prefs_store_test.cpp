@@ -386,4 +386,60 @@ TEST(PrefsStore, EmptyForeignAndMisshapenFilesAreSetAside) {
   }
 }
 
+
+// A salvage killed at any of its file steps, and a store left missing beside a damaged copy by an
+// older build's crash: the next open has every readable entry, and no salvage is left behind.
+TEST(PrefsStore, ASalvageKilledAtAnyStepLosesNothing) {
+  const char* misshapen =
+      "CREATE TABLE prefs(key TEXT PRIMARY KEY, value, note TEXT);"
+      "INSERT INTO prefs VALUES('TotalCoin', '5000', 'n'); INSERT INTO prefs VALUES('player_level', 4, 'n');";
+  auto writeMisshapen = [&](const std::string& file) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, misshapen, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(raw);
+  };
+  auto expectKept = [](const std::string& path) {
+    engine::LogCapture log;
+    auto db = OpenOrFail(path);
+    ASSERT_TRUE(db);
+    EXPECT_EQ(db->GetString("TotalCoin"), "5000");
+    EXPECT_EQ(db->GetInt("player_level"), 4);
+    db->SetInt("after", 1);
+    db.reset();
+    EXPECT_FALSE(std::filesystem::exists(path + ".salvage"));
+    EXPECT_EQ(OpenOrFail(path)->GetInt("after"), 1);
+  };
+  int killed = 0;
+  for (int step = 1; step <= 10; ++step) {
+    SCOPED_TRACE("kill at salvage step " + std::to_string(step));
+    TempDir dir;
+    const std::string path = dir / "prefs.db";
+    writeMisshapen(path);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      setenv("AERO_PREFS_FAULT", ("kill-salvage:" + std::to_string(step)).c_str(), 1);
+      std::string error;
+      _exit(PrefsDatabase::Open(path, &error) ? 0 : 3);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFSIGNALED(status)) {
+      ++killed;
+      EXPECT_TRUE(std::filesystem::exists(path));  // never a moment without the store
+    } else {
+      ASSERT_EQ(WEXITSTATUS(status), 0);
+    }
+    expectKept(path);
+  }
+  EXPECT_GE(killed, 4);  // the salvage's renames, links and removals were all reached
+
+  SCOPED_TRACE("a store missing beside its damaged copy");
+  TempDir dir;
+  const std::string path = dir / "prefs.db";
+  writeMisshapen(path + ".damaged1");
+  expectKept(path);
+}
+
 }  // namespace

@@ -77,6 +77,55 @@ TEST(RasterTest, TriangleFanBlendsEveryPixelOnce) {
     }
 }
 
+// Sprite-like straight pixels: rows with transparent margins, opaque middles and soft edges.
+std::vector<uint32_t> SpritePixels(int w, int h, std::mt19937& rng) {
+  std::vector<uint32_t> px(static_cast<size_t>(w) * h, 0);
+  for (int y = 0; y < h; ++y) {
+    int b = static_cast<int>(rng() % (w / 2 + 1)), e = w - static_cast<int>(rng() % (w / 2 + 1));
+    for (int x = b; x < e; ++x) {
+      uint32_t kind = rng() % 8, rgb = rng() & 0xFFFFFFu;
+      uint32_t a = kind < 4 ? 255 : kind < 6 ? rng() % 256 : 0;
+      px[static_cast<size_t>(y) * w + x] = (a << 24) | rgb;
+    }
+  }
+  return px;
+}
+
+TEST(RasterTest, EveryBlendPathMatchesThePortableOne) {
+  // Random sprites, targets, clips and tints: each vector path must give the portable path's bytes.
+  const Tint tints[] = {{},
+                        Tint::FromBytes(255, 255, 255, 128),
+                        Tint::FromBytes(255, 0, 0, 255),
+                        Tint::FromBytes(30, 200, 90, 200),
+                        Tint::FromBytes(255, 255, 255, 1)};
+  std::mt19937 rng(7);
+  const Path best = CurrentPath();
+  for (Path path : AvailablePaths()) {
+    if (path == Path::Scalar) continue;
+    SCOPED_TRACE(PathName(path));
+    for (int round = 0; round < 60; ++round) {
+      int w = 1 + static_cast<int>(rng() % 70), h = 1 + static_cast<int>(rng() % 12);
+      Image img;
+      std::vector<uint32_t> straight = SpritePixels(w, h, rng);
+      pixels::Premultiply(straight.data(), w, h, w, img);
+      Canvas a(80, 16, 0), b(80, 16, 0);
+      for (uint32_t& p : a.px) p = rng();
+      b.px = a.px;
+      IRect clip{static_cast<int>(rng() % 8), 0, 80 - static_cast<int>(rng() % 8), 16};
+      int dx = static_cast<int>(rng() % 30) - 10, dy = static_cast<int>(rng() % 10) - 3;
+      IRect src{static_cast<int>(rng() % 3), 0, w, h};
+      const Tint& tint = tints[round % std::size(tints)];
+      UsePath(Path::Scalar);
+      Blit(a.target(), clip, img, src, dx, dy, tint);
+      UsePath(path);
+      Blit(b.target(), clip, img, src, dx, dy, tint);
+      ASSERT_EQ(a.px, b.px) << "round " << round << " sprite " << w << "x" << h;
+    }
+  }
+  UsePath(best);
+  EXPECT_EQ(CurrentPath(), AvailablePaths().back());
+}
+
 // A texture of the given straight ARGB pixels, registered for the rasterizer.
 class RegisteredTexture {
  public:
