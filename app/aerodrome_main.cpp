@@ -11,6 +11,7 @@
 #include "engine/app.h"
 #include "engine/clock.h"
 #include "engine/device.h"
+#include "engine/input/input_script.h"
 #include "engine/log.h"
 #include "engine/runtime/frame_loop.h"
 #include "engine/runtime/modules.h"
@@ -66,6 +67,14 @@ int main(int argc, char** argv) {
     std::fputs(engine::Usage("aerodrome").c_str(), stdout);
     return 0;
   }
+  // A script that cannot be used stops the run before anything is set up or written.
+  if (!o.script.empty()) {
+    engine::ScriptParse script = engine::LoadInputScript(o.script);
+    if (!script.ok()) {
+      std::fprintf(stderr, "aerodrome: %s\n", script.error.c_str());
+      return 2;
+    }
+  }
   if (o.headless) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -112,7 +121,10 @@ int main(int argc, char** argv) {
   std::string first = FirstScene(o);
   if (!first.empty()) {
     if (!engine::SceneManager::LoadScene(first)) {
-      std::fprintf(stderr, "aerodrome: there is no scene named \"%s\"\n", first.c_str());
+      std::string names;
+      for (const std::string& n : engine::SceneManager::RegisteredNames()) names += (names.empty() ? "" : ", ") + n;
+      std::fprintf(stderr, "aerodrome: there is no scene named \"%s\"; the scenes are: %s\n", first.c_str(),
+                   names.c_str());
       engine::ShutdownModules();
       return 2;
     }

@@ -43,6 +43,8 @@ class SceneManager {
   // A builder creates the scene's root objects; it runs inside a build scope with the new scene active.
   static void Register(const std::string& name, Builder builder);
   static bool IsRegistered(const std::string& name);
+  // Every registered scene name, sorted.
+  static std::vector<std::string> RegisteredNames();
   // Unloads the active scene and builds `name` at the end of the current frame. Returns false (and
   // logs) for an unknown scene.
   static bool LoadScene(const std::string& name);

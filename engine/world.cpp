@@ -490,12 +490,21 @@ void World::Reset() {
   Time::Reset();
 }
 
+std::vector<std::string> World::SceneNames() const {
+  std::vector<std::string> names;
+  names.reserve(builders_.size());
+  for (const auto& [name, builder] : builders_) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // ---------------------------------------------------------------- SceneManager
 
 void SceneManager::Register(const std::string& name, Builder builder) {
   World::Get().RegisterScene(name, std::move(builder));
 }
 bool SceneManager::IsRegistered(const std::string& name) { return World::Get().HasScene(name); }
+std::vector<std::string> SceneManager::RegisteredNames() { return World::Get().SceneNames(); }
 bool SceneManager::LoadScene(const std::string& name) { return World::Get().RequestLoad(name); }
 Scene* SceneManager::ActiveScene() { return World::Get().activeScene(); }
 uint64_t SceneManager::LoadCount() { return World::Get().sceneLoads(); }

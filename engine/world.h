@@ -46,6 +46,7 @@ class World {
   // Scene management (SceneManager forwards here).
   void RegisterScene(const std::string& name, SceneManager::Builder builder);
   bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
+  std::vector<std::string> SceneNames() const;
   bool RequestLoad(const std::string& name);
   void RequestDestroyAllRoots();
 

@@ -230,20 +230,24 @@ void Painter::DrawThroughRenderer(SDL_Texture* texture, const SDL_Rect& src, con
     bool h = (m.a < 0) != flipX, v = (m.d > 0) != flipY;
     SDL_FRect dst{std::min(x0, x1), std::min(y0, y1), std::fabs(x1 - x0), std::fabs(y1 - y0)};
     int flip = (h ? SDL_FLIP_HORIZONTAL : 0) | (v ? SDL_FLIP_VERTICAL : 0);
-    if (software_ && flip == 0) {
-      SDL_Rect d{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
-                 static_cast<int>(std::lround(dst.x + dst.w)) - static_cast<int>(std::lround(dst.x)),
-                 static_cast<int>(std::lround(dst.y + dst.h)) - static_cast<int>(std::lround(dst.y))};
-      if (d.w <= 0 || d.h <= 0) return;
-      if (d.w != src.w || d.h != src.h)
-        if (SDL_Texture* copy = scaled::Get(renderer_, texture, src, d.w, d.h)) {
-          Modulate(copy, color);
-          SDL_RenderCopy(renderer_, copy, nullptr, &d);
-          return;
-        }
-    }
-    if (flip == 0) SDL_RenderCopyF(renderer_, texture, &src, &dst);
-    else SDL_RenderCopyExF(renderer_, texture, &src, &dst, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    // Whole pixels, as the headless rasterizer covers them: pieces that meet (the ground's tiles)
+    // share an edge instead of each blending a part-covered pixel with what lies behind, which
+    // shows as a dark seam. A part drawn at another size is a copy scaled by itself, so that
+    // filtering never reaches its neighbours in the atlas; the copy is then drawn one to one.
+    SDL_Rect d{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+               static_cast<int>(std::lround(dst.x + dst.w)) - static_cast<int>(std::lround(dst.x)),
+               static_cast<int>(std::lround(dst.y + dst.h)) - static_cast<int>(std::lround(dst.y))};
+    if (d.w <= 0 || d.h <= 0) return;
+    SDL_Texture* from = texture;
+    const SDL_Rect* part = &src;
+    if (d.w != src.w || d.h != src.h)
+      if (SDL_Texture* copy = scaled::Get(renderer_, texture, src, d.w, d.h)) {
+        Modulate(copy, color);
+        from = copy;
+        part = nullptr;
+      }
+    if (flip == 0) SDL_RenderCopy(renderer_, from, part, &d);
+    else SDL_RenderCopyEx(renderer_, from, part, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
     return;
   }
   if (Turned(m)) {

@@ -1,7 +1,8 @@
 // Pre-scaled copies of texture parts for the software renderer: its scaled, blended copies run
 // pixel by pixel through a slow generic path, so a part drawn at another size is scaled once
-// (linear filtering) and then copied one to one. Copies unused for a while are freed. Used by a
-// window without an accelerated renderer; the headless renderer rasterizes by itself (raster.h).
+// (linear filtering) and then copied one to one. Copies unused for a while are freed. Used by every
+// window (a copy scaled by itself also keeps filtering from reaching its neighbours in an atlas);
+// the headless renderer rasterizes by itself (raster.h).
 #pragma once
 
 struct SDL_Renderer;

@@ -2,9 +2,33 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "engine/log.h"
 
 namespace engine {
+
+WindowSize FitWindow(WindowSize want, WindowSize room) {
+  if (want.w <= 0 || want.h <= 0 || room.w <= 0 || room.h <= 0) return want;
+  if (want.w <= room.w && want.h <= room.h) return want;
+  double k = std::min(static_cast<double>(room.w) / want.w, static_cast<double>(room.h) / want.h);
+  return {std::max(1, static_cast<int>(want.w * k)), std::max(1, static_cast<int>(want.h * k))};
+}
+
+namespace {
+
+// The room for a window's drawing area on the display it opens on: the usable area (no task bars)
+// less the frame the window manager adds.
+WindowSize Room(SDL_Window* w) {
+  int display = std::max(0, SDL_GetWindowDisplayIndex(w));
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return {};
+  int top = 0, left = 0, bottom = 0, right = 0;
+  SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right);
+  return {usable.w - left - right, usable.h - top - bottom};
+}
+
+}  // namespace
 
 bool Window::Open(int width, int height, const std::string& title, std::string& error) {
   if (window_) return true;
@@ -22,6 +46,16 @@ bool Window::Open(int width, int height, const std::string& title, std::string& 
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 180, 320);
+  // A size taller or wider than the display: shrink at the same aspect, so that nothing of the
+  // screen (the header, the buy bar) is out of sight.
+  WindowSize fit = FitWindow({width, height}, Room(window_));
+  if (fit.w != width || fit.h != height) {
+    SDL_SetWindowMinimumSize(window_, std::min(180, fit.w), std::min(320, fit.h));
+    SDL_SetWindowSize(window_, fit.w, fit.h);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    Log::Info("Window: " + std::to_string(width) + "x" + std::to_string(height) + " does not fit the display; opened at " +
+              std::to_string(fit.w) + "x" + std::to_string(fit.h));
+  }
   return true;
 }
 

@@ -1,6 +1,7 @@
 // The game window for play: resizable, portrait 540 × 960 by default, high-DPI aware (the drawable
 // size in pixels may exceed the window size in points), F11 toggles fullscreen (the input module
-// polls SDL events and calls ToggleFullscreen).
+// polls SDL events and calls ToggleFullscreen). A requested size larger than the display's usable
+// area opens smaller, at the requested aspect.
 #pragma once
 
 #include <string>
@@ -10,6 +11,13 @@
 struct SDL_Window;
 
 namespace engine {
+
+// The largest size of the aspect of `want` that fits in `room` (room for the window's frame taken
+// off already), or `want` itself when it fits. Never below 1 × 1.
+struct WindowSize {
+  int w = 0, h = 0;
+};
+WindowSize FitWindow(WindowSize want, WindowSize room);
 
 class Window {
  public:

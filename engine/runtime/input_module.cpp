@@ -218,7 +218,6 @@ void Handle(const SDL_Event& e) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
       bool down = e.type == SDL_KEYDOWN;
-      if (down && !e.key.repeat && e.key.keysym.sym == SDLK_F11) Window::ToggleFullscreen();
       KeyCode k = MapKey(e.key.keysym.sym);
       if (k == KeyCode::None) break;
       bool control = (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0;
@@ -284,6 +283,8 @@ void Frame() {
   }
   if (m.gamepads) RepeatPadArrow();
   Input::BeginFrame();
+  // F11 from the keyboard or from a script: the window's own key.
+  if (Input::GetKeyDown(KeyCode::F11)) Window::ToggleFullscreen();
 }
 
 // Colliders under the pointer: the sprite drawn on top wins (sorting order, then nearer the camera).

@@ -75,7 +75,7 @@ std::string DoubleText(double v) {
     }
   } else {
     out = digits.substr(0, 1);
-    if (digits.size() > 1) out += "." + digits.substr(1);
+    if (digits.size() > 1) out.append(1, '.').append(digits, 1);
     char exp[16];
     std::snprintf(exp, sizeof exp, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     out += exp;
@@ -143,7 +143,10 @@ std::string FormatArg::Format(std::string_view fmt) const {
     case 'N': {
       int places = s.precision < 0 ? 2 : s.precision;
       std::string plain;
-      if (kind_ == Kind::Int) plain = std::to_string(int_) + (places > 0 ? "." + Zeros(places) : "");
+      if (kind_ == Kind::Int) {
+        plain = std::to_string(int_);
+        if (places > 0) plain.append(1, '.').append(static_cast<size_t>(places), '0');
+      }
       else if (kind_ == Kind::Double) plain = FixedDouble(double_, places);
       else plain = FixedDecimal(decimal_, places);
       return letter == 'N' && plain.find_first_of("0123456789") != std::string::npos ? Group(plain) : plain;

@@ -59,7 +59,8 @@ void ExperienceLabel::Refresh() {
   if (!label || (xp == shownXp_ && pass == shownPass_)) return;
   shownXp_ = xp;
   shownPass_ = pass;
-  label->SetText(CoinFormat::FormatCoin(platform::Decimal(xp), 1) + "/" + CoinFormat::FormatCoin(platform::Decimal(pass), 1));
+  // The same precision as every coin figure.
+  label->SetText(CoinFormat::FormatCoin(platform::Decimal(xp), 2) + "/" + CoinFormat::FormatCoin(platform::Decimal(pass), 2));
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/time.h"
 #include "engine/ui/text.h"
+#include "game/localization/localized_util.h"
 #include "game/shooter/shooter_events.h"
 
 namespace game {
@@ -15,7 +16,7 @@ void GameManager::AddScore(int32_t enemyScore) {
 
 void UITopScore::Start() {
   Keep(EventManager::playScoreChanged.Connect([this](int32_t score) {
-    if (scoreText) scoreText->SetText("Score:" + std::to_string(score));
+    if (scoreText) scoreText->SetText(LocalizedUtil::t("Arcade_Score", score));
   }));
 }
 

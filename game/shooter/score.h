@@ -22,7 +22,7 @@ class GameManager : public Singleton<GameManager> {
   std::string TypeName() const override { return "GameManager"; }
 };
 
-// Shows "Score:" and the total on every playScoreChanged.
+// Shows the localized "Score: N" on every playScoreChanged.
 class UITopScore : public engine::Component {
  public:
   engine::Ref<engine::Text> scoreText;

@@ -341,7 +341,7 @@ void BuildHud(Player* player, EnemySpawn* spawner) {
     screen->Leave();
   }));
 
-  engine::Text* score = skin::Headline("Score", bar, "Score:0", {520, 90}, {0, -62}, 66);
+  engine::Text* score = skin::Headline("Score", bar, LocalizedUtil::t("Arcade_Score", 0), {520, 90}, {0, -62}, 66);
   auto* top = bar->gameObject()->AddComponent<UITopScore>();
   top->scoreText = engine::Ref(score);
   static_cast<engine::RectTransform*>(score->transform())->SetAnchors({0.5f, 1}, {0.5f, 1});

@@ -14,6 +14,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/render/window.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/time.h"
@@ -152,6 +153,25 @@ TEST_F(RunOptionsTest, SizeOptionSetsTheScreen) {
   EXPECT_EQ(s->w, 300);
   EXPECT_EQ(s->h, 400);
   SDL_FreeSurface(s);
+}
+
+// A window asked larger than the display opens smaller at the same aspect; one that fits keeps its size.
+TEST(WindowFit, ShrinksToTheDisplayAtTheRequestedAspect) {
+  struct Case {
+    WindowSize want, room, got;
+  } cases[] = {
+      {{1080, 1920}, {1280, 990}, {556, 990}},    // a 1280 × 1024 display less a task bar
+      {{540, 960}, {1280, 990}, {540, 960}},      // fits: unchanged
+      {{1920, 1080}, {1280, 990}, {1280, 720}},   // landscape: the width binds
+      {{1080, 2400}, {1920, 1040}, {468, 1040}},
+      {{1080, 1920}, {1080, 1920}, {1080, 1920}}, // exactly the room
+      {{540, 960}, {0, 0}, {540, 960}},           // no display reading: as asked
+  };
+  for (const Case& c : cases) {
+    WindowSize got = FitWindow(c.want, c.room);
+    EXPECT_EQ(got.w, c.got.w) << c.want.w << "x" << c.want.h << " in " << c.room.w << "x" << c.room.h;
+    EXPECT_EQ(got.h, c.got.h) << c.want.w << "x" << c.want.h << " in " << c.room.w << "x" << c.room.h;
+  }
 }
 
 }  // namespace

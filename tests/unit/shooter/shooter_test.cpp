@@ -21,6 +21,10 @@
 #include "engine/time.h"
 #include "engine/ui/focus.h"
 #include "engine/ui/layout_element.h"
+#include "engine/ui/text.h"
+#include "game/localization/l_string.h"
+#include "game/localization/localization.h"
+#include "game/localization/localized_dict.h"
 #include "game/shooter/bullets.h"
 #include "game/shooter/enemy.h"
 #include "game/shooter/pickup.h"
@@ -300,7 +304,16 @@ TEST_F(Shooter, TheThreeLinePatternsMiddleShotFliesStraight) {
 }
 
 TEST_F(Shooter, TwoHitsKillOnceWithOneExplosionAndTheScoreOnce) {
+  game::Localization::Init(LanguageEnum::en);
+  game::LString::Load_UIPrefabText();
   OpenBoard();
+  engine::Text* shown = nullptr;
+  {
+    engine::BuildScope scope;
+    engine::GameObject* g = engine::CreateUIObject("TopScore");
+    shown = g->AddComponent<engine::Text>();
+    g->AddComponent<UITopScore>()->scoreText = engine::Ref(shown);
+  }
   Step();
   Enemy* e = MakeEnemy({0, 2, 0}, 15, 30);
   std::vector<int32_t> scores;
@@ -319,6 +332,9 @@ TEST_F(Shooter, TwoHitsKillOnceWithOneExplosionAndTheScoreOnce) {
   EXPECT_EQ(Count("Explosion"), 1);
   EXPECT_EQ(GameManager::Ins->Score, 30);
   EXPECT_EQ(scores, std::vector<int32_t>{30});
+  EXPECT_EQ(shown->text, "Score: 30");  // spaced as "Best: 0" is
+  game::LocalizedDict::Ins().UnLoad();
+  game::Localization::ResetForTests();
   EXPECT_TRUE(EnemySpawn::Ins->allBoardEnemy.empty());
 }
 
