@@ -3,8 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
 #include "game/core/pref_store.h"
 #include "game/core/utils.h"
 
@@ -16,18 +14,17 @@ void PlayerLevel::Start() {
   int32_t level = Utils::GetPlayerLevel();
   if (owed > 0)
     for (int32_t l = owed; l <= level; ++l) RequestBonus(l);
-  if (levelTxt) levelTxt->SetText(std::to_string(level));
+  Shown().Emit();
   // A merge whose level-up the store refused: the label and the bar show the stored level again.
   rollback_ = PrefStore::RolledBack().Connect([this] { ShowStored(); });
   UpdateProgress(0);
 }
 
-void PlayerLevel::ShowStored() {
-  if (levelTxt) levelTxt->SetText(std::to_string(Utils::GetPlayerLevel()));
-  if (levelProgress)
-    levelProgress->SetSizeDelta(
-        {static_cast<float>(Utils::GetXPPoint()) / static_cast<float>(Utils::GetPassLevelPoint()) * kBarWidth,
-         kBarHeight});
+void PlayerLevel::ShowStored() { Shown().Emit(); }
+
+engine::Signal<>& PlayerLevel::Shown() {
+  static engine::Signal<> shown;
+  return shown;
 }
 
 void PlayerLevel::UpdateProgress(int32_t point) {
@@ -45,9 +42,7 @@ void PlayerLevel::UpdateProgress(int32_t point) {
   }
   int32_t stored = static_cast<int32_t>(std::min<int64_t>(xp, std::numeric_limits<int32_t>::max()));
   if (stored != Utils::GetXPPoint()) Utils::SetXPPoint(stored);  // showing the bar writes nothing
-  if (levelProgress)
-    levelProgress->SetSizeDelta({static_cast<float>(stored) / static_cast<float>(Utils::GetPassLevelPoint()) * kBarWidth,
-                                 kBarHeight});
+  Shown().Emit();
   tx.Commit();
 }
 
@@ -56,7 +51,7 @@ void PlayerLevel::LevelUp() {
   if (PendingBonusLevel() <= 0) Utils::SetInt(kPendingBonusKey, newLevel);
   Utils::SetPlayerLevel(newLevel);
   RequestBonus(newLevel);
-  if (levelTxt) levelTxt->SetText(std::to_string(newLevel));
+  Shown().Emit();
   PrefStore::Save();
 }
 

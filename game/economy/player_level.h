@@ -1,5 +1,5 @@
-// The player's level on the home screen: experience from merges, the level label and the experience
-// bar. A level-up asks for its bonus dialog once the field is idle; the level whose bonus is still owed
+// The player's level: experience from merges and level-ups (the label and the bar that show them are
+// game/widgets/player_level_view.h, told through Shown). A level-up asks for its bonus dialog once the field is idle; the level whose bonus is still owed
 // is stored, so a bonus whose dialog never opened (the game ended first) opens at the next start.
 #pragma once
 
@@ -10,21 +10,14 @@
 #include "engine/signal.h"
 #include "game/core/singleton.h"
 
-namespace engine {
-class Text;
-class RectTransform;
-}  // namespace engine
-
 namespace game {
 
 class PlayerLevel : public Singleton<PlayerLevel> {
  public:
   static constexpr const char* kPendingBonusKey = "pending_level_bonus";
-  static constexpr float kBarWidth = 263;
-  static constexpr float kBarHeight = 64;
-
-  engine::Ref<engine::Text> levelTxt;
-  engine::Ref<engine::RectTransform> levelProgress;  // the experience bar; its width shows progress
+  // The level or the experience changed (or the store took a change back): a view shows them again
+  // from the store.
+  static engine::Signal<>& Shown();
 
   // A level's bonus dialog is wanted (the new level): the home screen opens it as soon as no dialog
   // is open and no plane is held. Unheard, the bonus stays owed.
@@ -33,7 +26,7 @@ class PlayerLevel : public Singleton<PlayerLevel> {
   // Adds experience; at most one level is gained per call.
   void UpdateProgress(int32_t point);
   void LevelUp();
-  // The label and the bar from the stored level and experience.
+  // Tells the views to show the stored level and experience.
   void ShowStored();
 
   // The first level whose bonus dialog has not opened yet (0: none owed).

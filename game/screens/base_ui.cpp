@@ -17,6 +17,7 @@
 #include "engine/ui/layout_group.h"
 #include "engine/ui/text.h"
 #include "game/client/client.h"
+#include "game/widgets/player_level_view.h"
 #include "game/widgets/currency_display.h"
 #include "game/economy/game_data.h"
 #include "game/economy/plane_sprite.h"
@@ -199,8 +200,9 @@ engine::RectTransform* BuildTopBar(engine::Transform* area, HomeController* home
   skin::Sliced(fill, "BarFillBlue", Color::FromRGB(0x4fc3f7));
   engine::Text* xpTxt = skin::OneLine(skin::Headline("ExperienceText", barBack, "0/10", {260, 56}, {0, 0}, 34));
   xpTxt->gameObject()->AddComponent<ExperienceLabel>()->label = engine::Ref(xpTxt);
-  level->levelTxt = engine::Ref(levelTxt);
-  level->levelProgress = engine::Ref(fill);
+  auto* levelView = level->gameObject()->AddComponent<PlayerLevelView>();
+  levelView->levelTxt = engine::Ref(levelTxt);
+  levelView->levelProgress = engine::Ref(fill);
 
   // Coins and the earning rate under them.
   engine::RectTransform* coin = Anchored("CoinBalance", bar, {0.5f, 1}, {310, 84}, {95, -86});

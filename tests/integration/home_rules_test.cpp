@@ -25,6 +25,7 @@
 #include "game/screens/run_slot_manager.h"
 #include "game/core/time_util.h"
 #include "game/localization/localized_util.h"
+#include "game/widgets/player_level_view.h"
 #include "game/widgets/common_tip.h"
 #include "game/widgets/music.h"
 
@@ -414,7 +415,7 @@ TEST_F(HomeRules, AMergeTheStoreRefusesAtAnyOfItsWritesChangesNothing) {
     EXPECT_EQ(Utils::GetXPPoint(), 9);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("player_level", 1), 1);
     EXPECT_EQ(engine::PlayerPrefs::GetInt("e_point"), 9);
-    EXPECT_EQ(PlayerLevel::Ins->levelTxt->text, "1");
+    EXPECT_EQ(PlayerLevel::Ins->GetComponent<PlayerLevelView>()->levelTxt->text, "1");
     EXPECT_EQ(engine::GameObject::Find("LevelUpBonus"), nullptr);
     EXPECT_EQ(CommonTip::Ins->Content->text, LocalizedUtil::t("SaveFailed"));
   }

@@ -4,6 +4,7 @@
 #include "engine/ui/rect_transform.h"
 #include "game/economy/level_bonus.h"
 #include "game/economy/player_level.h"
+#include "game/widgets/player_level_view.h"
 
 namespace {
 
@@ -24,13 +25,15 @@ class Level : public econ_test::Economy {
   PlayerLevel* Make() {
     engine::GameObject* go = engine::GameObject::Create("PlayerLevel");
     auto* level = go->AddComponent<PlayerLevel>();
-    level->levelProgress = engine::Ref(static_cast<engine::RectTransform*>(
+    view = go->AddComponent<game::PlayerLevelView>();
+    view->levelProgress = engine::Ref(static_cast<engine::RectTransform*>(
         engine::GameObject::CreateWith<engine::RectTransform>("Bar", go->transform())->transform()));
     harness->Step();
     return level;
   }
-  float BarWidth(PlayerLevel* l) { return l->levelProgress->sizeDelta().x; }
+  float BarWidth(PlayerLevel*) { return view->levelProgress->sizeDelta().x; }
 
+  game::PlayerLevelView* view = nullptr;
   std::vector<int32_t> requested;
   engine::Connection bonusRequests;
 };
@@ -56,7 +59,7 @@ TEST_F(Level, ExperienceThresholds) {
     EXPECT_EQ(Utils::GetXPPoint(), c.wantXp) << c.xp << "+" << c.point;
     EXPECT_EQ(Utils::GetPassLevelPoint(), c.wantPass) << c.xp << "+" << c.point;
     EXPECT_FLOAT_EQ(BarWidth(l), 263.0f * c.wantXp / c.wantPass);
-    EXPECT_EQ(l->levelProgress->sizeDelta().y, 64);
+    EXPECT_EQ(view->levelProgress->sizeDelta().y, 64);
   }
   // The next call (a merge, or the next start with 0) gains the level the surplus reached.
   Utils::SetPlayerLevel(2);
