@@ -34,7 +34,6 @@ class JToken;
 class JCollection;
 class JObject;
 class JArray;
-class JsonWriter;
 using JTokenPtr = std::shared_ptr<JToken>;
 using JCollectionPtr = std::shared_ptr<JCollection>;
 using JObjectPtr = std::shared_ptr<JObject>;
