@@ -1,5 +1,5 @@
 // What reaching a player level pays: coins or rubies, and at the slot levels one more parking slot and
-// one more runway slot. The level-up dialog (game/screens/level_up_bonus.h) shows it and grants it.
+// one more runway slot. The home screen's level-up dialog shows it and grants it.
 #pragma once
 
 #include <cstdint>

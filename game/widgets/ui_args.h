@@ -10,7 +10,7 @@
 namespace game {
 
 // Show arguments, in the order the dialog's typed OnUIShowArgs lists them:
-//   ModMenu::Ins->Overlay({"UI/AlphaBG", "UI/LevelUpBonus"}, {level});
+//   UIMod<>::Main()->Overlay({"UI/AlphaBG", "UI/LevelUpBonus"}, {level});
 using UIArgs = std::vector<std::any>;
 
 // A programming error in the use of the dialog stack: a name without a template, or show arguments

@@ -8,7 +8,7 @@
 //    public:
 //     void OnUIShowArgs(GiftBox* box);
 //   };
-//   ModMenu::Ins->Overlay({"UI/AlphaBG", "UI/GiftBoxDialog"}, {box});
+//   UIMod<>::Main()->Overlay({"UI/AlphaBG", "UI/GiftBoxDialog"}, {box});
 //
 // Arguments of another number or type are a programming error: logged (naming the dialog, the expected
 // and the given types) and thrown as a UIStackError.
