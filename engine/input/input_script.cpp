@@ -131,6 +131,12 @@ class LineReader {
       if (r_.Token() != JsonToken::PropertyName) return Fail(error, "expected a quoted key in \"expect\"");
       std::string key(r_.StringValue());
       if (!r_.Read()) return Fail(error, "expected a value after \"" + key + "\"");
+      if (key == "overlay") {
+        if (r_.Token() != JsonToken::Boolean) return Fail(error, "\"overlay\" must be true or false");
+        if (x.kind != K::None) return Fail(error, "one expectation a line");
+        x.kind = r_.BoolValue() ? K::Overlay : K::NoOverlay;
+        continue;
+      }
       if (r_.Token() != JsonToken::String) return Fail(error, "\"" + key + "\" in \"expect\" must be a string");
       std::string v(r_.StringValue());
       if (key == "is" || key == "has") {
@@ -148,7 +154,7 @@ class LineReader {
       x.kind = kind;
       x.path = v;
     }
-    if (x.kind == K::None) return Fail(error, "\"expect\" needs active, inactive, focus or text");
+    if (x.kind == K::None) return Fail(error, "\"expect\" needs active, inactive, focus, text or overlay");
     if ((x.kind == K::TextIs) != haveWords)
       return Fail(error, haveWords ? "\"is\" and \"has\" go with \"text\"" : "\"text\" needs \"is\" or \"has\"");
     if (x.kind == K::TextIs && !textIs) x.kind = K::TextHas;

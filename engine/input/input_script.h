@@ -8,7 +8,9 @@
 //   {"t":2,"tap":"Canvas/Home/ShopButton"}   a press at the object's centre, the release a frame later
 //   {"t":2,"key":"Return","focus":"Buy"}      the key, once the focus is checked to be on that object
 //   {"t":3,"expect":{"active":"ShopDialog"}}  also {"inactive":P}, {"focus":P}, {"text":P,"is":"Score: 30"}
-//                                             and {"text":P,"has":"30"} (P's label or one inside it)
+//                                             and {"text":P,"has":"30"} (P's label or one inside it);
+//                                             {"overlay":true} while a platform service covers the
+//                                             game (an ad playing), false when nothing does
 // A named object that is missing or inactive, or an expectation that does not hold, ends the run with
 // status 1 and "FILE:LINE: reason".
 // The design space is the canvas's: 1080 wide on screens taller than 1080 × 1920 (1080 × 2400 at
@@ -28,7 +30,7 @@ namespace engine {
 
 // What an "expect" line checks.
 struct ScriptExpect {
-  enum class Kind { None, Active, Inactive, Focus, TextIs, TextHas } kind = Kind::None;
+  enum class Kind { None, Active, Inactive, Focus, TextIs, TextHas, Overlay, NoOverlay } kind = Kind::None;
   std::string path;
   std::string text;  // the label's words for TextIs and TextHas
 };

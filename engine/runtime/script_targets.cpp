@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/render/screen_overlay.h"
 #include "engine/runtime/tree_dump.h"
 #include "engine/ui/focus.h"
 #include "engine/ui/text.h"
@@ -79,6 +80,12 @@ bool LiveTreeTargets::Centre(const std::string& path, Vec2& centre, std::string&
 
 bool LiveTreeTargets::Check(const ScriptExpect& x, std::string& why) {
   using K = ScriptExpect::Kind;
+  if (x.kind == K::Overlay || x.kind == K::NoOverlay) {
+    bool covered = ScreenOverlay::Modal();
+    if (covered == (x.kind == K::Overlay)) return true;
+    why = covered ? "a platform service's layer covers the game" : "nothing covers the game";
+    return false;
+  }
   if (x.kind == K::Inactive) {
     for (const Found& f : Matching(x.path))
       if (f.object->activeInHierarchy()) {

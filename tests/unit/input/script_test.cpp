@@ -67,7 +67,7 @@ TEST(InputScript, MalformedLinesNameFileLineAndReason) {
                         Case{"{\"t\":1,\"tap\":\"A\",\"down\":[1,2]}", "more than one event"},
                         Case{"{\"t\":1,\"focus\":\"A\",\"quit\":true}", "\"focus\" goes with a \"key\""},
                         Case{"{\"t\":1,\"expect\":\"A\"}", "\"expect\" must be an object"},
-                        Case{"{\"t\":1,\"expect\":{}}", "needs active, inactive, focus or text"},
+                        Case{"{\"t\":1,\"expect\":{}}", "needs active, inactive, focus, text or overlay"},
                         Case{"{\"t\":1,\"expect\":{\"shown\":\"A\"}}", "unknown expectation \"shown\""},
                         Case{"{\"t\":1,\"expect\":{\"text\":\"A\"}}", "needs \"is\" or \"has\""},
                         Case{"{\"t\":1,\"expect\":{\"active\":\"A\",\"is\":\"x\"}}", "go with \"text\""},
@@ -160,7 +160,6 @@ class NamedScript : public InputWorld {
   }
   // Plays `lines` to the end; the log of the run.
   std::string Play(const std::string& lines) {
-    std::string file = testing::TempDir() + "named.jsonl";
     std::ofstream(file) << lines;
     Options o;
     o.script = file;
@@ -172,6 +171,9 @@ class NamedScript : public InputWorld {
     for (const LogLine& l : log.Lines()) text += l.text + "\n";
     return text;
   }
+  // One file a test: ctest runs the tests side by side.
+  const std::string file =
+      testing::TempDir() + testing::UnitTest::GetInstance()->current_test_info()->name() + ".jsonl";
   GameObject* dialog = nullptr;
   Text* score = nullptr;
   int clicks = 0;
@@ -204,22 +206,30 @@ TEST_F(NamedScript, MissingOrWrongObjectEndsTheRunAtItsLine) {
                              "\"Canvas/Dialog/Score\" shows \"Score: 30\", not \"Score:30\""},
                         Case{"{\"t\":0.1,\"expect\":{\"focus\":\"Ok\"}}", "the focus is on nothing"},
                         Case{"{\"t\":0.1,\"focus\":\"Ok\",\"key\":\"OK\"}", "the focus is on nothing"},
-                        Case{"{\"t\":0.1,\"hide\":true}", ""}}) {
-    if (!*c.reason) {
-      dialog->SetActive(false);
-      std::string log = Play("{\"t\":0.1,\"tap\":\"Ok\"}\n{\"t\":0.2,\"quit\":true}\n");
-      EXPECT_NE(log.find("named.jsonl:1: \"Canvas/Dialog/Ok\" is not active"), std::string::npos) << log;
-      EXPECT_EQ(App::exitStatus(), 1);
-      continue;
-    }
+                        Case{"{\"t\":0.1,\"expect\":{\"overlay\":true}}", "nothing covers the game"}}) {
     std::string log = Play("{\"t\":0,\"expect\":{\"active\":\"Canvas\"}}\n" + c.line + "\n{\"t\":0.5,\"down\":[540,960]}\n");
-    EXPECT_NE(log.find("named.jsonl:2: " + std::string(c.reason)), std::string::npos) << c.line << "\n" << log;
+    EXPECT_NE(log.find(file + ":2: " + c.reason), std::string::npos) << c.line << "\n" << log;
     EXPECT_EQ(App::exitStatus(), 1) << c.line;
     EXPECT_TRUE(App::quitRequested());
     EXPECT_EQ(clicks, 0);
     ShutdownInput();
     App::ResetState();
   }
+  // Hidden with its dialog, and the same name twice once the other one shows.
+  dialog->SetActive(false);
+  EXPECT_NE(Play("{\"t\":0.1,\"tap\":\"Ok\"}\n").find(file + ":1: \"Canvas/Dialog/Ok\" is not active"), std::string::npos);
+  EXPECT_EQ(App::exitStatus(), 1);
+  ShutdownInput();
+  App::ResetState();
+  dialog->SetActive(true);
+  GameObject* canvas = dialog->transform()->parent()->gameObject();
+  for (Transform* t : canvas->transform()->children())
+    if (t->gameObject()->name() == "Ok") t->gameObject()->SetActive(true);
+  EXPECT_NE(Play("{\"t\":0.1,\"tap\":\"Ok\"}\n")
+                .find(file + ":1: 2 active objects are named \"Ok\": \"Canvas/Dialog/Ok\", \"Canvas/Ok\""),
+            std::string::npos);
+  EXPECT_EQ(App::exitStatus(), 1);
+  EXPECT_EQ(clicks, 0);
 }
 
 TEST_F(NamedScript, KeyWaitsForTheFocusItNames) {
