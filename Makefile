@@ -19,17 +19,18 @@ debug: deps
 	@cmake -S . -B $(DEBUG_DIR) -DCMAKE_BUILD_TYPE=Debug -DAERO_SANITIZE=ON -DAERO_BENCH=OFF > /dev/null
 	@cmake --build $(DEBUG_DIR) -j $(JOBS)
 
-# Only what the game needs (its art, sounds and configuration), not the benchmarks or the tools.
+# Only what the game needs (its art, sounds and configuration), not the benchmarks or the tools, told
+# in a line per stage (scripts/build_progress.sh).
 play: deps
 	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DAERO_TESTS=OFF > /dev/null
-	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target aerodrome -- --no-print-directory
-	./$(RELEASE_DIR)/bin/aerodrome $(ARGS)
+	@bash scripts/build_progress.sh $(RELEASE_DIR) aerodrome $(JOBS)
+	@./$(RELEASE_DIR)/bin/aerodrome $(ARGS)
 
 # The local publisher services for play: make services SERVICES_ARGS="--port 8600".
 services: deps
 	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DAERO_TESTS=OFF > /dev/null
-	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target aerodrome-services -- --no-print-directory
-	./$(RELEASE_DIR)/bin/aerodrome-services $(SERVICES_ARGS)
+	@bash scripts/build_progress.sh $(RELEASE_DIR) aerodrome-services $(JOBS)
+	@./$(RELEASE_DIR)/bin/aerodrome-services $(SERVICES_ARGS)
 
 test: debug
 	@cd $(DEBUG_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \

@@ -11,6 +11,16 @@
 namespace engine {
 namespace {
 
+// "name" in quotes, built by appending (the optimiser warns wrongly about a literal + temporary).
+std::string Q(const std::string& text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  out += text;
+  out += '"';
+  return out;
+}
+
 struct Found {
   GameObject* object;
   std::string path;
@@ -43,12 +53,11 @@ GameObject* FindActive(const std::string& name, std::string& why) {
     if (f.object->activeInHierarchy()) active.push_back(&f);
   if (active.size() == 1) return active[0]->object;
   if (active.empty()) {
-    why = all.empty() ? "no object \"" + name + "\" in the tree"
-                      : "\"" + all[0].path + "\" is not active";
+    why = all.empty() ? "no object " + Q(name) + " in the tree" : Q(all[0].path) + " is not active";
     return nullptr;
   }
-  why = std::to_string(active.size()) + " active objects are named \"" + name + "\": \"" + active[0]->path +
-        "\", \"" + active[1]->path + "\"" + (active.size() > 2 ? ", …" : "");
+  why = std::to_string(active.size()) + " active objects are named " + Q(name) + ": " + Q(active[0]->path) +
+        ", " + Q(active[1]->path) + (active.size() > 2 ? ", …" : "");
   return nullptr;
 }
 
@@ -71,7 +80,7 @@ bool LiveTreeTargets::Centre(const std::string& path, Vec2& centre, std::string&
   if (!g) return false;
   std::optional<Rect> r = DesignRect(g);
   if (!r) {
-    why = "\"" + PathOf(g) + "\" has no place on the screen to tap";
+    why = Q(PathOf(g)) + " has no place on the screen to tap";
     return false;
   }
   centre = {r->x + r->width / 2, r->y + r->height / 2};
@@ -89,7 +98,7 @@ bool LiveTreeTargets::Check(const ScriptExpect& x, std::string& why) {
   if (x.kind == K::Inactive) {
     for (const Found& f : Matching(x.path))
       if (f.object->activeInHierarchy()) {
-        why = "\"" + f.path + "\" is active";
+        why = Q(f.path) + " is active";
         return false;
       }
     return true;
@@ -100,8 +109,7 @@ bool LiveTreeTargets::Check(const ScriptExpect& x, std::string& why) {
     case K::Focus: {
       GameObject* focus = FocusNavigator::current();
       if (Within(focus, g)) return true;
-      why = "the focus is on " + (focus ? "\"" + PathOf(focus) + "\"" : std::string("nothing")) + ", not \"" +
-            PathOf(g) + "\"";
+      why = "the focus is on " + (focus ? Q(PathOf(focus)) : std::string("nothing")) + ", not " + Q(PathOf(g));
       return false;
     }
     case K::TextIs:
@@ -111,10 +119,11 @@ bool LiveTreeTargets::Check(const ScriptExpect& x, std::string& why) {
       for (Text* t : labels) {
         const std::string& words = t->GetText();
         if (x.kind == K::TextIs ? words == x.text : words.find(x.text) != std::string::npos) return true;
-        seen += (seen.empty() ? "\"" : ", \"") + words + "\"";
+        if (!seen.empty()) seen += ", ";
+        seen += Q(words);
       }
-      why = "\"" + PathOf(g) + "\" shows " + (seen.empty() ? std::string("no label") : seen) + ", not " +
-            (x.kind == K::TextIs ? "\"" : "anything with \"") + x.text + "\"";
+      why = Q(PathOf(g)) + " shows " + (seen.empty() ? std::string("no label") : seen) + ", not " +
+            (x.kind == K::TextIs ? "" : "anything with ") + Q(x.text);
       return false;
     }
     default:
