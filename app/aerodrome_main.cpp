@@ -19,6 +19,7 @@
 #include "engine/prefs_store.h"
 #include "engine/random.h"
 #include "engine/registry.h"
+#include "engine/render/renderer.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/world.h"
@@ -113,6 +114,8 @@ int main(int argc, char** argv) {
     engine::ShutdownModules();
     return 1;
   }
+  // Headless, only the frames a screenshot captures are drawn: nobody sees the others.
+  if (o.headless && engine::Renderer::Get()) engine::Renderer::Get()->SetDrawOnlyCapturedFrames(true);
   engine::Registry registry;
   game::RegisterGame(registry);
   game::RegisterDemos(registry);
