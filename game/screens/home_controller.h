@@ -118,6 +118,8 @@ class HomeController : public BaseController<HomeController> {
  private:
   engine::Routine checkTip();
   engine::Routine IeShowBonus(int32_t newLevel);
+  // "Welcome back" opens by itself: it waits until no dialog is open and no plane is held.
+  engine::Routine IeShowOfflineEarning(int32_t time);
   // No tutorial step is showing and the dialog stack exists.
   bool CanOpenDialog() const;
   void Tip(const std::string& text);
