@@ -51,6 +51,8 @@ DesktopPlugin::DesktopPlugin(DesktopHost host) : host_(std::move(host)) {
   ads_ = std::make_unique<DesktopAds>(
       DesktopAds::Settings::From(settings_.Get("Ads")),
       [this](int32_t id, const std::string& content) { Answer(id, content); }, info);
+  if (host_.language) ads_->SetLanguage(host_.language);
+  else ads_->SetLanguage([locale = host_.locale] { return locale; });
   std::unique_ptr<NotifyService> service = std::move(host_.notifyService);
   if (!service) service = std::make_unique<LibNotifyService>("Aerodrome");
   notifications_ = std::make_unique<DesktopNotifications>(
