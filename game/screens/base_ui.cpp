@@ -266,7 +266,9 @@ Hud BuildBottomBar(engine::Transform* area, HomeController* home, GameData* data
   speedState->timeText->color = Color::FromRGB(0xffe082);
   engine::RectTransform* idle = Anchored("Idle", speed->transform(), {0.5f, 0.5f}, {172, 58}, {0, -84});
   skin::Sliced(idle, "ButtonOrange", Color::FromRGB(0xff9800))->raycastTarget = false;
-  skin::Headline("Label", idle, LocalizedUtil::t("MainBaseDialog_Speed"), {160, 48}, {0, 3}, 34);
+  // Clear of the pill's round ends and with room for stacked accents ("Tăng tốc"): best fit shrinks
+  // a longer word.
+  skin::Headline("Label", idle, LocalizedUtil::t("MainBaseDialog_Speed"), {136, 42}, {0, 3}, 34);
   speedState->text = engine::Ref(idle->gameObject());
   speedState->timeBack = engine::Ref(timePill->gameObject());
   engine::Button* career = RoundButton("CareerButton", bar, "RoundButtonGreen", "IconCareer", 432);
