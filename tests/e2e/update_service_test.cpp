@@ -165,7 +165,9 @@ TEST_F(UpdateServiceTest, LinksOutOfTheRootAreNotServed) {
     auto r = c.Get("/api/update/file/7/1/Config");
     ASSERT_TRUE(r) << k.target;
     EXPECT_EQ(r->status, k.status) << k.target << ": " << r->body;
-    if (k.body) EXPECT_EQ(r->body, k.body);
+    if (k.body) {
+      EXPECT_EQ(r->body, k.body);
+    }
     EXPECT_EQ(r->body.find("outside the root"), std::string::npos);
   }
   EXPECT_NE(s.Log().find("not a regular file inside the data root"), std::string::npos);
