@@ -207,7 +207,7 @@ engine::RectTransform* BuildTopBar(engine::Transform* area, HomeController* home
   // Coins and the earning rate under them.
   engine::RectTransform* coin = Anchored("CoinBalance", bar, {0.5f, 1}, {310, 84}, {95, -86});
   skin::Sliced(coin, "BarBack", Color::FromRGB(0x1c1838));
-  Picture("CoinIcon", coin, "Coin", {96, 96}, {-140, 0});
+  home->coinIcon = engine::Ref(static_cast<engine::RectTransform*>(Picture("CoinIcon", coin, "Coin", {96, 96}, {-140, 0})->transform()));
   engine::Text* coinTxt = skin::OneLine(skin::Headline("CoinText", coin, "0", {220, 70}, {24, 0}, 48));
   coinTxt->gameObject()->AddComponent<CurrencyCoin>();
   engine::RectTransform* rate = Anchored("EarningRate", bar, {0.5f, 1}, {280, 54}, {95, -172});

@@ -22,6 +22,7 @@
 
 namespace engine {
 class HorizontalLayoutGroup;
+class RectTransform;
 class Image;
 class Text;
 class Transform;
@@ -42,6 +43,7 @@ class HomeController : public BaseController<HomeController> {
   engine::Image* buyImage = nullptr;
   engine::Image* buyBadge = nullptr;  // the offered plane's level
   engine::Ref<engine::GameObject> deleteBin;
+  engine::Ref<engine::RectTransform> coinIcon;  // where a lap's coins fly to
   engine::Ref<engine::GameObject> redPoint;
   engine::HorizontalLayoutGroup* hLayout = nullptr;
   engine::Text* earningPerSecTxt = nullptr;
