@@ -367,21 +367,23 @@ void BuildHud(Player* player, EnemySpawn* spawner) {
   engine::RectTransform* over = skin::Fill("GameOver", root->transform());
   auto* dim = over->gameObject()->AddComponent<engine::Image>();
   dim->color = skin::kBackdrop;
-  engine::RectTransform* panel = skin::Box("Panel", over, {860, 860}, {0, 40});
-  skin::Sliced(panel, "PanelLight", Color::FromRGB(0xfff8ea));
-  skin::Headline("Title", panel, LocalizedUtil::t("Arcade_GameOver"), {760, 120}, {0, 320}, 86)->color =
-      Color::FromRGB(0xff7a59);
-  screen->finalScoreText = engine::Ref(skin::Headline("FinalScore", panel, "", {760, 110}, {0, 170}, 70));
+  engine::RectTransform* panel = skin::Box("Panel", over, {860, 800}, {0, 10});
+  skin::Sliced(panel, "PanelLight", Color::FromRGB(0xfff4e0));
+  // The title on a ribbon across the panel's top edge, as every dialog of the game has it.
+  engine::RectTransform* ribbon = skin::Box("Title", panel, {640, 150}, {0, 410});
+  skin::Sliced(ribbon, "HeaderRibbon", Color::FromRGB(0xe8505b));
+  skin::Headline("Label", ribbon, LocalizedUtil::t("Arcade_GameOver"), {460, 90}, {0, 12}, 68);
+  screen->finalScoreText = engine::Ref(skin::Headline("FinalScore", panel, "", {760, 110}, {0, 220}, 70));
   screen->finalScoreText->color = Color::FromRGB(0xffc629);
-  screen->finalBestText = engine::Ref(skin::Label("FinalBest", panel, "", {760, 70}, {0, 70}, 44));
+  screen->finalBestText = engine::Ref(skin::Label("FinalBest", panel, "", {760, 70}, {0, 120}, 44));
   engine::Button* again =
-      skin::TextButton("PlayAgainButton", panel, LocalizedUtil::t("Arcade_PlayAgain"), "ButtonGreen", {620, 150}, {0, -100});
+      skin::TextButton("PlayAgainButton", panel, LocalizedUtil::t("Arcade_PlayAgain"), "ButtonGreen", {620, 150}, {0, -50});
   screen->Keep(again->onClick.Connect([screen] {
     PlayButtonClick();
     screen->PlayAgain();
   }));
   engine::Button* home = skin::TextButton("BackToFieldButton", panel, LocalizedUtil::t("Arcade_BackToField"),
-                                          "ButtonOrange", {620, 150}, {0, -280});
+                                          "ButtonOrange", {620, 150}, {0, -230});
   screen->Keep(home->onClick.Connect([screen] {
     PlayButtonClick();
     screen->Leave();
