@@ -123,6 +123,17 @@ TEST_F(GameUpdateTest, DownloadsVerifiesRestartsAndShowsThePatch) {
   EXPECT_EQ(Count(s.Log(), "GET /api/update/file/"), gets) << "nothing downloaded again";
   EXPECT_EQ(Count(s.Log(), "POST /api/update/check"), 3u) << "install, the check after it, the next start";
 
+  // Offline, a text bundle with one byte flipped is not used: the packaged texts show.
+  std::string bundle = e2e::ReadAll(t / "data/Update/en_!_UIPrefabText");
+  std::string flipped = bundle;
+  flipped[flipped.size() / 2] ^= 0x20;
+  e2e::WriteAll(t / "data/Update/en_!_UIPrefabText", flipped);
+  GameRun offline = RunGame(t / "data", "", t.path(), "2");
+  EXPECT_EQ(offline.status, 0) << offline.log;
+  EXPECT_TRUE(Shows(offline, "Tap here to buy a plane")) << offline.log;
+  EXPECT_TRUE(Shows(offline, "ver:9.9.9.1"));
+  e2e::WriteAll(t / "data/Update/en_!_UIPrefabText", bundle);
+
   // A damaged file is found at the next check and fetched again.
   e2e::WriteAll(t / "data/Update/Config", "damaged");
   GameRun third = RunGame(t / "data", s.base(), t.path());
