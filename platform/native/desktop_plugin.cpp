@@ -33,6 +33,8 @@ std::string OsRelease(const char* key) {
   return {};
 }
 
+constexpr const char* kDesktopAppID = "aerodrome-desktop";
+
 }  // namespace
 
 DesktopPlugin::DesktopPlugin(DesktopHost host) : host_(std::move(host)) {
@@ -116,8 +118,12 @@ std::string DesktopPlugin::Call(const std::string& method, const NativeArgs& arg
   auto info = [this](const std::string& l) { if (host_.logInfo) host_.logInfo(l); };
   if (method == "init") {
     Json answer = Json::Object();
-    const Json& config = settings_.Get("Config");
-    answer.Set("Config", config.IsObject() ? config : Json::Object());
+    const Json& given = settings_.Get("Config");
+    Json config = given.IsObject() ? given : Json::Object();
+    // The account service wants an application id: the local services take any, a publisher sets
+    // its own in native.json.
+    if (!config.Has("VintraAppID")) config.Set("VintraAppID", Json::String(kDesktopAppID));
+    answer.Set("Config", std::move(config));
     answer.Set("LoginData", Json::Object());
     Answer(static_cast<int32_t>(ArgInteger(args, 0, -1)), answer.Write());
     return {};
