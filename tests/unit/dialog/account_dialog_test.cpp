@@ -61,7 +61,8 @@ class AccountTest : public DialogTest {
 
   testing_support::LoopbackServer server;
   std::atomic<int> requests{0};
-  std::string reply = R"({"code":0,"msg":"ok","data":{"open_id":"id-7","token":"tok-7","username":"pilot_01","password":"Secret@1"}})";
+  // The service names the account but never sends a password back.
+  std::string reply = R"({"code":0,"msg":"ok","data":{"open_id":"id-7","token":"tok-7","username":"pilot_01"}})";
   std::string lastPwd;
 };
 
@@ -112,8 +113,8 @@ TEST_F(AccountTest, RegistrationChecksTheRulesInOrderAndSendsNothingUntilTheyHol
   EXPECT_EQ(lastPwd, "abc@12");
   EXPECT_EQ((*answer)["openid"]->OptString(), "id-7");
   EXPECT_EQ((*answer)["type"]->OptString(), "vintra");
-  EXPECT_EQ(ZephraLogin::Username(), "pilot_01");
-  EXPECT_EQ(ZephraLogin::Password(), "Secret@1");
+  EXPECT_EQ(ZephraLogin::Username(), "pilot_7") << "what the player sent is stored";
+  EXPECT_EQ(ZephraLogin::Password(), "abc@12");
   harness.Step(0.02f, 30);
   engine::GameObject* still = engine::GameObject::Find("Zephra");
   EXPECT_TRUE(!still || !still->activeInHierarchy()) << "the dialog closes after a login";
@@ -152,7 +153,10 @@ TEST_F(AccountTest, RepliesWithoutDataOrNotJsonAndNoRequestWithoutCredentials) {
   } rows[] = {
       {R"({"code":0,"msg":"ok"})", true, ""},
       {"<html>502</html>", false, "Zephra_LoginFailed"},
-      {R"({"code":1005,"msg":"wrong name or password"})", false, "wrong name or password"},
+      // The service's own words stay in the log; the player reads a tip in the game's language.
+      {R"({"code":1005,"msg":"wrong name or password"})", false, "Zephra_WrongLogin"},
+      {R"({"code":1006,"msg":"尝试次数过多，请30秒后再试"})", false, "Zephra_TooManyTries"},
+      {R"({"code":1001,"msg":"缺少参数：appid"})", false, "Zephra_LoginFailed"},
       {R"({"code":7})", false, "Zephra_LoginFailed"},
   };
   for (const Row& r : rows) {
