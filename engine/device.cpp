@@ -324,15 +324,25 @@ bool Device::IsWebUrl(const std::string& url) {
                       [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
 }
 
+namespace {
+
+// An address for the log: without its query and fragment, which may carry a login's token.
+std::string Loggable(const std::string& url) {
+  std::string shown = url.substr(0, std::min(url.find_first_of("?#"), size_t{200}));
+  return shown.size() < url.size() ? shown + "?…" : shown;
+}
+
+}  // namespace
+
 bool Device::OpenURL(const std::string& url) {
   DeviceState& s = State();
   if (!IsWebUrl(url)) {
-    Log::Warning("refusing to open a non-web address: " + url.substr(0, 200));
+    Log::Warning("refusing to open a non-web address: " + Loggable(url));
     return false;
   }
   if (s.urlOpener) return s.urlOpener(url);
   if (!LaunchDetached(s.urlLauncher, url)) {
-    Log::Error("cannot start " + s.urlLauncher + " to open " + url);
+    Log::Error("cannot start " + s.urlLauncher + " to open " + Loggable(url));
     return false;
   }
   return true;

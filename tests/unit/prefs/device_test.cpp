@@ -154,8 +154,10 @@ TEST_F(DeviceTest, UrlReachesTheLauncherAsOneArgumentWithoutAShell) {
   o.urlLauncher = dir_ / "no-such-launcher";
   ASSERT_TRUE(Device::Init(o));
   engine::LogCapture log;
-  EXPECT_FALSE(Device::OpenURL("https://example.test"));
+  EXPECT_FALSE(Device::OpenURL("https://example.test/user/my.html?data=%7B%22token%22%3A%22s3cr3t%22%7D"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no-such-launcher"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "https://example.test/user/my.html"));
+  EXPECT_FALSE(log.Contains("s3cr3t")) << "a token in the address never reaches the log";
 }
 
 }  // namespace
