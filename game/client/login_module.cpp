@@ -61,7 +61,8 @@ void LoginModule::Logout() {
 }
 
 void LoginModule::OpenUserCenter() {
-  if (UseVintra()) {
+  // The account service's user centre also for a login made from the settings tab.
+  if (UseVintra() || !ZephraLogin::OpenID().empty()) {
     ZephraLogin::SetAppID(Config()->VintraAppID);
     return ZephraLogin::OpenUserCenter();
   }
