@@ -24,6 +24,9 @@ struct State {
   std::string appID, openID, token;
 };
 
+// Set when the last login was a guest's: the next start logs in as this device's guest again.
+constexpr const char* kGuestKey = "Zephra_LastLoginGuest";
+
 State& S() {
   static State s;
   return s;
@@ -48,6 +51,7 @@ JObjectPtr Result() {
 void Tip(const std::string& text) { CommonTip::Show(text); }
 
 void LoginWith(const std::string& username, const std::string& password, ZephraLogin::Callback cb, bool quiet);
+void VisitorLogin(ZephraLogin::Callback cb, bool quiet);
 
 // The player's words for a refusal of the account service; its own text goes to the log only.
 std::string RefusalTip(int32_t code) {
@@ -99,6 +103,7 @@ void Post(const char* path, HttpManager::Form form, ZephraLogin::Callback cb, st
             auto tx = PrefStore::Transaction();
             EncryptedPrefs::SetString(ZephraLogin::ZEPHRA_USERNAME, sent->username);
             EncryptedPrefs::SetString(ZephraLogin::ZEPHRA_PASSWORD, sent->password);
+            PrefStore::SetBool(kGuestKey, false);
             tx.Commit();
           } catch (const std::exception& e) {
             engine::Log::Error(std::string("[Zephra] the credentials are not stored: ") + e.what());
@@ -127,6 +132,7 @@ std::string ZephraLogin::Username() { return EncryptedPrefs::GetString(ZEPHRA_US
 std::string ZephraLogin::Password() { return EncryptedPrefs::GetString(ZEPHRA_PASSWORD, ""); }
 
 void ZephraLogin::AutoLogin(Callback cb, bool quiet) {
+  if (PrefStore::GetBool(kGuestKey, false)) return VisitorLogin(std::move(cb), quiet);
   std::string name = Username(), pwd = Password();
   if (name.empty() || pwd.empty()) {
     if (cb) cb(nullptr);
@@ -136,12 +142,26 @@ void ZephraLogin::AutoLogin(Callback cb, bool quiet) {
 }
 
 void ZephraLogin::QuickLogin(Callback cb) {
+  WaitTip::Show();
+  VisitorLogin(std::move(cb), false);
+}
+
+namespace {
+
+void VisitorLogin(ZephraLogin::Callback cb, bool quiet) {
+  using Z = ZephraLogin;
   std::string device = Device();
   if (LogOn())
-    engine::Log::Info("[Zephra] QuickLogin: AppID=" + S().appID + " Device=" + device + " Version=" + ZEPHRA_VERSION);
-  WaitTip::Show();
-  Post(kVisitorPath, {{"appid", S().appID}, {"device", device}, {"version", ZEPHRA_VERSION}}, std::move(cb));
+    engine::Log::Info("[Zephra] QuickLogin: AppID=" + S().appID + " Device=" + device + " Version=" + Z::ZEPHRA_VERSION);
+  Post(Z::kVisitorPath, {{"appid", S().appID}, {"device", device}, {"version", Z::ZEPHRA_VERSION}},
+       [cb = std::move(cb)](JObjectPtr result) {
+         if (result) PrefStore::SetBool(kGuestKey, true);
+         if (cb) cb(std::move(result));
+       },
+       std::nullopt, quiet);
 }
+
+}  // namespace
 
 void ZephraLogin::Login(const std::string& username, const std::string& password, Callback cb) {
   LoginWith(username, password, std::move(cb), false);

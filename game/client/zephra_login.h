@@ -43,8 +43,8 @@ class ZephraLogin {
   static std::string Username();
   static std::string Password();
 
-  // With stored credentials a login with them; otherwise cb(null) at once, with no request. `quiet`:
-  // a failure shows no tip.
+  // After a guest login a guest login again; else with stored credentials a login with them;
+  // otherwise cb(null) at once, with no request. `quiet`: a failure shows no tip.
   static void AutoLogin(Callback cb, bool quiet = false);
   static void QuickLogin(Callback cb);
   static void Login(const std::string& username, const std::string& password, Callback cb);

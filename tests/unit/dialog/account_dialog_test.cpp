@@ -37,6 +37,7 @@ class AccountTest : public DialogTest {
       server.server().Post(path, [this](const httplib::Request& req, httplib::Response& res) {
         ++requests;
         lastPwd = req.get_param_value("pwd");
+        lastPath = req.path;
         res.set_content(reply, "application/json");
       });
     }
@@ -63,7 +64,18 @@ class AccountTest : public DialogTest {
   std::atomic<int> requests{0};
   // The service names the account but never sends a password back.
   std::string reply = R"({"code":0,"msg":"ok","data":{"open_id":"id-7","token":"tok-7","username":"pilot_01"}})";
-  std::string lastPwd;
+  std::string lastPwd, lastPath;
+  // Waits for the answer of a login call.
+  game::JObjectPtr Await(const std::function<void(ZephraLogin::Callback)>& call) {
+    game::JObjectPtr result;
+    bool done = false;
+    call([&](game::JObjectPtr r) {
+      result = r;
+      done = true;
+    });
+    EXPECT_TRUE(PumpUntil([&] { return done; }, [&] { harness.Step(0.02f); }));
+    return result;
+  }
 };
 
 TEST_F(AccountTest, RegistrationChecksTheRulesInOrderAndSendsNothingUntilTheyHold) {
@@ -178,6 +190,21 @@ TEST_F(AccountTest, RepliesWithoutDataOrNotJsonAndNoRequestWithoutCredentials) {
     EXPECT_EQ(ZephraLogin::Username(), "stored_1") << "credentials kept";
     EXPECT_EQ(ZephraLogin::Password(), "StoredPw1");
   }
+}
+
+// The next start logs in the way the last login went: as this device's guest after a guest login,
+// with the stored name and password after a named one.
+TEST_F(AccountTest, TheNextStartLogsInAsTheLastLoginDid) {
+  ASSERT_TRUE(Await([](ZephraLogin::Callback cb) { ZephraLogin::QuickLogin(std::move(cb)); }));
+  ZephraLogin::ResetForTests();
+  EXPECT_TRUE(Await([](ZephraLogin::Callback cb) { ZephraLogin::AutoLogin(std::move(cb), true); }));
+  EXPECT_EQ(lastPath, ZephraLogin::kVisitorPath);
+
+  ASSERT_TRUE(Await([](ZephraLogin::Callback cb) { ZephraLogin::Login("pilot_01", "Secret@1", std::move(cb)); }));
+  ZephraLogin::ResetForTests();
+  EXPECT_TRUE(Await([](ZephraLogin::Callback cb) { ZephraLogin::AutoLogin(std::move(cb), true); }));
+  EXPECT_EQ(lastPath, ZephraLogin::kLoginPath);
+  EXPECT_EQ(lastPwd, "Secret@1");
 }
 
 }  // namespace
