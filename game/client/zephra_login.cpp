@@ -214,7 +214,7 @@ void ZephraLogin::OpenUserCenter() {
   if (LogOn()) engine::Log::Info("[Zephra] OpenUserCenter");
   if (Client::Ins() && Client::Ins()->Config && Client::Ins()->Config->TVMode) {
     QRCodeDialog::Show(url);
-  } else if (!engine::Device::OpenURL(url)) {
+  } else if (!engine::Device::OpenPrivateURL(url)) {
     engine::Log::Warning("[Zephra] the user centre did not open");
   }
 }
