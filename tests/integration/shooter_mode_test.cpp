@@ -41,10 +41,13 @@ FieldState Field() {
   return out;
 }
 
-bool AnyMusicVoice() {
+// The looping music voices playing now, by clip.
+std::vector<std::string> MusicVoices() {
+  std::vector<std::string> out;
   for (const auto& v : engine::Audio::Get().Voices())
-    if (v.clip.find("Music") != std::string::npos || v.clip.find("SpeedX2") != std::string::npos) return true;
-  return engine::Audio::Get().IsMusicPlaying();
+    if (v.clip.find("Music") != std::string::npos || v.clip.find("SpeedX2") != std::string::npos) out.push_back(v.clip);
+  if (engine::Audio::Get().IsMusicPlaying()) out.push_back("(music stream)");
+  return out;
 }
 
 class ShooterMode : public HomeFixture {
@@ -83,14 +86,14 @@ TEST_F(ShooterMode, FromTheCareerDialogIntoTheArcadeAndBackToTheSameField) {
   EXPECT_EQ(client.plugin->Count("hideBannerAds"), hidesBefore + 1) << "no banner over the steering area";
   EXPECT_EQ(client.plugin->Count("showBannerAds"), bannersBefore);
 
-  // The home screen is gone with its music, sounds and timers; the mode runs.
+  // The home screen is gone with its music, sounds and timers; the mode runs with music of its own.
   ASSERT_EQ(engine::SceneManager::ActiveSceneName(), "Game");
   EXPECT_EQ(HomeController::Ins, nullptr);
   EXPECT_EQ(Music::instance, nullptr);
   EXPECT_EQ(Sound::instance, nullptr);
   EXPECT_TRUE(ModMenu::Ins->Pages.empty());
   Seconds(0.5);
-  EXPECT_FALSE(AnyMusicVoice());
+  EXPECT_EQ(MusicVoices(), std::vector<std::string>{"ArcadeMusic"});
 
   // Fly under the lowest enemy until something is shot down.
   auto* player = engine::GameObject::Find("Player")->GetComponent<Player>();
