@@ -269,7 +269,7 @@ std::vector<MusicLoop> RenderMusic() {
   // theme.
   const Arrangement arrangements[] = {{"MainMusic", 105.0, false, {a, b, liftedA, liftedB}},
                                       {"SpeedX2", 150.0, true, {a}},
-                                      {"ArcadeMusic", 138.0, true, {b, liftedA, liftedB}}};
+                                      {"ArcadeMusic", 140.0, true, {b, liftedA, liftedB}}};
   for (const Arrangement& arr : arrangements) {
     SongRenderer song(arr);
     loops.push_back({arr.name, arr.bpm, song.bars(), song.Render()});
