@@ -168,7 +168,14 @@ GuideManager* BuildGuideLayer(engine::Transform* parent, engine::Transform* buyB
   auto* guide = layer->gameObject()->AddComponent<GuideManager>();
   guide->_buyButton = engine::Ref(buyButton);
   // The buy bubble stands left of the finger, clear of the runway.
-  guide->buyGuide = engine::Ref(BuildPointer("BuyGuide", layer, "BuyGuide_Tip", {-160, 250})->gameObject());
+  engine::RectTransform* buy = BuildPointer("BuyGuide", layer, "BuyGuide_Tip", {-160, 250});
+  // On a landscape screen the buy button heads the right column: the bubble goes under it, as wide
+  // as the column.
+  auto* buyPointer = buy->GetComponent<GuidePointer>();
+  buyPointer->wideBubbleAt = engine::Vec2{-85, -232};
+  buyPointer->wideBubbleWidth = 560;
+  buyPointer->wideBubbleHeight = 84;
+  guide->buyGuide = engine::Ref(buy->gameObject());
   guide->mergeGuide = engine::Ref(BuildPointer("MergeGuide", layer, "MergeGuide_Tip", {0, 260})->gameObject());
   engine::RectTransform* start = BuildPointer("StartGuide", layer, "StartGuide_Tip", {0, 260});
   guide->startGuide = engine::Ref(start->gameObject());
