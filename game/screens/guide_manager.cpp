@@ -397,7 +397,15 @@ void GuideManager::ShowRemoteGuide() {
   }
   SetShown(remoteGuide, true);
   _remoteShown = true;
-  if (auto* pointer = remoteGuide->GetComponent<GuidePointer>()) pointer->Follow(target, offset);
+  if (auto* pointer = remoteGuide->GetComponent<GuidePointer>()) {
+    // On the buy button the hint stands where the buy hint does on a landscape screen: under the
+    // button, as wide as the column (the same place from this pointer's offset).
+    const bool onBuy = target == _buyButton.get();
+    pointer->wideBubbleAt = onBuy ? std::optional<engine::Vec2>(engine::Vec2{-28, -167}) : std::nullopt;
+    pointer->wideBubbleWidth = onBuy ? 560 : GuidePointer::kWideBubbleWidth;
+    pointer->wideBubbleHeight = onBuy ? 84 : 0;
+    pointer->Follow(target, offset);
+  }
   if (_remoteTip != tip) {
     _remoteTip = tip;
     if (engine::Transform* text = remoteGuide->transform()->Find("Bubble/Text"))

@@ -32,8 +32,7 @@ void GuidePointer::Follow(engine::Transform* t, engine::Vec2 off) {
 
 void GuidePointer::FitShape() {
   const int shape = HomeLayout::Wide() ? 2 : 1;
-  if (shape == shape_) return;
-  if (shape_ == 0 && shape == 1) {  // a phone keeps the pointer as built
+  if (shape == 1 && shape_ != 2) {  // a phone keeps the pointer as built
     shape_ = 1;
     return;
   }
@@ -45,13 +44,15 @@ void GuidePointer::FitShape() {
     if (box) phoneText_ = box->sizeDelta();
     if (text) phoneFit_ = {text->bestFit, text->minSize, text->maxSize};
   }
-  shape_ = shape;
   const bool wide = shape == 2;
+  const engine::Vec2 size = wide ? engine::Vec2{wideBubbleWidth, wideBubbleHeight > 0 ? wideBubbleHeight : phoneBubble_.y}
+                                 : phoneBubble_;
+  // Nothing to do while the shape and the bubble asked for stay the same.
+  if (shape == shape_ && (!bubble || bubble->sizeDelta() == size)) return;
+  shape_ = shape;
   const float s = wide ? kWideScale : 1.f;
   transform()->SetLocalScale({s, s, 1});
   if (!bubble) return;
-  const engine::Vec2 size = wide ? engine::Vec2{wideBubbleWidth, wideBubbleHeight > 0 ? wideBubbleHeight : phoneBubble_.y}
-                                 : phoneBubble_;
   bubble->SetSizeDelta(size);
   if (box) box->SetSizeDelta(phoneText_ + (size - phoneBubble_));
   // A hint longer than the bubble shrinks a little rather than breaking onto a second line.

@@ -9,6 +9,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/focus.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_mask_2d.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/resources.h"
 #include "game/widgets/dialog_skin.h"
@@ -49,6 +50,9 @@ class FocusRingGlow : public engine::Component {
     if (was) was->SetLocalScale(restScale_);
     grown_ = {};
     if (!now || engine::Tweens::IsTweening(now) || engine::Tweens::IsTweening(focus)) return;
+    // A row of a clipped list stays its size: grown, it would be cut at the list's edges.
+    for (engine::Transform* t = now->parent(); t; t = t->parent())
+      if (t->gameObject()->GetComponent<engine::RectMask2D>()) return;
     restScale_ = now->localScale();
     grownScale_ = {restScale_.x * kFocusGrowth, restScale_.y * kFocusGrowth, restScale_.z};
     now->SetLocalScale(grownScale_);
