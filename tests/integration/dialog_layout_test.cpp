@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "game/client/zephra_login.h"
 #include "game/screens/tab_behaviour.h"
+#include "game/widgets/dialog_fit.h"
 
 namespace {
 
@@ -96,13 +98,19 @@ TEST_P(DialogLayoutOnTv, EveryDialogInsideTheSafeAreaCentredAndReadable) {
     engine::GameObject* root = OpenDialog(d);
     ASSERT_NE(root, nullptr);
     std::vector<engine::RectTransform*> parts;
+    float smallest = 1e9f;
     for (auto* t : root->GetComponentsInChildren<engine::Text>()) {
       if (t->text.empty()) continue;
       SCOPED_TRACE(t->gameObject()->name() + " \"" + t->text + "\"");
       const float perUnit = PixelRect(RectOf(t)).height / RectOf(t)->size().y;
       EXPECT_GE(t->fontSize * perUnit, least - 0.05f);
+      smallest = std::min(smallest, t->fontSize * perUnit);
       parts.push_back(Visible(RectOf(t)));
     }
+    if (s.h == 1080)
+      std::printf("FIGURE tv_dialog_smallest_text_px %s%s %.1f (grown %.2f)\n", d.root,
+                  d.tab >= 0 ? ("/tab" + std::to_string(d.tab)).c_str() : "", smallest,
+                  root->GetComponent<DialogFit>() ? root->GetComponent<DialogFit>()->scale() : 0.f);
     for (auto* b : root->GetComponentsInChildren<engine::Button>()) parts.push_back(Visible(RectOf(b)));
     ASSERT_GE(parts.size(), 3u);
     Rect all = PixelRect(parts[0]);
