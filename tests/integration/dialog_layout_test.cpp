@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "game/client/zephra_login.h"
 #include "game/screens/tab_behaviour.h"
+#include "game/widgets/common_tip.h"
 #include "game/widgets/dialog_fit.h"
 
 namespace {
@@ -129,6 +130,16 @@ TEST_P(DialogLayoutOnTv, EveryDialogInsideTheSafeAreaCentredAndReadable) {
     EXPECT_GE(all.height, 0.55f * H);
     CloseDialogs();
   }
+  // A tip over the screen: as readable, inside the safe area and above the banner.
+  CommonTip::Show("Not enough rubies");
+  Seconds(0.4);
+  ASSERT_NE(CommonTip::Ins, nullptr);
+  engine::Text* tip = CommonTip::Ins->Content;
+  EXPECT_GE(tip->fontSize * PixelRect(RectOf(tip)).height / RectOf(tip)->size().y, least);
+  const Rect p = PixelRect(CommonTip::Ins->panel);
+  EXPECT_GE(p.y, safe.y);
+  EXPECT_LE(p.yMax(), safe.yMax());
+  EXPECT_NEAR(p.center().x, W / 2, 1.f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, DialogLayoutOnTv, ::testing::Values(TvSize{1920, 1080}, TvSize{1280, 720}, TvSize{3840, 2160}),
