@@ -130,6 +130,12 @@ TEST_P(DialogLayoutOnTv, EveryDialogInsideTheSafeAreaCentredAndReadable) {
     EXPECT_GE(all.height, 0.55f * H);
     CloseDialogs();
   }
+  // The grown dialog still answers touches where it is drawn: its close button closes it.
+  ASSERT_NE(OpenDialog(Dialogs()[0]), nullptr);
+  Tap(PixelOfUI("CloseButton"));
+  Seconds(0.8);
+  EXPECT_EQ(engine::GameObject::Find("ShopDialog"), nullptr);
+
   // A tip over the screen: as readable, inside the safe area and above the banner.
   CommonTip::Show("Not enough rubies");
   Seconds(0.4);
