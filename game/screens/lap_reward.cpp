@@ -55,7 +55,9 @@ void LapReward::Show(engine::Vec3 finish, const platform::Decimal& amount, engin
   }
   label->amount_ = label->amount_ + amount;
   label->age_ = 0;
-  label->text_->SetText("+" + CoinFormat::FormatCoin(label->amount_));
+  std::string words = "+";
+  words += CoinFormat::FormatCoin(label->amount_);
+  label->text_->SetText(words);
   // Whole on the screen however wide the amount grows.
   if (canvas) {
     float half = std::min(label->text_->preferredWidth(), 420.f) / 2 + 16, edge = canvas->size().x / 2;
