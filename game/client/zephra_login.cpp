@@ -1,5 +1,7 @@
 #include "game/client/zephra_login.h"
 
+#include <optional>
+
 #include "engine/device.h"
 #include "engine/log.h"
 #include "game/client/client.h"
@@ -47,7 +49,14 @@ JObjectPtr Result() {
 
 void Tip(const std::string& text) { CommonTip::Show(text); }
 
-void Post(const char* path, HttpManager::Form form, ZephraLogin::Callback cb) {
+// A named login or registration passes the name and password it sends: they are kept once the
+// service says yes (the service never sends a password back).
+struct Credentials {
+  std::string name, password;
+};
+
+void Post(const char* path, HttpManager::Form form, ZephraLogin::Callback cb,
+          std::optional<Credentials> sent = std::nullopt) {
   std::string url = ServiceUrls::Http(path);
   if (url.empty()) {
     if (LogOn()) engine::Log::Info("[Zephra] RequestCallback: offline");
@@ -55,7 +64,7 @@ void Post(const char* path, HttpManager::Form form, ZephraLogin::Callback cb) {
     if (cb) cb(nullptr);
     return;
   }
-  HttpManager::Ins()->SimplePost(url, form, [cb](std::optional<std::string> error, HttpResponse& r) {
+  HttpManager::Ins()->SimplePost(url, form, [cb, sent](std::optional<std::string> error, HttpResponse& r) {
     JObjectPtr result;
     if (error) {
       if (LogOn()) engine::Log::Info("[Zephra] RequestCallback: " + *error);
@@ -71,10 +80,12 @@ void Post(const char* path, HttpManager::Form form, ZephraLogin::Callback cb) {
         JObjectPtr data = (*body)["data"]->OptObject(std::make_shared<JObject>());
         try {
           // The name and the password are kept as a pair, or not at all.
-          auto tx = PrefStore::Transaction();
-          if (auto name = (*data)["username"]->GetString()) EncryptedPrefs::SetString(ZephraLogin::ZEPHRA_USERNAME, *name);
-          if (auto pwd = (*data)["password"]->GetString()) EncryptedPrefs::SetString(ZephraLogin::ZEPHRA_PASSWORD, *pwd);
-          tx.Commit();
+          if (sent) {
+            auto tx = PrefStore::Transaction();
+            EncryptedPrefs::SetString(ZephraLogin::ZEPHRA_USERNAME, sent->name);
+            EncryptedPrefs::SetString(ZephraLogin::ZEPHRA_PASSWORD, sent->password);
+            tx.Commit();
+          }
         } catch (const std::exception& e) {
           engine::Log::Error(std::string("[Zephra] the credentials are not stored: ") + e.what());
         }
@@ -124,7 +135,7 @@ void ZephraLogin::Login(const std::string& username, const std::string& password
                       " Username=" + username);
   Post(kLoginPath,
        {{"username", username}, {"pwd", password}, {"appid", S().appID}, {"device", device}, {"version", ZEPHRA_VERSION}},
-       std::move(cb));
+       std::move(cb), Credentials{username, password});
 }
 
 void ZephraLogin::Register(const std::string& username, const std::string& password, Callback cb) {
@@ -135,7 +146,7 @@ void ZephraLogin::Register(const std::string& username, const std::string& passw
   WaitTip::Show();
   Post(kRegisterPath,
        {{"username", username}, {"pwd", password}, {"appid", S().appID}, {"device", device}, {"version", ZEPHRA_VERSION}},
-       std::move(cb));
+       std::move(cb), Credentials{username, password});
 }
 
 std::string ZephraLogin::FindPassword() { return ServiceUrls::Http(kResetPath); }

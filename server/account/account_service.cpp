@@ -1,6 +1,7 @@
 #include "server/account/account_service.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "platform/json/json_exception.h"
@@ -93,29 +94,35 @@ bool Rules(httplib::Response& res, const std::string& name, const std::string& p
   return true;
 }
 
-void NamedReply(Context& c, httplib::Response& res, const Account& a, const std::string& pwd, int64_t now) {
+// The reply names the account but never carries the password: the game keeps what it sent.
+void NamedReply(Context& c, httplib::Response& res, const Account& a, int64_t now) {
   Json d = LoginData(a.openId, c.store->IssueToken(a.openId, now, kTokenLifetime));
   d.Set("username", Json::String(a.username));
-  d.Set("password", Json::String(pwd));
   Reply(res, kOk, "ok", std::move(d));
 }
 
-// Verifies a name and password with the failure throttle; the account, or nothing after replying.
-std::optional<Account> CheckLogin(Context& c, httplib::Response& res, const std::string& name,
-                                  const std::string& pwd, int64_t now) {
-  if (int64_t wait = c.store->RetryAfter(name, now); wait > 0) {
-    Reply(res, kTooManyTries, "尝试次数过多，请" + std::to_string(wait) + "秒后再试");
+std::string TooManyTries(int64_t wait) { return "尝试次数过多，请" + std::to_string(wait) + "秒后再试"; }
+
+// Verifies a name and password under the guessing limits; the account, or nothing after `refuse`
+// was told why (its code and text). A hash of an older form is replaced by the current one.
+std::optional<Account> CheckPassword(Context& c, const AccountStore::Attempt& attempt, const std::string& pwd,
+                                     int64_t now, const std::function<void(int, const std::string&)>& refuse) {
+  if (int64_t wait = c.store->BeginAttempt(attempt, now); wait > 0) {
+    refuse(kTooManyTries, TooManyTries(wait));
     return std::nullopt;
   }
-  std::optional<Account> a = c.store->FindByName(name);
+  std::optional<Account> a = c.store->FindByName(attempt.username);
   bool matches = VerifyPassword(pwd, a ? a->pwHash : c.unknownNameHash);
   if (!a || !matches) {
-    c.store->LoginFailed(name, now);
-    c.options.log->Info("[account] failed login for " + name);
-    Reply(res, kWrongLogin, "用户名或密码错误");
+    c.options.log->Info("[account] failed login for " + attempt.username + " from " + attempt.address);
+    refuse(kWrongLogin, "用户名或密码错误");
     return std::nullopt;
   }
-  c.store->LoginSucceeded(name);
+  c.store->AttemptSucceeded(attempt, a->openId);
+  if (NeedsRehash(a->pwHash)) {
+    c.store->UpdateHash(a->openId, HashPassword(pwd));
+    c.options.log->Info("[account] password hash renewed for " + a->openId);
+  }
   return a;
 }
 
@@ -124,9 +131,11 @@ void Login(Context& c, const httplib::Request& req, httplib::Response& res) {
   std::string name = req.get_param_value("username"), pwd = req.get_param_value("pwd");
   if (!Rules(res, name, pwd)) return;
   int64_t now = Now();
-  if (std::optional<Account> a = CheckLogin(c, res, name, pwd, now)) {
+  AccountStore::Attempt attempt{name, req.remote_addr, req.get_param_value("device")};
+  auto refuse = [&](int code, const std::string& msg) { Reply(res, code, msg); };
+  if (std::optional<Account> a = CheckPassword(c, attempt, pwd, now, refuse)) {
     c.options.log->Info("[account] login " + a->openId);
-    NamedReply(c, res, *a, pwd, now);
+    NamedReply(c, res, *a, now);
   }
 }
 
@@ -138,8 +147,9 @@ void Register(Context& c, const httplib::Request& req, httplib::Response& res) {
   std::optional<std::string> id =
       c.store->Register(name, HashPassword(pwd), req.get_param_value("appid"), req.get_param_value("device"), now);
   if (!id) return Reply(res, kNameTaken, "用户名已存在");
+  c.store->RememberDevice(*id, req.get_param_value("device"));
   c.options.log->Info("[account] registered " + *id);
-  NamedReply(c, res, Account{*id, name, ""}, pwd, now);
+  NamedReply(c, res, Account{*id, name, ""}, now);
 }
 
 void Html200(httplib::Response& res, const std::string& title, const std::string& body) {
@@ -197,15 +207,10 @@ void ResetPost(Context& c, const httplib::Request& req, httplib::Response& res) 
   if (!platform::ValidUsername(name)) return fail(kMsgBadUsername);
   if (!platform::ValidPassword(pwd)) return fail(kMsgBadPassword);
   if (pwd != pwd2) return fail("两次输入的密码不一致");
-  int64_t now = Now();
-  if (int64_t wait = c.store->RetryAfter(name, now); wait > 0)
-    return fail("尝试次数过多，请" + std::to_string(wait) + "秒后再试");
-  std::optional<Account> a = c.store->FindByName(name);
-  if (!a || !VerifyPassword(old, a->pwHash)) {
-    c.store->LoginFailed(name, now);
-    return fail("用户名或密码错误");
-  }
-  c.store->LoginSucceeded(name);
+  std::optional<Account> a =
+      CheckPassword(c, AccountStore::Attempt{name, req.remote_addr, ""}, old, Now(),
+                    [&](int, const std::string& why) { fail(why); });
+  if (!a) return;
   c.store->SetPassword(a->openId, HashPassword(pwd));
   c.options.log->Info("[account] password changed for " + a->openId);
   Html200(res, "Change password",

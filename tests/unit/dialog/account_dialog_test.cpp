@@ -61,7 +61,7 @@ class AccountTest : public DialogTest {
 
   testing_support::LoopbackServer server;
   std::atomic<int> requests{0};
-  std::string reply = R"({"code":0,"msg":"ok","data":{"open_id":"id-7","token":"tok-7","username":"pilot_01","password":"Secret@1"}})";
+  std::string reply = R"({"code":0,"msg":"ok","data":{"open_id":"id-7","token":"tok-7","username":"pilot_7"}})";
   std::string lastPwd;
 };
 
@@ -112,8 +112,9 @@ TEST_F(AccountTest, RegistrationChecksTheRulesInOrderAndSendsNothingUntilTheyHol
   EXPECT_EQ(lastPwd, "abc@12");
   EXPECT_EQ((*answer)["openid"]->OptString(), "id-7");
   EXPECT_EQ((*answer)["type"]->OptString(), "vintra");
-  EXPECT_EQ(ZephraLogin::Username(), "pilot_01");
-  EXPECT_EQ(ZephraLogin::Password(), "Secret@1");
+  // What the player typed is kept for the next automatic login: the service sends no password.
+  EXPECT_EQ(ZephraLogin::Username(), "pilot_7");
+  EXPECT_EQ(ZephraLogin::Password(), "abc@12");
   harness.Step(0.02f, 30);
   engine::GameObject* still = engine::GameObject::Find("Zephra");
   EXPECT_TRUE(!still || !still->activeInHierarchy()) << "the dialog closes after a login";
