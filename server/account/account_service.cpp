@@ -182,11 +182,46 @@ void UserCentre(Context& c, const httplib::Request& req, httplib::Response& res)
               Html(token) + "\"><button class=\"link\" id=\"logout\" type=\"submit\">Log out</button></form>");
 }
 
-std::string ResetForm(const std::string& notice, bool ok) {
+// The password form carries a random token that its page also sets as a cookie; a post whose field
+// and cookie differ did not come from our own page (a form on another site cannot read the cookie).
+constexpr const char* kFormTokenCookie = "aero_form";
+
+std::string CookieValue(const httplib::Request& req, const std::string& name) {
+  const std::string cookies = req.get_header_value("Cookie");
+  size_t at = 0;
+  while (at < cookies.size()) {
+    size_t end = cookies.find(';', at);
+    if (end == std::string::npos) end = cookies.size();
+    std::string pair = cookies.substr(at, end - at);
+    size_t first = pair.find_first_not_of(' ');
+    if (first != std::string::npos) pair = pair.substr(first);
+    if (pair.compare(0, name.size() + 1, name + "=") == 0) return pair.substr(name.size() + 1);
+    at = end + 1;
+  }
+  return {};
+}
+
+// A fresh form token, set as the page's cookie; the form's hidden field carries the same.
+std::string NewFormToken(httplib::Response& res) {
+  std::string token = RandomHex(16);
+  res.set_header("Set-Cookie", std::string(kFormTokenCookie) + "=" + token +
+                                   "; Path=/ucenter/user/reset_password.html; HttpOnly; SameSite=Strict");
+  return token;
+}
+
+bool SameToken(const std::string& a, const std::string& b) {
+  if (a.size() != b.size() || a.empty()) return false;
+  unsigned char diff = 0;
+  for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
+std::string ResetForm(const std::string& notice, bool ok, const std::string& formToken) {
   std::string body;
   if (!notice.empty()) body += std::string("<p id=\"status\" class=\"") + (ok ? "ok" : "err") + "\">" + Html(notice) + "</p>";
   body +=
       "<form method=\"post\" action=\"/ucenter/user/reset_password.html\">"
+      "<input type=\"hidden\" name=\"form_token\" value=\"" + Html(formToken) + "\">"
       "<label for=\"username\">User name</label><input type=\"text\" id=\"username\" name=\"username\" maxlength=\"16\" required>"
       "<label for=\"old\">Current password</label><input type=\"password\" id=\"old\" name=\"old\" maxlength=\"16\" required>"
       "<label for=\"pwd\">New password</label><input type=\"password\" id=\"pwd\" name=\"pwd\" maxlength=\"16\" required>"
@@ -201,8 +236,14 @@ void ResetPost(Context& c, const httplib::Request& req, httplib::Response& res) 
               pwd = req.get_param_value("pwd"), pwd2 = req.get_param_value("pwd2");
   auto fail = [&](const std::string& why) {
     res.status = 400;
-    Html200(res, "Change password", ResetForm(why, false));
+    Html200(res, "Change password", ResetForm(why, false, NewFormToken(res)));
   };
+  if (!SameToken(req.get_param_value("form_token"), CookieValue(req, kFormTokenCookie))) {
+    c.options.log->Warn("[account] password form posted without its page's token");
+    res.status = 403;
+    return Html200(res, "Change password",
+                   ResetForm("This form has expired. Please try again.", false, NewFormToken(res)));
+  }
   if (name.empty() || old.empty() || pwd.empty() || pwd2.empty()) return fail("Please fill in every field.");
   if (!platform::ValidUsername(name)) return fail(kMsgBadUsername);
   if (!platform::ValidPassword(pwd)) return fail(kMsgBadPassword);
@@ -236,7 +277,7 @@ void Mount(httplib::Server& server, const ServiceOptions& options) {
     Html200(res, "My account", "<p class=\"ok\" id=\"status\">You are logged out.</p>");
   });
   server.Get("/ucenter/user/reset_password.html", [](const httplib::Request&, httplib::Response& res) {
-    Html200(res, "Change password", ResetForm("", true));
+    Html200(res, "Change password", ResetForm("", true, NewFormToken(res)));
   });
   PostForm(server, "/ucenter/user/reset_password.html",
            [c](const httplib::Request& req, httplib::Response& res) { ResetPost(*c, req, res); });

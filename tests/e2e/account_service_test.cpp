@@ -227,14 +227,33 @@ TEST_F(AccountServiceTest, VisitorsKeepTheirAccountPerDevice) {
 
 TEST_F(AccountServiceTest, PasswordPageChangesThePassword) {
   ASSERT_EQ(Register("changer1", "First123").code, 0);
-  EXPECT_NE(Get("/ucenter/user/reset_password.html").find("name=\"pwd2\""), std::string::npos);
   httplib::Client c("127.0.0.1", s.port());
-  auto differ = c.Post("/ucenter/user/reset_password.html",
-                       httplib::Params{{"username", "changer1"}, {"old", "First123"}, {"pwd", "Second12"}, {"pwd2", "Second13"}});
+  auto page = c.Get("/ucenter/user/reset_password.html");
+  ASSERT_TRUE(page);
+  EXPECT_NE(page->body.find("name=\"pwd2\""), std::string::npos);
+  // The page's form token: in its cookie and in the form's hidden field.
+  std::string cookie = page->get_header_value("Set-Cookie");
+  std::string token = cookie.substr(cookie.find('=') + 1, 32);
+  ASSERT_NE(page->body.find("name=\"form_token\" value=\"" + token + "\""), std::string::npos) << cookie;
+  EXPECT_NE(cookie.find("SameSite=Strict"), std::string::npos);
+  auto post = [&](const std::string& formToken, const std::string& cookieToken, const char* pwd2) {
+    httplib::Headers h{{"Cookie", "other=1; aero_form=" + cookieToken}};
+    return c.Post("/ucenter/user/reset_password.html", h,
+                  httplib::Params{{"username", "changer1"}, {"old", "First123"}, {"pwd", "Second12"},
+                                  {"pwd2", pwd2}, {"form_token", formToken}});
+  };
+  // A post from another site's form has no token, or none that matches the cookie: nothing changes.
+  for (auto [field, jar] : {std::pair<std::string, std::string>{"", ""}, {"", token}, {token, ""},
+                            {token, std::string(32, '0')}}) {
+    auto forged = post(field, jar, "Second12");
+    ASSERT_TRUE(forged);
+    EXPECT_EQ(forged->status, 403) << field << " / " << jar;
+  }
+  EXPECT_EQ(Login("changer1", "First123").code, 0);
+  auto differ = post(token, token, "Second13");
   ASSERT_TRUE(differ);
   EXPECT_NE(differ->body.find("两次输入的密码不一致"), std::string::npos);
-  auto done = c.Post("/ucenter/user/reset_password.html",
-                     httplib::Params{{"username", "changer1"}, {"old", "First123"}, {"pwd", "Second12"}, {"pwd2", "Second12"}});
+  auto done = post(token, token, "Second12");
   ASSERT_TRUE(done);
   EXPECT_NE(done->body.find("was changed"), std::string::npos) << done->body;
   EXPECT_EQ(Login("changer1", "First123").code, 1005);
