@@ -82,9 +82,13 @@ std::vector<FeedbackEntry> GameStore::Feedback(const std::string& udid) {
   Stmt s(db_, "SELECT id, created, message, reply FROM feedback WHERE udid=? ORDER BY id");
   s.Bind(1, udid);
   while (s.Step() == SQLITE_ROW) out.push_back({s.Int(0), s.Int(1), s.Text(2), s.Text(3)});
+  return out;
+}
+
+void GameStore::MarkRepliesRead(const std::string& udid) {
+  std::lock_guard<std::mutex> lock(mutex_);
   Stmt read(db_, "UPDATE feedback SET reply_read=1 WHERE udid=? AND reply<>''");
   read.Bind(1, udid).Step();
-  return out;
 }
 
 int64_t GameStore::CountRecords() {

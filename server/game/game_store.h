@@ -43,8 +43,9 @@ class GameStore {
   // Whether a reply to this device's feedback is still unread.
   bool HasUnreadReply(const std::string& udid);
   void AddFeedback(const std::string& udid, const std::string& uid, const std::string& message, int64_t now);
-  // This device's feedback, oldest first; marks the replies read.
+  // This device's feedback, oldest first.
   std::vector<FeedbackEntry> Feedback(const std::string& udid);
+  void MarkRepliesRead(const std::string& udid);
   int64_t CountRecords();
 
  private:
