@@ -85,8 +85,33 @@ void ApplyHouseRules(httplib::Server& server, ServiceLog& log) {
   server.set_read_timeout(10, 0);
   server.set_write_timeout(30, 0);
   server.set_logger([&log](const httplib::Request& req, const httplib::Response& res) {
+    if (req.method.empty() || req.path.empty()) {
+      // The request line did not parse: someone speaks something other than HTTP to us.
+      log.Warn((req.remote_addr.empty() ? std::string("a client") : req.remote_addr) +
+               " sent a malformed request line, answered " + std::to_string(res.status));
+      return;
+    }
     log.Info(req.remote_addr + " " + req.method + " " + req.path + " " + std::to_string(res.status) + " " +
              std::to_string(res.body.empty() ? res.content_length_ : res.body.size()) + " B");
+  });
+  // A Content-Length that is no number (negative, say) or far over the limit is answered before the
+  // library waits for a body that will never come. A body a little over the limit is read and
+  // dropped by the library before its 413, so that a client still sending it gets the reply.
+  server.set_pre_routing_handler([&log](const httplib::Request& req, httplib::Response& res) {
+    if (!req.has_header("Content-Length")) return httplib::Server::HandlerResponse::Unhandled;
+    const std::string length = req.get_header_value("Content-Length");
+    bool digits = !length.empty() && length.size() <= 18 &&
+                  length.find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || req.get_header_value_count("Content-Length") > 1) {
+      log.Warn(req.remote_addr + " " + req.method + " " + req.path + ": a bad Content-Length, answered 400");
+      ReplyError(res, 400, "a bad Content-Length");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    if (std::stoull(length) > 16 * kMaxBodyBytes) {
+      ReplyError(res, 413, "request body too large");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
   });
   // Every reply: no type guessing, never inside another site's frame, no address in a Referer.
   server.set_post_routing_handler([](const httplib::Request&, httplib::Response& res) {

@@ -1,6 +1,9 @@
 // The update service as the game meets it: aerodrome-services started on a free loopback port, patch
 // sets made by make_patch, the check's three answers, the patch files, and bad requests.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 #include <httplib.h>
 
 #include "game/core/jobject.h"
@@ -133,6 +136,31 @@ TEST_F(UpdateServiceTest, BadRequestsGetAClearErrorAndTheServiceGoesOn) {
     auto e = game::JObject::OptParse(r->body);
     EXPECT_NE((*e)["E"]->OptString().find(k.error), std::string::npos) << k.what << ": " << r->body;
   }
+  // Requests no client library sends: answered at once, not after the read timeout.
+  struct Raw {
+    const char* what;
+    std::string request;
+    const char* status;
+  } raws[] = {
+      {"negative length", "POST /api/update/check HTTP/1.1\r\nHost: x\r\nContent-Length: -1\r\n\r\n", "400"},
+      {"length not a number", "POST /api HTTP/1.1\r\nHost: x\r\nContent-Length: 12abc\r\n\r\n", "400"},
+      {"length past 64 bits", "POST /api HTTP/1.1\r\nHost: x\r\nContent-Length: 99999999999999999999999\r\n\r\n", "400"},
+      {"two lengths", "POST /api HTTP/1.1\r\nHost: x\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nP", "400"},
+      {"a petabyte", "POST /api HTTP/1.1\r\nHost: x\r\nContent-Length: 1000000000000000\r\n\r\n", "413"},
+  };
+  for (const Raw& k : raws) {
+    auto start = std::chrono::steady_clock::now();
+    std::string reply = e2e::RawExchange(s.port(), k.request, 5);
+    EXPECT_EQ(reply.rfind(std::string("HTTP/1.1 ") + k.status, 0), 0u) << k.what << ": " << reply;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << k.what;
+  }
+  EXPECT_NE(s.Log().find("WARN 127.0.0.1 POST /api: a bad Content-Length, answered 400"), std::string::npos);
+  EXPECT_EQ(e2e::RawExchange(s.port(), "HELLO THERE\r\n\r\n", 2).rfind("HTTP/1.1 400", 0), 0u);
+  auto logged = [&] { return s.Log().find("sent a malformed request line, answered 400") != std::string::npos; };
+  for (int i = 0; i < 100 && !logged(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(logged()) << "as a warning: " << s.Log();
+  EXPECT_EQ(s.Log().find("INFO  "), std::string::npos);
+
   // A damaged patch.json is an error reply, not a crash.
   e2e::WriteAll(root / "update/7/2/patch.json", R"({"Patches":{"../x":{"MD5":""}}})");
   auto r = c.Post("/api/update/check", httplib::Params{{"P", R"({"version":7})"}});
