@@ -57,6 +57,25 @@ TEST_F(UpdateServiceTest, AnswersFromThePatchSetsItHolds) {
   EXPECT_EQ((*p)["Version"]->OptInt(-1), 7);
   EXPECT_EQ((*p)["PatchVersion"]->OptInt(-1), 2);
   EXPECT_EQ((*p)["URL"]->OptString(), s.base() + "/api/update/file/7/{1}/{0}");
+  {
+    // The download address is the configured one: a client's Host header does not choose it.
+    httplib::Client c("127.0.0.1", s.port());
+    auto r = c.Post("/api/update/check", httplib::Headers{{"Host", "elsewhere.example:80"}},
+                    httplib::Params{{"P", R"({"version":7,"patchVersion":-1})"}});
+    ASSERT_TRUE(r);
+    EXPECT_EQ((*(*game::JObject::OptParse(r->body))["P"])["URL"]->OptString(), s.base() + "/api/update/file/7/{1}/{0}");
+    ServicesProcess behind(root.path(), root / "behind.log", {"--url", "https://cdn.example/aero/"});
+    auto [st, told] = Check(behind, R"({"version":7,"patchVersion":-1})");
+    ASSERT_EQ(st, 200);
+    EXPECT_EQ((*(*told)["P"])["URL"]->OptString(), "https://cdn.example/aero/api/update/file/7/{1}/{0}");
+    // An IPv6 address is written in brackets, in the printed address and in the download address.
+    ServicesProcess v6(root.path(), root / "v6.log", {"--host", "::1"});
+    EXPECT_EQ(v6.base(), "http://[::1]:" + std::to_string(v6.port()));
+    httplib::Client c6("::1", v6.port());
+    auto r6 = c6.Post("/api/update/check", httplib::Params{{"P", R"({"version":7,"patchVersion":-1})"}});
+    ASSERT_TRUE(r6);
+    EXPECT_EQ((*(*game::JObject::OptParse(r6->body))["P"])["URL"]->OptString(), v6.base() + "/api/update/file/7/{1}/{0}");
+  }
   auto patches = (*p)["Patches"];
   ASSERT_EQ(patches->Count(), 3);
   // Cumulative: the text table came with version 1, the configuration was replaced by version 2.
@@ -235,7 +254,8 @@ TEST_F(UpdateServiceTest, ALargeFileIsStreamedFromTheDisk) {
 TEST(ServicesProgramTest, RefusesBadOptions) {
   TempDir dir("opts");
   for (const auto& args : std::vector<std::vector<std::string>>{
-           {"--port", "70000"}, {"--port", "x"}, {"--cert", "a.pem"}, {"--root"}, {"--frobnicate", "1"}}) {
+           {"--port", "70000"}, {"--port", "x"}, {"--cert", "a.pem"}, {"--root"}, {"--frobnicate", "1"},
+           {"--url", "ftp://host/"}, {"--url", "https://host/?q=1"}}) {
     std::vector<std::string> argv = {e2e::BinPath("aerodrome-services")};
     argv.insert(argv.end(), args.begin(), args.end());
     EXPECT_EQ(e2e::RunProgram(argv, dir / "out.log"), 2) << args[0];
