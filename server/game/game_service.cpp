@@ -80,12 +80,18 @@ std::string LoadSecret(const fs::path& file) {
     got += static_cast<size_t>(r);
   }
   std::string secret = Hex(raw, sizeof raw);
-  int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
-  if (fd < 0 || write(fd, secret.data(), secret.size()) != static_cast<ssize_t>(secret.size()) || fsync(fd) != 0) {
-    if (fd >= 0) close(fd);
-    throw std::runtime_error("cannot write " + file.string());
+  // Written beside and renamed into place: a full disk leaves no half-written key behind.
+  fs::path part = file;
+  part += ".part";
+  int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  bool ok = fd >= 0 && write(fd, secret.data(), secret.size()) == static_cast<ssize_t>(secret.size()) && fsync(fd) == 0;
+  if (fd >= 0) ok = close(fd) == 0 && ok;
+  std::error_code ec;
+  if (ok) fs::rename(part, file, ec);
+  if (!ok || ec) {
+    fs::remove(part, ec);
+    throw std::runtime_error("cannot write " + file.string() + " (is the disk full?)");
   }
-  close(fd);
   return secret;
 }
 

@@ -1,6 +1,12 @@
 // The update service as the game meets it: aerodrome-services started on a free loopback port, patch
 // sets made by make_patch, the check's three answers, the patch files, and bad requests.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
 
 #include <chrono>
 #include <thread>
@@ -287,6 +293,55 @@ TEST(ServicesProgramTest, RefusesDamagedDataRoots) {
     EXPECT_EQ(e2e::RunProgram(argv, log), 1) << c.what << ": " << e2e::ReadAll(log);
     EXPECT_NE(e2e::ReadAll(log).find(c.said), std::string::npos) << c.what << ": " << e2e::ReadAll(log);
   }
+}
+
+// A full disk: a fresh data root on it stops the services at the start with a line saying why; once
+// they run, a write that finds the disk full is a 500 the game sends again, and nothing is lost.
+TEST(ServicesProgramTest, AFullDiskStopsAFreshRootAndFailsWritesUntilThereIsRoom) {
+  TempDir mnt("fulldisk");
+  if (mount("tmpfs", mnt.path().c_str(), "tmpfs", 0, "size=1m") != 0)
+    GTEST_SKIP() << "mounting a small file system needs the right to: " << std::strerror(errno);
+  struct Unmount {
+    std::filesystem::path at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{mnt.path()};
+  auto fill = [&] {
+    std::ofstream out(mnt / "filler", std::ios::binary);
+    std::string chunk(64 << 10, 'f');
+    for (int i = 0; i < 64 && out.write(chunk.data(), chunk.size()); ++i) out.flush();
+  };
+  TempDir logs("fulldisk-logs");
+  fill();
+  std::vector<std::string> argv = {e2e::BinPath("aerodrome-services"), "--root", (mnt / "fresh").string(), "--port", "0"};
+  EXPECT_EQ(e2e::RunProgram(argv, logs / "fresh.log"), 1) << e2e::ReadAll(logs / "fresh.log");
+  EXPECT_NE(e2e::ReadAll(logs / "fresh.log").find("cannot"), std::string::npos) << e2e::ReadAll(logs / "fresh.log");
+  EXPECT_EQ(e2e::ReadAll(logs / "fresh.log").find("terminate called"), std::string::npos);
+
+  std::filesystem::remove_all(mnt / "fresh");
+  std::filesystem::remove(mnt / "filler");
+  ServicesProcess s(mnt / "root", logs / "services.log");
+  auto report = [&](const std::string& sid) {
+    httplib::Client c("127.0.0.1", s.port());
+    auto r = c.Post("/api", httplib::Params{{"A", "Client.Report"},
+                                            {"P", R"({"logs":[{"type":"open","sid":")" + sid +
+                                                      R"(","time":1}],"time":2,"appId":"A","pkgType":"d","pkgVersion":"1","udid":"u"})"}});
+    return r ? r->status : 0;
+  };
+  ASSERT_EQ(report("before"), 200);
+  fill();
+  EXPECT_EQ(report("while-full"), 500);
+  EXPECT_TRUE(s.Running());
+  std::filesystem::remove(mnt / "filler");
+  EXPECT_EQ(report("while-full"), 200) << "sent again once there is room";
+  EXPECT_EQ(s.Stop(), 0);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((mnt / "root/game/game.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT group_concat(sid) FROM (SELECT sid FROM records ORDER BY sid)", -1, &st, nullptr);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "before,while-full");
+  sqlite3_finalize(st);
+  sqlite3_close(db);
 }
 
 }  // namespace
