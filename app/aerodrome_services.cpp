@@ -150,6 +150,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   options.port = port;
+  if (!server::WidenListenBacklog(port)) log.Warn("the queue of waiting connections stays at the library's five");
   // An IPv6 address goes in brackets, as a URL writes it; a wildcard address is reached as loopback.
   std::string urlHost = args.host == "0.0.0.0" ? "127.0.0.1" : args.host == "::" ? "::1" : args.host;
   if (urlHost.find(':') != std::string::npos) urlHost = "[" + urlHost + "]";

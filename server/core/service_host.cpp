@@ -1,12 +1,82 @@
 #include "server/core/service_host.h"
 
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <deque>
 #include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
 
 #include "platform/json/json_exception.h"
 #include "platform/json/json_writer.h"
 #include "server/core/service_log.h"
 
 namespace server {
+
+namespace {
+
+// The library gives every connection a thread of its pool for as long as it stays open, idle or
+// slow. A fixed pool of a few threads is then held by as many slow clients; this one grows a thread
+// whenever every thread is busy (up to `max`) and lets threads beyond `min` go after a while idle.
+class GrowingPool final : public httplib::TaskQueue {
+ public:
+  GrowingPool(size_t min, size_t max) : min_(min), max_(max) {}
+  ~GrowingPool() override { shutdown(); }
+
+  void enqueue(std::function<void()> fn) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    jobs_.push_back(std::move(fn));
+    if (idle_ < jobs_.size() && threads_ < max_) {
+      ++threads_;
+      std::thread([this] { Work(); }).detach();
+    } else {
+      wake_.notify_one();
+    }
+  }
+
+  void shutdown() override {
+    std::unique_lock<std::mutex> lock(mutex_);
+    stopping_ = true;
+    wake_.notify_all();
+    gone_.wait(lock, [this] { return threads_ == 0; });
+  }
+
+ private:
+  void Work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      ++idle_;
+      bool timedOut = !wake_.wait_for(lock, kIdleLife, [this] { return !jobs_.empty() || stopping_; });
+      --idle_;
+      if (jobs_.empty() && (stopping_ || (timedOut && threads_ > min_))) break;
+      if (jobs_.empty()) continue;
+      std::function<void()> fn = std::move(jobs_.front());
+      jobs_.pop_front();
+      lock.unlock();
+      fn();
+      lock.lock();
+    }
+    // The last touch of the pool: shutdown() returns only once it holds the lock again.
+    --threads_;
+    gone_.notify_all();
+  }
+
+  static constexpr std::chrono::seconds kIdleLife{30};
+  const size_t min_, max_;
+  std::mutex mutex_;
+  std::condition_variable wake_, gone_;
+  std::deque<std::function<void()>> jobs_;
+  size_t threads_ = 0, idle_ = 0;
+  bool stopping_ = false;
+};
+
+}  // namespace
 
 std::unique_ptr<httplib::Server> MakeHttpServer(const std::string& certFile, const std::string& keyFile,
                                                 std::string* error) {
@@ -17,6 +87,28 @@ std::unique_ptr<httplib::Server> MakeHttpServer(const std::string& certFile, con
     return nullptr;
   }
   return tls;
+}
+
+bool WidenListenBacklog(int port) {
+  // The library listens with a queue of five connections: a burst of new clients beyond what its
+  // accept loop takes at once has its connection attempts dropped and retried a second later. The
+  // listening socket is found among our descriptors and given the system's longest queue.
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+    int fd = std::atoi(entry.path().filename().c_str());
+    int listening = 0;
+    socklen_t size = sizeof listening;
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &size) != 0 || !listening ||
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+      continue;
+    int bound = address.ss_family == AF_INET    ? ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port)
+                : address.ss_family == AF_INET6 ? ntohs(reinterpret_cast<sockaddr_in6*>(&address)->sin6_port)
+                                                : -1;
+    if (bound == port) return ::listen(fd, SOMAXCONN) == 0;
+  }
+  return false;
 }
 
 void ReplyError(httplib::Response& res, int status, const std::string& message) {
@@ -80,6 +172,7 @@ void PostForm(httplib::Server& server, const std::string& pattern, httplib::Serv
 }
 
 void ApplyHouseRules(httplib::Server& server, ServiceLog& log) {
+  server.new_task_queue = [] { return new GrowingPool(kMinWorkers, kMaxWorkers); };
   server.set_payload_max_length(kMaxBodyBytes);
   server.set_tcp_nodelay(true);
   server.set_read_timeout(10, 0);

@@ -1,16 +1,19 @@
 // The update service as the game meets it: aerodrome-services started on a free loopback port, patch
 // sets made by make_patch, the check's three answers, the patch files, and bad requests.
-#include <gtest/gtest.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fstream>
-
-#include <chrono>
 #include <thread>
-#include <httplib.h>
 
 #include "game/core/jobject.h"
 #include "platform/bundle.h"
@@ -218,7 +221,9 @@ TEST_F(UpdateServiceTest, LinksOutOfTheRootAreNotServed) {
     auto r = c.Get("/api/update/file/7/1/Config");
     ASSERT_TRUE(r) << k.target;
     EXPECT_EQ(r->status, k.status) << k.target << ": " << r->body;
-    if (k.body) EXPECT_EQ(r->body, k.body);
+    if (k.body) {
+      EXPECT_EQ(r->body, k.body);
+    }
     EXPECT_EQ(r->body.find("outside the root"), std::string::npos);
   }
   EXPECT_NE(s.Log().find("not a regular file inside the data root"), std::string::npos);
@@ -293,6 +298,38 @@ TEST(ServicesProgramTest, RefusesDamagedDataRoots) {
     EXPECT_EQ(e2e::RunProgram(argv, log), 1) << c.what << ": " << e2e::ReadAll(log);
     EXPECT_NE(e2e::ReadAll(log).find(c.said), std::string::npos) << c.what << ": " << e2e::ReadAll(log);
   }
+}
+
+// Connections that send their request a line at a time, slowly, each hold a thread; hundreds of them
+// leave other clients answered at once.
+TEST_F(UpdateServiceTest, SlowConnectionsLeaveOtherClientsAnswered) {
+  ServicesProcess s(root.path(), root / "services.log");
+  constexpr int kSlow = 500;
+  std::vector<int> slow;
+  auto connecting = std::chrono::steady_clock::now();
+  for (int i = 0; i < kSlow; ++i) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(s.port()));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << i;
+    const char* start = "GET /api/update/file/7/1/Config HTTP/1.1\r\nHost: x\r\n";
+    ASSERT_GT(send(fd, start, std::strlen(start), MSG_NOSIGNAL), 0);
+    slow.push_back(fd);
+  }
+  // A burst of connections is queued, not dropped and retried a second later.
+  EXPECT_LT(std::chrono::steady_clock::now() - connecting, std::chrono::seconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  for (int i = 0; i < 3; ++i) {
+    auto asked = std::chrono::steady_clock::now();
+    auto [status, reply] = Check(s, R"({"version":7,"patchVersion":-1})");
+    EXPECT_EQ(status, 200) << i;
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(2)) << i;
+    for (int fd : slow) send(fd, "X-Slow: 1\r\n", 11, MSG_NOSIGNAL);  // one more header line each
+  }
+  for (int fd : slow) close(fd);
+  EXPECT_EQ(s.Stop(), 0);
 }
 
 // A full disk: a fresh data root on it stops the services at the start with a line saying why; once
