@@ -8,6 +8,7 @@
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 
@@ -52,6 +53,11 @@ struct Context {
   fs::path dir;
   std::unique_ptr<GameStore> store;
   std::string secret;  // the key of the devices' feedback keys
+  // config.json as last read, and the file's time and size then: it is read again when they change.
+  std::mutex configMutex;
+  std::optional<Json> config;
+  fs::file_time_type configTime;
+  uintmax_t configSize = 0;
 };
 
 std::string Hex(const uint8_t* p, size_t n) {
@@ -138,7 +144,7 @@ int64_t Int(const Json& o, const char* name) {
 
 // The configuration file, written with the defaults when absent. A file that does not read as
 // {"hbTime": int, "config": {...}} is logged and the defaults serve.
-Json LoadConfig(const Context& c) {
+Json ReadConfig(const Context& c) {
   fs::path file = c.dir / "config.json";
   std::optional<std::string> read = platform::ReadFile(file);
   std::string text = read.value_or("");
@@ -157,6 +163,26 @@ Json LoadConfig(const Context& c) {
     c.options.log->Error("[game] " + file.string() + " ignored: " + e.what());
     return ParseJson(kDefaultConfig);
   }
+}
+
+// config.json, read again only when its time or size changed (it may be edited while we run).
+Json LoadConfig(Context& c) {
+  std::error_code timeError, sizeError;
+  fs::path file = c.dir / "config.json";
+  fs::file_time_type time = fs::last_write_time(file, timeError);
+  uintmax_t size = fs::file_size(file, sizeError);
+  std::lock_guard<std::mutex> lock(c.configMutex);
+  if (c.config && !timeError && !sizeError && time == c.configTime && size == c.configSize) return *c.config;
+  // Kept under the time and size seen before reading: a change made meanwhile is read next time.
+  Json read = ReadConfig(c);
+  c.configTime = time;
+  c.configSize = size;
+  if (timeError || sizeError) {
+    c.config.reset();  // no file to compare with (it was just written, or is missing): read again
+  } else {
+    c.config = read;
+  }
+  return read;
 }
 
 Json Report(Context& c, const Json& p) {
