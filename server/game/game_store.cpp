@@ -27,6 +27,7 @@ struct GameStore::Pending {
   int added = 0;
   bool done = false;
   std::exception_ptr failure;
+  std::condition_variable wake;
 };
 
 struct GameStore::Statements {
@@ -53,12 +54,10 @@ int GameStore::AddRecords(const std::vector<StoredRecord>& records, const std::s
   std::unique_lock<std::mutex> lock(queueMutex_);
   queue_.push_back(&mine);
   // The first caller to find no commit going writes whatever has queued up by then, its own
-  // included; the others wait for the commit that carries theirs.
-  while (!mine.done) {
-    if (committing_) {
-      committed_.wait(lock);
-      continue;
-    }
+  // included; the others wait for the commit that carries theirs. Each waits on its own condition,
+  // so that a commit wakes only those it carried and the one that writes next.
+  while (!mine.done && committing_) mine.wake.wait(lock);
+  if (!mine.done) {
     committing_ = true;
     std::vector<Pending*> batch;
     batch.swap(queue_);
@@ -73,9 +72,10 @@ int GameStore::AddRecords(const std::vector<StoredRecord>& records, const std::s
     for (Pending* p : batch) {
       p->failure = failure;
       p->done = true;
+      if (p != &mine) p->wake.notify_one();
     }
     committing_ = false;
-    committed_.notify_all();
+    if (!queue_.empty()) queue_.front()->wake.notify_one();
   }
   if (mine.failure) std::rethrow_exception(mine.failure);
   return mine.added;

@@ -62,7 +62,6 @@ class GameStore {
   std::unique_ptr<Statements> statements_;  // prepared once, used under mutex_
   // The reports waiting for the next group commit, and whether one is being written.
   std::mutex queueMutex_;
-  std::condition_variable committed_;
   std::vector<Pending*> queue_;
   bool committing_ = false;
 };

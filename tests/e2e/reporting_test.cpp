@@ -65,7 +65,8 @@ TEST(Reporting, EveryRecordArrivesOnceAcrossRestartsAndAStoppedService) {
   {
     // Back on the same port: the third start sends what piled up.
     int port = std::atoi(base.substr(base.rfind(':') + 1).c_str());
-    ServicesProcess s(root / "services", root / "services2.log", {"--port", std::to_string(port)});
+    // The WebSocket peer on any free port: the one after ours may be taken meanwhile.
+    ServicesProcess s(root / "services", root / "services2.log", {"--port", std::to_string(port), "--ws-port", "0"});
     ASSERT_EQ(RunGame(data, base, kT0 + 200, "3"), 0) << e2e::ReadAll(root / "game-3.log");
   }
   auto records = Records(root / "services" / "game" / "game.db");
