@@ -2,7 +2,8 @@
 // library (its default settings, a fixed reply, nothing stored) run the same way, so that what our
 // routes cost shows as a ratio:
 //
-//   update checks   POST /api/update/check            100 clients with keep-alive connections
+//   update checks   POST /api/update/check            100 clients with keep-alive connections (and
+//                                                      500 at once, which must all be answered)
 //   reports         POST /api Client.Report (5 records, each new: every one is written)   100 clients
 //   visitor logins  POST /ucenter/user/login_with_visitor with 200 tokens kept, then with 50,000
 //
@@ -40,6 +41,7 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kClients = 100;
+constexpr int kCrowd = 500;
 constexpr int kLoginClients = 16;
 constexpr int kFewTokens = 200;
 constexpr int kManyTokens = 50000;
@@ -271,6 +273,10 @@ int main(int argc, char** argv) {
                 p.ours.perSecond, p.ours.errors, p.theirs.perSecond, p.theirs.errors, kClients);
     errors += p.ours.errors;
   }
+  // Many clients at once: every one of them answered.
+  Rate crowd = Measure(services.port(), kCrowd, seconds, Check);
+  std::printf("update   services %8.0f/s (%ld errors)   at %d clients\n", crowd.perSecond, crowd.errors, kCrowd);
+  errors += crowd.errors;
   services.Stop();
   bare.Stop();
 

@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "platform/json/json_exception.h"
@@ -33,11 +34,16 @@ class GrowingPool final : public httplib::TaskQueue {
     std::lock_guard<std::mutex> lock(mutex_);
     jobs_.push_back(std::move(fn));
     if (idle_ < jobs_.size() && threads_ < max_) {
-      ++threads_;
-      std::thread([this] { Work(); }).detach();
-    } else {
-      wake_.notify_one();
+      try {
+        std::thread([this] { Work(); }).detach();
+        ++threads_;
+        return;
+      } catch (const std::system_error&) {
+        // No thread to be had (a small address space, a process limit): the job waits for one of
+        // the threads there are.
+      }
     }
+    wake_.notify_one();
   }
 
   void shutdown() override {
