@@ -19,6 +19,7 @@ TEST_PACKAGES=(
   rapidjson-dev nlohmann-json3-dev libpixman-1-dev
   xvfb xauth chromium
   clang libclang-rt-14-dev
+  libargon2-dev
 )
 
 set_name=${1:-test}
