@@ -10,7 +10,7 @@ PLAY_PACKAGES=(
   build-essential cmake pkg-config make git ccache
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev libssl-dev openssl libboost-dev libcpp-httplib-dev
-  nettle-dev uuid-dev libqrencode-dev libsqlite3-dev libcairo2-dev
+  nettle-dev uuid-dev libqrencode-dev libsqlite3-dev libcairo2-dev libargon2-dev
   fonts-comfortaa fonts-dejavu-core fonts-wqy-microhei
   libnotify4
 )
@@ -19,7 +19,6 @@ TEST_PACKAGES=(
   rapidjson-dev nlohmann-json3-dev libpixman-1-dev
   xvfb xauth chromium
   clang libclang-rt-14-dev
-  libargon2-dev
 )
 
 set_name=${1:-test}
