@@ -21,6 +21,7 @@ constexpr const char* kNumOfPlaces = "num_of_places";
 constexpr const char* kUnlockedPlane = "unlocked_plane";
 constexpr const char* kUnlockedAirline = "unlocked_airline";
 constexpr const char* kSpeedX2 = "speed_x2";
+constexpr const char* kSpeedX2Left = "speed_x2_left";  // seconds the boost had left when its end was stored
 constexpr const char* kBuyedPlane = "buyed_plane";
 constexpr const char* kMergedPlane = "merged_plane";
 constexpr const char* kRunnedPlane = "runned_plane";
@@ -273,13 +274,33 @@ int32_t Utils::GetUnlockedAirlineLevel() {
 void Utils::SetUnlockedAirlineLevel(int32_t level) { SetInt(kUnlockedAirline, level); }
 int64_t Utils::GetSpeedX2Time() {
   int64_t t = GetLong(kSpeedX2, 0);
-  if (t >= 0) return t;
-  PrefStore::ReportCorrupt(kSpeedX2, std::to_string(t), "a time", "0");
-  SetLong(kSpeedX2, 0);
-  return 0;
+  if (t < 0) {
+    PrefStore::ReportCorrupt(kSpeedX2, std::to_string(t), "a time", "0");
+    SetLong(kSpeedX2, 0);
+    return 0;
+  }
+  // No boost runs longer than it had left when it was stored (the clock set back after a purchase
+  // made ahead); an end stored without that record keeps at most kMaxBoostSeconds.
+  int64_t now = TimeUtil::Timestamp();
+  int64_t left = GetLong(kSpeedX2Left, -1);
+  int64_t most = left >= 0 ? left : kMaxBoostSeconds;
+  if (t <= now || t - now <= most) return t;
+  int64_t bounded = now + most;
+  engine::Log::Error("the speed boost ends " + std::to_string(t - now) + " s from now, more than the " +
+                     std::to_string(most) + " s it had when stored (the clock was set back); it ends in " +
+                     std::to_string(most) + " s");
+  Store(kSpeedX2, bounded);
+  try {
+    PrefStore::SetLong(kSpeedX2, bounded);
+  } catch (const engine::PrefsError& e) {
+    engine::Log::Error(e.what());  // the bound holds for this run and is found again at the next
+  }
+  return bounded;
 }
 
 void Utils::SetSpeedX2Time(int64_t time) {
+  // What is left first: a crash between the two writes leaves a looser bound, never a lost boost.
+  SetLong(kSpeedX2Left, std::max<int64_t>(0, time - TimeUtil::Timestamp()));
   SetLong(kSpeedX2, time);
   SpeedX2TimeChanged().Emit();
 }

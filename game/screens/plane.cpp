@@ -352,10 +352,12 @@ void Plane::StartFly() {
   FieldChanged();
 }
 
-void Plane::FinishRound() {
+void Plane::FinishRound(float share) {
   PlaySound(Sound::Others::Goal);
   float factor = Const::AirlineIncrease(Utils::GetUnlockedAirlineLevel());
-  CurrencyController::AddCoin(LapCoins(earnings, factor, speed));
+  platform::Decimal coins = LapCoins(earnings, factor, speed);
+  if (share < 1) coins = coins * platform::Decimal(share);
+  CurrencyController::AddCoin(coins);
   if (RunSlotManager::Ins) RunSlotManager::Ins->ShowGoalAnimation();
 }
 

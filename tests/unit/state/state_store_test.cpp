@@ -136,6 +136,29 @@ TEST_F(StateStore, SpeedBoostEndsAtTheStoredSecond) {
   EXPECT_TRUE(Utils::IsSpeedX2());
 }
 
+// A boost bought with the clock set ahead keeps, once the clock is set back, only what it had left.
+TEST_F(StateStore, SpeedBoostNeverRunsLongerThanItHadLeft) {
+  clock_.SetUnixSeconds(kNow + 365 * 86400);  // a year ahead
+  Utils::SetSpeedX2Time(kNow + 365 * 86400 + 150);
+  clock_.SetUnixSeconds(kNow);
+  Utils::ResetForTests();  // the next start
+  engine::LogCapture log;
+  EXPECT_EQ(Utils::GetSpeedX2Time(), kNow + 150);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "speed boost"));
+  EXPECT_EQ(PlayerPrefs::GetString("speed_x2"), std::to_string(kNow + 150));
+  clock_.Advance(100);  // time passing shortens it as usual
+  EXPECT_EQ(Utils::GetSpeedX2Time(), kNow + 150);
+
+  // An end kept by an earlier version, without what it had left: at most a week from now.
+  PlayerPrefs::DeleteAll();
+  Utils::ResetForTests();
+  PlayerPrefs::SetString("speed_x2", std::to_string(kNow + 86400));
+  EXPECT_EQ(Utils::GetSpeedX2Time(), kNow + 86400);
+  PlayerPrefs::SetString("speed_x2", "4102444800");  // 2100
+  Utils::ResetForTests();
+  EXPECT_EQ(Utils::GetSpeedX2Time(), TimeUtil::Timestamp() + 7 * 86400);
+}
+
 TEST_F(StateStore, UnlockSignalRunsBetweenCacheAndStoreWrite) {
   Utils::SetUnlockedPlaneLevel(2);
   std::vector<std::string> seen;
@@ -254,18 +277,48 @@ TEST_F(StateStore, SlotCountWaitsForAnOwedBonus) {
   EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "\"num_of_places\""));
 }
 
-TEST_F(StateStore, ActionTimesOnTheLocalClock) {
+TEST_F(StateStore, ActionTimesAreUnmovedByTheTimeZone) {
   clock_.SetLocalOffsetSeconds(7 * 3600);
-  EXPECT_EQ(CUtils::GetCurrentTime(), static_cast<double>(kNow + 7 * 3600));
   EXPECT_EQ(CUtils::GetActionTime("offline_earning"), 0.0);
   CUtils::SetActionTime("offline_earning");
-  EXPECT_EQ(PrefStore::GetDouble("offline_earning_time"), static_cast<double>(kNow + 7 * 3600));
+  EXPECT_EQ(PrefStore::GetDouble("offline_earning_at"), static_cast<double>(kNow));
   clock_.Advance(90.5);
   EXPECT_DOUBLE_EQ(CUtils::GetActionDeltaTime("offline_earning"), 90.5);
-  clock_.SetLocalOffsetSeconds(6 * 3600);  // time zone change or clock set back
-  EXPECT_DOUBLE_EQ(CUtils::GetActionDeltaTime("offline_earning"), 90.5 - 3600);
-  PlayerPrefs::SetString("offline_earning_time", "");
+  for (int32_t offset : {6 * 3600, -5 * 3600, 0}) {  // a zone change, westward, daylight saving ends
+    clock_.SetLocalOffsetSeconds(offset);
+    EXPECT_DOUBLE_EQ(CUtils::GetActionDeltaTime("offline_earning"), 90.5) << offset;
+  }
+  clock_.SetUnixSeconds(kNow - 10);  // the clock set back past the stamp: no time away
+  EXPECT_LT(CUtils::GetActionDeltaTime("offline_earning"), 0.0);
+}
+
+// Stamps of earlier versions hold seconds on the local clock: read in the zone they were written in
+// they give the same time away, and the next stamp replaces them.
+TEST_F(StateStore, LocalClockStampsOfEarlierVersionsReadAsMeant) {
+  clock_.SetLocalOffsetSeconds(2 * 3600);
+  PlayerPrefs::SetString("offline_earning_time", std::to_string(kNow + 2 * 3600 - 300));
+  EXPECT_DOUBLE_EQ(CUtils::GetActionDeltaTime("offline_earning"), 300);
+  CUtils::SetActionTime("offline_earning");
+  EXPECT_FALSE(PlayerPrefs::HasKey("offline_earning_time"));
+  EXPECT_DOUBLE_EQ(CUtils::GetActionDeltaTime("offline_earning"), 0);
+
+  // Damaged stamps pay no absence (a stamp before 2001 would be decades away).
+  const char* damaged[] = {"-5", "0.5", "12345", "nan", "yesterday"};
+  for (const char* text : damaged) {
+    for (const char* key : {"offline_earning_at", "offline_earning_time"}) {
+      PlayerPrefs::DeleteAll();
+      PlayerPrefs::SetString(key, text);
+      engine::LogCapture log;
+      EXPECT_EQ(CUtils::GetActionDeltaTime("offline_earning"), 0.0) << key << " " << text;
+      EXPECT_TRUE(log.Contains(engine::LogLevel::Error, key)) << key << " " << text;
+    }
+  }
+  PlayerPrefs::DeleteAll();
+  PlayerPrefs::SetString("offline_earning_at", "");
   EXPECT_EQ(CUtils::GetActionDeltaTime("offline_earning"), 0.0);
+  // A stamp kept as a number entry is still a stamp.
+  PlayerPrefs::SetFloat("offline_earning_at", static_cast<float>(kNow));
+  EXPECT_NEAR(CUtils::GetActionDeltaTime("offline_earning"), 0, 128);
 }
 
 TEST_F(StateStore, FormatTime) {
