@@ -1,6 +1,6 @@
 // The game as a separate process on a data directory of its own: killed just before each store write
 // of a scripted session (the store's injected fault AERO_PREFS_FAULT=kill:N), then started again; a
-// second game on a directory in use; scripts the game must refuse.
+// second game on a directory in use; scripts the game must refuse; two fixed-step runs that must repeat.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -8,6 +8,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -268,6 +270,52 @@ TEST(ScriptInput, AScriptScreenshotThatCannotBeWrittenEndsWithStatusOne) {
   std::ofstream(dir / "shot.jsonl") << "{\"t\":0.1,\"screenshot\":\"" << dir.path()
                                      << "/missing/dir/a.png\"}\n{\"t\":0.2,\"quit\":true}\n";
   EXPECT_EQ(RunGame({"--data-dir", dir / "data", "--script", dir / "shot.jsonl", "--seconds", "5"}).status, 1);
+}
+
+// Every entry of a data directory's store, one "key|kind|value" line each, in key order.
+std::string StoreDump(const std::string& dir) {
+  sqlite3* db = nullptr;
+  std::string out;
+  if (sqlite3_open_v2((dir + "/prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return "cannot open";
+  }
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT * FROM prefs ORDER BY key", -1, &st, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      for (int c = 0; c < sqlite3_column_count(st); ++c) {
+        const unsigned char* t = sqlite3_column_text(st, c);
+        out += (c ? "|" : "") + std::string(t ? reinterpret_cast<const char*>(t) : "NULL");
+      }
+      out += "\n";
+    }
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return out;
+}
+
+// A fixed frame time repeats a session exactly: two runs of the same script from the same store leave
+// the same entries, the gift boxes' slots and kinds and every chance drawn after a purchase included.
+TEST(DeterministicRuns, TwoIdenticalFixedStepRunsLeaveIdenticalStores) {
+  TempDir dirs[2];
+  std::string dumps[2];
+  for (int i = 0; i < 2; ++i) {
+    FinishedTutorial(dirs[i].path());
+    std::string script = dirs[i] / "buy.jsonl";
+    std::ofstream out(script);
+    for (int k = 0; k < 2; ++k)  // two purchases, then boxes drop every 10 s onto the free slots
+      out << "{\"t\":" << 0.5 + k * 0.5 << ",\"down\":[540,1650]}\n{\"t\":" << 0.55 + k * 0.5
+          << ",\"up\":[540,1650]}\n";
+    out << "{\"t\":45,\"quit\":true}\n";
+    out.close();
+    Exit e = RunGame({"--data-dir", dirs[i].path(), "--script", script, "--now", "1767225600", "--seconds", "50"});
+    ASSERT_EQ(e.status, 0);
+    dumps[i] = StoreDump(dirs[i].path());
+  }
+  EXPECT_NE(dumps[0].find("plane_buy_num_0"), std::string::npos) << dumps[0];
+  EXPECT_NE(dumps[0].find("\"listBoxes\":[{"), std::string::npos) << dumps[0];  // boxes were drawn
+  EXPECT_EQ(dumps[0], dumps[1]);
 }
 
 }  // namespace
