@@ -205,6 +205,15 @@ TEST_F(StateStore, UnreadableNumbersFallBackAndAreKept) {
 // Every stored value read through the checked path: a value play cannot produce is logged with its
 // key, kept under "<key>_corrupt", and replaced by the value that loses the least (derived from the
 // other keys where they tell), in the cache and in the store.
+// A field record of parked planes of these levels.
+std::string Field(std::vector<int> levels) {
+  std::string s = "{\"listPlanes\":[";
+  for (size_t i = 0; i < levels.size(); ++i)
+    s += (i ? "," : "") + std::string("{\"level\":") + std::to_string(levels[i]) +
+         ",\"flying\":false,\"parkingIndex\":" + std::to_string(i) + "}";
+  return s + "],\"listBoxes\":[]}";
+}
+
 TEST_F(StateStore, ImpossibleStoredValuesAreLoggedKeptAndReplaced) {
   using Raw = std::variant<int32_t, std::string>;
   const struct {
@@ -236,10 +245,18 @@ TEST_F(StateStore, ImpossibleStoredValuesAreLoggedKeptAndReplaced) {
       {"unlocked text, level 4 bought", {{"unlocked_plane", "x"}, {"plane_buy_num_3", 1}},
        Utils::GetUnlockedPlaneLevel, 4, "x"},
       {"unlocked 0", {{"unlocked_plane", 0}}, Utils::GetUnlockedPlaneLevel, 1, "0"},
+      {"unlocked text, a level-5 plane on the field", {{"unlocked_plane", "x"}, {"saved_list_planes", Field({1, 5, 3})}},
+       Utils::GetUnlockedPlaneLevel, 5, "x"},
       {"tutorial purchases 7", {{"buyed_plane", 7}}, Utils::GetBuyedPlane, 2, "7"},
       {"tutorial purchases -1", {{"buyed_plane", -1}}, Utils::GetBuyedPlane, 0, "-1"},
       {"tutorial done unreadable at level 3", {{"returned_plane", "x"}, {"player_level", 3}, {"pass_level_point", 40}},
        [] { return Utils::GetReturnedPlane() ? 1 : 0; }, 1, "x"},
+      {"tutorial done unreadable on a field of three planes",
+       {{"returned_plane", "x"}, {"saved_list_planes", Field({1, 2, 1})}}, [] { return Utils::GetReturnedPlane() ? 1 : 0; },
+       1, "x"},
+      {"tutorial done unreadable on the tutorial's own field",
+       {{"returned_plane", "x"}, {"saved_list_planes", Field({1, 1})}}, [] { return Utils::GetReturnedPlane() ? 1 : 0; },
+       0, "x"},
       {"merge flag 2", {{"merged_plane", 2}}, [] { return Utils::GetMergedPlane() ? 1 : 0; }, 0, "2"},
       {"offer negative", {{"curr_plane_index", -1}}, Utils::GetCurrentPlaneIndex, 0, "-1"},
   };
@@ -264,6 +281,46 @@ TEST_F(StateStore, ImpossibleStoredValuesAreLoggedKeptAndReplaced) {
     EXPECT_EQ(c.read(), c.want);
     EXPECT_FALSE(again.Contains(engine::LogLevel::Error, "\"" + key + "\""));
   }
+}
+
+// A value stored under another kind than the game writes, but readable as its own, is read, not reset.
+TEST_F(StateStore, ValuesOfAnotherKindThatReadAreKept) {
+  using Raw = std::variant<int32_t, float, std::string>;
+  const struct {
+    const char* key;
+    Raw stored;
+    std::function<std::string()> read;
+    std::string want;
+  } cases[] = {
+      {"TotalCoin", 123456, [] { return Utils::GetDecimal("TotalCoin", 10000).ToString(); }, "123456"},
+      {"TotalCoin", 2.5e6f, [] { return Utils::GetDecimal("TotalCoin", 10000).ToString(); }, "2500000"},
+      {"speed_x2", static_cast<int32_t>(kNow + 60), [] { return std::to_string(Utils::GetSpeedX2Time()); },
+       std::to_string(kNow + 60)},
+      {"WatchAdTime", static_cast<int32_t>(kNow), [] { return std::to_string(PrefStore::GetLong("WatchAdTime")); },
+       std::to_string(kNow)},
+      {"X_HB_INTERVAL", std::string("30"), [] { return std::to_string(PrefStore::GetInt("X_HB_INTERVAL")); }, "30"},
+      {"player_level", std::string(" 4 "), [] { return std::to_string(Utils::GetPlayerLevel()); }, "4"},
+      {"merged_plane", std::string("1"), [] { return std::to_string(Utils::GetMergedPlane()); }, "1"},
+      {"MusicVolume", std::string("0.25"), [] { return std::to_string(PrefStore::GetFloat("MusicVolume", 1)); },
+       "0.250000"},
+      {"MusicVolume", 0, [] { return std::to_string(PrefStore::GetFloat("MusicVolume", 1)); }, "0.000000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.want);
+    PlayerPrefs::DeleteAll();
+    Utils::ResetForTests();
+    if (auto* i = std::get_if<int32_t>(&c.stored)) PlayerPrefs::SetInt(c.key, *i);
+    else if (auto* f = std::get_if<float>(&c.stored)) PlayerPrefs::SetFloat(c.key, *f);
+    else PlayerPrefs::SetString(c.key, std::get<std::string>(c.stored));
+    engine::LogCapture log;
+    EXPECT_EQ(c.read(), c.want);
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, c.key));
+  }
+  // Text where an integer belongs that does not read is logged and kept, as every other bad value.
+  PlayerPrefs::SetString("X_HB_INTERVAL", "often");
+  engine::LogCapture log;
+  EXPECT_EQ(PrefStore::GetInt("X_HB_INTERVAL", 60), 60);
+  EXPECT_EQ(PlayerPrefs::GetString("X_HB_INTERVAL_corrupt"), "often");
 }
 
 // A slot the level gives but whose bonus has not been paid yet is not a damaged count.
