@@ -207,6 +207,46 @@ TEST(KillBeforeEachStoreWrite, PurchasesSaleAndMergeLoseNothing) { KillBeforeEac
 
 TEST(KillBeforeEachStoreWrite, TheTutorialCanAlwaysGoOn) { KillBeforeEachWrite("tutorial_buy_merge.jsonl", true); }
 
+// An hour away from one flying level-2 plane pays 3600 s x 5 coins once: killed before any store
+// write of the session that pays it and started again 5 s later, the absence is never paid twice.
+TEST(KillBeforeEachStoreWrite, TheOfflinePayIsPaidOnce) {
+  constexpr int64_t kStart = 1767225600;
+  int points = 0;
+  bool finished = false;
+  for (int n = 1; !finished && n < 60; ++n) {
+    SCOPED_TRACE("killed before write " + std::to_string(n));
+    TempDir dir;
+    FinishedTutorial(dir.path());
+    {
+      std::string error;
+      auto db = engine::PrefsDatabase::Open(dir / "prefs.db", &error);
+      ASSERT_TRUE(db) << error;
+      db->SetString("saved_list_planes",
+                    "{\"listPlanes\":[{\"level\":2,\"flying\":true,\"parkingIndex\":0}],\"listBoxes\":[]}");
+      db->SetString("offline_earning_at", std::to_string(kStart - 3600));
+    }
+    Exit run = RunGame({"--data-dir", dir.path(), "--now", std::to_string(kStart), "--seconds", "3"},
+                       "kill:" + std::to_string(n));
+    if (!run.killed) {
+      EXPECT_EQ(run.status, 0);
+      finished = true;
+    } else {
+      ++points;
+      EXPECT_EQ(RunGame({"--data-dir", dir.path(), "--now", std::to_string(kStart + 5), "--seconds", "3"}).status, 0);
+    }
+    std::string error;
+    auto db = engine::PrefsDatabase::Open(dir / "prefs.db", &error);
+    ASSERT_TRUE(db) << error;
+    // 18000 (or 18025 when paid at the restart) and the first passes over the finish line.
+    platform::Decimal coins = platform::Decimal::Parse(db->GetString("TotalCoin", "0"));
+    EXPECT_GE(coins, platform::Decimal(28000)) << coins.ToString();
+    EXPECT_LE(coins, platform::Decimal(28200)) << coins.ToString();
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_GT(points, 2);
+  std::printf("offline pay: %d kill points\n", points);
+}
+
 // A full disk during a purchase: nothing is bought, the coins and the field stay as they were.
 TEST(RefusedWrites, APurchaseOnAFullDiskChangesNothing) {
   TempDir dir;
@@ -225,6 +265,18 @@ TEST(RefusedWrites, APurchaseOnAFullDiskChangesNothing) {
   EXPECT_EQ(db->GetString("TotalCoin", "10000"), "10000");
   EXPECT_FALSE(db->HasKey("plane_price_0"));
   EXPECT_EQ(db->GetString("saved_list_planes", "none"), "none");
+}
+
+// A store that cannot be written would play on and lose everything: the game does not start.
+TEST(RefusedWrites, AReadOnlyStoreStopsTheStartWithItsReason) {
+  TempDir dir;
+  FinishedTutorial(dir.path());
+  fs::permissions(dir / "prefs.db", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  Exit e = RunGame({"--data-dir", dir.path(), "--frames", "2"}, {}, dir / "err.txt");
+  EXPECT_EQ(e.status, 1);
+  EXPECT_NE(e.err.find("cannot open the preference store " + (dir / "prefs.db") + ": the file is read-only"),
+            std::string::npos)
+      << e.err;
 }
 
 TEST(OneGamePerDataDirectory, ASecondStartIsRefused) {
