@@ -88,8 +88,12 @@ void NewSession() {
 void LoadPersisted() {
   State& s = S();
   s.hbInterval = PrefStore::GetInt(kHbKey, 0);
-  s.config = JObject::OptParse(PrefStore::GetString(kConfigKey, "{}"));
-  if (!s.config) s.config = std::make_shared<JObject>();
+  std::string configText = PrefStore::GetString(kConfigKey, "{}");
+  s.config = JObject::OptParse(configText, nullptr);
+  if (!s.config) {
+    PrefStore::ReportCorrupt(kConfigKey, configText, "a JSON object");
+    s.config = std::make_shared<JObject>();
+  }
   s.sessionID.clear();
   s.sessionStart = 0;
   if (PrefStore::HasKey(kSessionKey)) {
