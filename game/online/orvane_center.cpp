@@ -1,8 +1,10 @@
 #include "game/online/orvane_center.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/log.h"
+#include "engine/prefs_store.h"
 #include "engine/time.h"
 #include "game/core/http_manager.h"
 #include "game/core/service_urls.h"
@@ -54,6 +56,17 @@ State& S() {
   return s;
 }
 
+// The reporting's own entries. Outside a game action's transaction a refused write (a full disk) is
+// logged and reporting goes on from memory: it never stops the client's start-up or a reply's handling.
+void Keep(const std::function<void()>& write) {
+  try {
+    write();
+  } catch (const engine::PrefsError& e) {
+    if (engine::PlayerPrefs::IsOpen() && engine::PlayerPrefs::Database().InTransaction()) throw;
+    engine::Log::Error(std::string("[OrvaneCenter] ") + e.what() + "; reporting goes on from memory");
+  }
+}
+
 JTokenPtr Str(const std::string& s) { return JToken::Create(s); }
 JTokenPtr Num(int64_t v) { return JToken::Create(v); }
 
@@ -62,7 +75,7 @@ void SaveLog() {
   if (S().sendingList)
     for (const auto& r : *S().sendingList) all->Add(r);
   for (const auto& r : S().logList) all->Add(r);
-  PrefStore::SetString(kLogKey, all->ToString());
+  Keep([&] { PrefStore::SetString(kLogKey, all->ToString()); });
 }
 
 void AddLog(JObjectPtr record) {
@@ -70,13 +83,15 @@ void AddLog(JObjectPtr record) {
   SaveLog();
 }
 
-void WriteAlive() { PrefStore::SetString(kAliveKey, PrefStore::LongText(TimeUtil::Timestamp())); }
+void WriteAlive() {
+  Keep([] { PrefStore::SetString(kAliveKey, PrefStore::LongText(TimeUtil::Timestamp())); });
+}
 
 void NewSession() {
   State& s = S();
   s.sessionID = platform::NewUuidHex();
   s.sessionStart = TimeUtil::Timestamp();
-  PrefStore::SetString(kSessionKey, s.sessionID + "," + std::to_string(s.sessionStart));
+  Keep([&] { PrefStore::SetString(kSessionKey, s.sessionID + "," + std::to_string(s.sessionStart)); });
   auto open = std::make_shared<JObject>();
   open->Add("type", Str("open"));
   open->Add("sid", Str(s.sessionID));
@@ -154,10 +169,10 @@ void ReportAnswered(std::optional<std::string> netErr, std::optional<std::string
   s.sendingList.reset();
   SaveLog();
   s.hbInterval = (*p)["hbTime"]->OptInt(0);
-  PrefStore::SetInt(kHbKey, s.hbInterval);
+  Keep([&] { PrefStore::SetInt(kHbKey, s.hbInterval); });
   if (JObjectPtr config = (*p)["config"]->GetObject()) {
     s.config = config;
-    PrefStore::SetString(kConfigKey, config->ToString());
+    Keep([&] { PrefStore::SetString(kConfigKey, config->ToString()); });
   }
   OrvaneCenter::OnConfigInited.Emit(s.config);
 }

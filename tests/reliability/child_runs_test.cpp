@@ -267,6 +267,18 @@ TEST(RefusedWrites, APurchaseOnAFullDiskChangesNothing) {
   EXPECT_EQ(db->GetString("saved_list_planes", "none"), "none");
 }
 
+// A disk that is full from the start: the client host still finishes its start-up (its reporting
+// goes on from memory) and the game plays on.
+TEST(RefusedWrites, AFullDiskAtStartStillStartsTheClientHost) {
+  TempDir dir;
+  std::string errFile = dir / "err.txt";
+  // The first write is the language the test harness gives (--lang); every later one fails.
+  Exit e = RunGame({"--data-dir", dir.path(), "--seconds", "3"}, "fail-from:2", errFile);
+  EXPECT_EQ(e.status, 0);
+  EXPECT_NE(e.err.find("reporting goes on from memory"), std::string::npos) << e.err;
+  EXPECT_NE(e.err.find("客户端初始化结束"), std::string::npos) << e.err;  // the host's "start-up done"
+}
+
 // A store that cannot be written would play on and lose everything: the game does not start.
 TEST(RefusedWrites, AReadOnlyStoreStopsTheStartWithItsReason) {
   TempDir dir;
