@@ -360,11 +360,12 @@ std::string StoreDump(const std::string& dir) {
 }
 
 // A fixed frame time repeats a session exactly: two runs of the same script from the same store leave
-// the same entries, the gift boxes' slots and kinds and every chance drawn after a purchase included.
+// the same entries, the gift boxes' slots and kinds and every chance drawn after a purchase included;
+// another seed draws otherwise.
 TEST(DeterministicRuns, TwoIdenticalFixedStepRunsLeaveIdenticalStores) {
-  TempDir dirs[2];
-  std::string dumps[2];
-  for (int i = 0; i < 2; ++i) {
+  TempDir dirs[3];
+  std::string dumps[3];
+  for (int i = 0; i < 3; ++i) {
     FinishedTutorial(dirs[i].path());
     std::string script = dirs[i] / "buy.jsonl";
     std::ofstream out(script);
@@ -373,13 +374,17 @@ TEST(DeterministicRuns, TwoIdenticalFixedStepRunsLeaveIdenticalStores) {
           << ",\"up\":[540,1650]}\n";
     out << "{\"t\":45,\"quit\":true}\n";
     out.close();
-    Exit e = RunGame({"--data-dir", dirs[i].path(), "--script", script, "--now", "1767225600", "--seconds", "50"});
+    std::vector<std::string> args = {"--data-dir", dirs[i].path(), "--script", script, "--now", "1767225600",
+                                     "--seconds", "50"};
+    if (i == 2) args.insert(args.end(), {"--seed", "7"});  // another seed: other draws
+    Exit e = RunGame(args);
     ASSERT_EQ(e.status, 0);
     dumps[i] = StoreDump(dirs[i].path());
   }
   EXPECT_NE(dumps[0].find("plane_buy_num_0"), std::string::npos) << dumps[0];
   EXPECT_NE(dumps[0].find("\"listBoxes\":[{"), std::string::npos) << dumps[0];  // boxes were drawn
   EXPECT_EQ(dumps[0], dumps[1]);
+  EXPECT_NE(dumps[0], dumps[2]);
 }
 
 }  // namespace
