@@ -26,6 +26,9 @@ constexpr const char* kSessionKey = "X_SESSION_NOW";
 constexpr const char* kAliveKey = "X_ALIVE";
 constexpr const char* kHbKey = "X_HB_INTERVAL";
 constexpr const char* kConfigKey = "X_CONFIG";
+// The key the service hands this device with its report answers; the feedback page shows the
+// device's earlier messages and replies only with it.
+constexpr const char* kFeedbackKey = "X_FEEDBACK_KEY";
 
 // After a report that did not reach the service, the next waits this long (doubling up to the cap),
 // so a service that is down is not asked again every frame.
@@ -41,6 +44,7 @@ struct State {
   JObjectPtr config = std::make_shared<JObject>();
   std::shared_ptr<const OrvaneConfig> appConfig;
   std::string curUid;
+  std::string feedbackKey;
   std::string sessionID;
   int64_t sessionStart = 0;
   int32_t hbInterval = 0;
@@ -109,6 +113,7 @@ void LoadPersisted() {
     PrefStore::ReportCorrupt(kConfigKey, configText, "a JSON object");
     s.config = std::make_shared<JObject>();
   }
+  s.feedbackKey = PrefStore::GetString(kFeedbackKey, "");
   s.sessionID.clear();
   s.sessionStart = 0;
   if (PrefStore::HasKey(kSessionKey)) {
@@ -173,6 +178,10 @@ void ReportAnswered(std::optional<std::string> netErr, std::optional<std::string
   if (JObjectPtr config = (*p)["config"]->GetObject()) {
     s.config = config;
     Keep([&] { PrefStore::SetString(kConfigKey, config->ToString()); });
+  }
+  if (auto key = (*p)["feedbackKey"]->GetString(); key && *key != s.feedbackKey) {
+    s.feedbackKey = *key;
+    Keep([&] { PrefStore::SetString(kFeedbackKey, *key); });
   }
   OrvaneCenter::OnConfigInited.Emit(s.config);
 }
@@ -315,7 +324,8 @@ std::string OrvaneCenter::FeedBackURL() {
   if (base.empty()) return base;
   const auto& app = S().appConfig;
   return base + "?appId=" + platform::UrlEncode(app ? app->AppID() : "") +
-         "&udid=" + platform::UrlEncode(app ? app->UDID() : "") + "&uid=" + platform::UrlEncode(S().curUid);
+         "&udid=" + platform::UrlEncode(app ? app->UDID() : "") + "&uid=" + platform::UrlEncode(S().curUid) +
+         "&key=" + platform::UrlEncode(S().feedbackKey);
 }
 
 JObjectPtr OrvaneCenter::Config() { return S().config; }
