@@ -738,6 +738,18 @@ PrefsDatabase::~PrefsDatabase() = default;
 std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const std::string& path, std::string* error) {
   namespace fs = std::filesystem;
   ResumeSalvage(path);
+  // A store that cannot take writes would play on and lose every change: refuse it, as a data
+  // directory that cannot be written is refused. A file without write permission counts as such
+  // whoever runs the game (the system's administrator could write it, nobody meant them to).
+  {
+    std::error_code ec;
+    auto perms = fs::status(path, ec).permissions();
+    if (!ec && fs::is_regular_file(path, ec) &&
+        (perms & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) == fs::perms::none) {
+      if (error) *error = "cannot open the preference store " + path + ": the file is read-only";
+      return nullptr;
+    }
+  }
   for (bool retried = false;; retried = true) {
     // An empty file (with no log that could fill it) is a store that lost everything: say so.
     std::error_code ec;
@@ -755,6 +767,10 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const std::string& path, std:
     int rc = sqlite3_open_v2(path.c_str(), &impl->db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::string err = rc == SQLITE_OK ? impl->Setup(false) : Message(impl->db);
+    if (err.empty() && sqlite3_db_readonly(impl->db, "main") == 1) {
+      if (error) *error = "cannot open the preference store " + path + ": the file cannot be written";
+      return nullptr;
+    }
     if (err.empty()) {
       impl->StartWorker();
       return std::unique_ptr<PrefsDatabase>(new PrefsDatabase(std::move(impl)));
