@@ -288,6 +288,12 @@ class GameObject : public Object {
   }
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Grows whenever a component joins or leaves this object, so that a cache of what an object carries
+  // can tell it is stale.
+  uint32_t componentsVersion() const { return componentsVersion_; }
+  // Grows whenever an existing object changes parent anywhere in the world (an object created under
+  // a parent does not count: nothing can have cached a path through it yet).
+  static uint64_t ReparentVersion();
 
   // Finds an active object by name, or by a "/"-separated path from a root ("Canvas/BuyButton").
   static GameObject* Find(const std::string& nameOrPath);
@@ -321,6 +327,7 @@ class GameObject : public Object {
   Transform* transform_ = nullptr;
   Scene* scene_ = nullptr;  // for roots; children read their root's
   std::vector<std::unique_ptr<Component>> components_;
+  uint32_t componentsVersion_ = 0;
 };
 
 template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }

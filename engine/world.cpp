@@ -290,6 +290,7 @@ void World::DestroyComponentNow(Component* c) {
   auto& comps = g->components_;
   auto it = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
   if (it != comps.end()) comps.erase(it);
+  ++g->componentsVersion_;
 }
 
 namespace {
