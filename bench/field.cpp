@@ -162,10 +162,14 @@ double RenderFrame(int w, int h, int frames) {
     for (int i = 0; i < 10; ++i) engine::Renderer::Get()->Draw();  // warm the text and scaled copies
     // Each sample moves the world a frame on, so the planes and the hint are drawn where they fly.
     std::vector<double> samples, allocs;
+    samples.reserve(static_cast<size_t>(frames));  // the bench's own lists allocate nothing in the loop
+    allocs.reserve(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) {
       long long before = bench::allocations.load();
       harness.Step(kDt);
-      samples.push_back(TimeEach(1, [] { engine::Renderer::Get()->Draw(); }));
+      auto t0 = std::chrono::steady_clock::now();
+      engine::Renderer::Get()->Draw();
+      samples.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
       allocs.push_back(static_cast<double>(bench::allocations.load() - before));
     }
     us = Median(samples);

@@ -240,7 +240,8 @@ void EndFrame() {
   ++s.frame;
   if (s.frame % 30 != 0) return;
   size_t bytes = 0;
-  std::vector<uint64_t> ages;
+  static std::vector<uint64_t> ages;  // kept for its capacity
+  ages.clear();
   for (auto& [tex, e] : s.entries)
     for (auto it = e.copies.begin(); it != e.copies.end();) {
       if (s.frame - it->second.lastUsed > kKeepFrames) {
