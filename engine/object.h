@@ -21,6 +21,7 @@ class GameObject;
 class Component;
 class Transform;
 class Scene;
+struct RoutineEntry;
 
 struct LifeToken {
   bool alive = true;
@@ -133,6 +134,7 @@ class Component : public Object {
   friend class BuildScope;
   void EndConnections();
   GameObject* gameObject_ = nullptr;
+  RoutineEntry* routines_ = nullptr;  // the routines it owns, a list through their entries
   Connections kept_;
   bool connectionsEnded_ = false;
   bool enabled_ = true;

@@ -21,9 +21,14 @@ World::World() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
 
 std::vector<Scene*> World::Scenes() {
   std::vector<Scene*> out;
+  Scenes(out);
+  return out;
+}
+
+void World::Scenes(std::vector<Scene*>& out) {
+  out.clear();
   for (auto& s : scenes_) out.push_back(s.get());
   out.push_back(persistent_.get());
-  return out;
 }
 
 size_t World::ComponentCount() const { return updateList_.size() - nullSlots_; }
@@ -469,10 +474,13 @@ void World::DoLoad(const std::string& name) {
 void World::Reset() {
   // Deliver disable/destroy like a normal teardown, persistent objects included.
   DestroyRootsOf(Scenes());
-  for (auto& [id, e] : routines_)
-    if (e->top) e->top.destroy();
+  for (RoutineSlot& slot : routines_)
+    if (RoutineEntry* e = slot.entry.get()) {
+      if (e->ownerLife->alive) e->owner->routines_ = nullptr;
+      if (e->top) e->top.destroy();
+    }
   routines_.clear();
-  routinesByOwner_.clear();
+  liveRoutines_ = 0;
   objects_.clear();
   updateList_.clear();
   nullSlots_ = 0;
