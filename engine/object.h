@@ -330,6 +330,7 @@ class GameObject : public Object {
   Scene* scene_ = nullptr;  // for roots; children read their root's
   std::vector<std::unique_ptr<Component>> components_;
   uint32_t componentsVersion_ = 0;
+  uint64_t destroyMark_ = 0;  // the world's teardown that collected it (see World::DestroyNow)
 };
 
 template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }

@@ -313,22 +313,40 @@ void CollectTree(GameObject* from, std::unordered_set<GameObject*>& seen, std::v
   }
 }
 
-std::vector<Component*> ComponentsOf(const GameObject* g) {
-  std::vector<Component*> out;
-  for (const auto& c : g->components()) out.push_back(c.get());
-  return out;
-}
-
 }  // namespace
 
 void World::DestroyNow(GameObject* object) {
   // The teardown calls may add components or children to the dying tree, or move a part of it
   // elsewhere. Whatever joined the tree gets its calls in a further pass and goes too; whatever had
-  // its calls goes even if a callback moved it out.
-  std::unordered_set<GameObject*> seen;
-  std::vector<GameObject*> dying;
-  std::vector<GameObject*> batch;
-  CollectTree(object, seen, batch);
+  // its calls goes even if a callback moved it out. The lists are the world's, kept for their
+  // capacity (a nested teardown finds them taken and makes its own); an object of this teardown
+  // carries its number.
+  const uint64_t mark = ++destroyMark_;
+  std::vector<GameObject*> dying = std::move(spareDying_), batch = std::move(spareBatch_),
+                           stack = std::move(spareStack_);
+  std::vector<Component*> comps = std::move(spareComps_);
+  dying.clear();
+  batch.clear();
+  auto componentsOf = [&comps](const GameObject* g) -> const std::vector<Component*>& {
+    comps.clear();
+    for (const auto& c : g->components()) comps.push_back(c.get());
+    return comps;
+  };
+  // Appends `from` and its descendants in pre-order, skipping those this teardown has collected.
+  auto collectTree = [&](GameObject* from) {
+    stack.clear();
+    stack.push_back(from);
+    while (!stack.empty()) {
+      GameObject* g = stack.back();
+      stack.pop_back();
+      if (g->destroyMark_ == mark) continue;
+      g->destroyMark_ = mark;
+      batch.push_back(g);
+      const auto& kids = g->transform()->children();
+      for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
+    }
+  };
+  collectTree(object);
   while (!batch.empty()) {
     for (GameObject* g : batch) {
       g->destroying_ = true;
@@ -336,13 +354,13 @@ void World::DestroyNow(GameObject* object) {
       for (auto& c : g->components_) c->destroying_ = true;
     }
     for (GameObject* g : batch)
-      for (Component* c : ComponentsOf(g))
+      for (Component* c : componentsOf(g))
         if (c->live_) {
           c->live_ = false;
           Call(c, &Component::OnDisable, "OnDisable");
         }
     for (GameObject* g : batch)
-      for (Component* c : ComponentsOf(g)) {
+      for (Component* c : componentsOf(g)) {
         StopRoutinesOf(c);
         if (c->awoken_ && c != g->transform_) Call(c, &Component::OnDestroy, "OnDestroy");
         c->EndConnections();
@@ -350,7 +368,7 @@ void World::DestroyNow(GameObject* object) {
     dying.insert(dying.end(), batch.begin(), batch.end());
     batch.clear();
     for (GameObject* g : dying)
-      for (Transform* child : g->transform()->children()) CollectTree(child->gameObject(), seen, batch);
+      for (Transform* child : g->transform()->children()) collectTree(child->gameObject());
   }
   for (GameObject* g : dying) {
     for (auto& c : g->components_) {
@@ -363,13 +381,18 @@ void World::DestroyNow(GameObject* object) {
   // Cut every link to the world outside the dying set, then every link inside it, then delete.
   for (GameObject* g : dying) {
     Transform* p = g->transform_->parent_;
-    if (!p || !seen.count(p->gameObject())) g->transform_->DetachFromParent();
+    if (!p || p->gameObject()->destroyMark_ != mark) g->transform_->DetachFromParent();
   }
   for (GameObject* g : dying) {
     g->transform_->children_.clear();
     g->transform_->parent_ = nullptr;
   }
   for (auto it = dying.rbegin(); it != dying.rend(); ++it) objects_.erase(*it);
+  dying.clear();
+  spareDying_ = std::move(dying);
+  spareBatch_ = std::move(batch);
+  spareStack_ = std::move(stack);
+  spareComps_ = std::move(comps);
 }
 
 void World::EndOfFrame() {

@@ -134,6 +134,10 @@ class World {
   size_t liveRoutines_ = 0;
   bool tickingRoutines_ = false;
   RoutineId nextRoutine_ = 1;
+  // DestroyNow's lists, kept between calls, and the number of the latest teardown.
+  std::vector<GameObject*> spareDying_, spareBatch_, spareStack_;
+  std::vector<Component*> spareComps_;
+  uint64_t destroyMark_ = 0;
   std::unordered_map<std::string, SceneManager::Builder> builders_;
   std::unique_ptr<Scene> persistent_;
   std::vector<std::unique_ptr<Scene>> scenes_;  // loaded (non-persistent) scenes

@@ -53,12 +53,42 @@ struct World2D {
   std::vector<Ref<Rigidbody2D>> stepBodies;
   std::vector<StepEntry> entries;
   std::vector<PendingReport> reports, exits;
+  // Ended contacts' table nodes and Unregister's lists, kept for reuse: contacts begin and end
+  // every step in a busy world.
+  std::vector<std::unordered_map<PairKey, Contact, PairHash>::node_type> spareNodes;
+  std::vector<Contact> spareEnded;
+  std::vector<Collider2D*> spareTouching;
   Connection hook;
 };
 
 World2D& W() {
   static World2D w;
   return w;
+}
+
+constexpr size_t kSpareNodes = 1024;
+
+void AddContact(World2D& w, const PairKey& key, Contact contact) {
+  if (w.spareNodes.empty()) {
+    w.contacts.emplace(key, std::move(contact));
+    return;
+  }
+  auto node = std::move(w.spareNodes.back());
+  w.spareNodes.pop_back();
+  node.key() = key;
+  node.mapped() = std::move(contact);
+  w.contacts.insert(std::move(node));
+}
+
+// Erases the contact and returns the next one, keeping the table node for a later contact.
+std::unordered_map<PairKey, Contact, PairHash>::iterator EraseContact(
+    World2D& w, std::unordered_map<PairKey, Contact, PairHash>::iterator it) {
+  if (w.spareNodes.size() >= kSpareNodes) return w.contacts.erase(it);
+  auto next = std::next(it);
+  auto node = w.contacts.extract(it);
+  node.mapped() = Contact{};  // let go of the colliders' handles
+  w.spareNodes.push_back(std::move(node));
+  return next;
 }
 
 PairKey KeyOf(const Collider2D* a, const Collider2D* b) {
@@ -152,7 +182,11 @@ struct ContactLinks {
     if (a) Drop(a, b);
     if (b) Drop(b, a);
   }
-  static std::vector<Collider2D*> Take(Collider2D* c) { return std::move(c->touching_); }
+  // Appends the collider's contacts to `out` and empties its list (keeping the list's capacity).
+  static void MoveInto(Collider2D* c, std::vector<Collider2D*>& out) {
+    out.insert(out.end(), c->touching_.begin(), c->touching_.end());
+    c->touching_.clear();
+  }
   static void Forget(Collider2D* c) { c->touching_.clear(); }
 };
 
@@ -171,18 +205,26 @@ void Physics2D::Unregister(Collider2D* c) {
   w.colliders[i]->registryIndex_ = static_cast<int>(i);
   w.colliders.pop_back();
   c->registryIndex_ = -1;
-  // Every pair it was in ends now, while both sides still exist.
-  std::vector<Contact> ended;
-  std::vector<Collider2D*> touching = ContactLinks::Take(c);
+  // Every pair it was in ends now, while both sides still exist. The lists are the world's, kept for
+  // their capacity (an exit handler that removes another collider finds them taken and makes its own).
+  std::vector<Contact> ended = std::move(w.spareEnded);
+  std::vector<Collider2D*> touching = std::move(w.spareTouching);
+  ended.clear();
+  touching.clear();
+  ContactLinks::MoveInto(c, touching);
   for (Collider2D* other : touching) {
     ContactLinks::Drop(other, c);
     auto it = w.contacts.find(KeyOf(c, other));
     if (it == w.contacts.end()) continue;
     ended.push_back(it->second);
-    w.contacts.erase(it);
+    EraseContact(w, it);
   }
   for (auto& e : ended)
     if (e.a && e.b) DeliverBoth(e.a.get(), e.b.get(), e.trigger, Report::Exit);
+  ended.clear();
+  touching.clear();
+  w.spareEnded = std::move(ended);
+  w.spareTouching = std::move(touching);
 }
 
 void Physics2D::Reset() {
@@ -195,6 +237,7 @@ void Physics2D::Reset() {
   std::fill(std::begin(w.ignores), std::end(w.ignores), 0u);
   w.bodies.clear();
   w.contacts.clear();
+  w.spareNodes.clear();
   w.pickOrder = nullptr;
   w.step = 0;
 }
@@ -277,7 +320,7 @@ void Physics2D::Step(float dt) {
       PairKey key = KeyOf(a.c, b.c);
       auto it = w.contacts.find(key);
       if (it == w.contacts.end()) {
-        w.contacts.emplace(key, Contact{Ref(a.c), Ref(b.c), trigger, w.step});
+        AddContact(w, key, Contact{Ref(a.c), Ref(b.c), trigger, w.step});
         ContactLinks::Link(a.c, b.c);
         reports.push_back({key, Ref(a.c), Ref(b.c), trigger, Report::Enter});
       } else if (it->second.trigger != trigger) {
@@ -301,7 +344,7 @@ void Physics2D::Step(float dt) {
     if (it->second.step != w.step) {
       exits.push_back({it->first, it->second.a, it->second.b, it->second.trigger, Report::Exit});
       ContactLinks::Unlink(it->second.a.get(), it->second.b.get());
-      it = w.contacts.erase(it);
+      it = EraseContact(w, it);
     } else {
       ++it;
     }
