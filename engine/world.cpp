@@ -409,15 +409,23 @@ void World::EndOfFrame() {
     }
   }
   // OnDestroy may destroy more; keep going until the queues are empty.
+  // The queues are taken in turn into lists kept between frames, so that a big teardown neither
+  // allocates nor frees a big block (freeing one makes the allocator sweep every small free block).
   for (int round = 0; round < 64 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
-    std::vector<Ref<Component>> comps;
+    std::vector<Ref<Component>> comps = std::move(spareComponentQueue_);
+    comps.clear();
     comps.swap(componentDestroyQueue_);
     for (const auto& r : comps)
       if (Component* c = r.get(); c && !c->gameObject_->destroying_) DestroyComponentNow(c);
-    std::vector<Ref<GameObject>> objs;
+    comps.clear();
+    spareComponentQueue_ = std::move(comps);
+    std::vector<Ref<GameObject>> objs = std::move(spareObjectQueue_);
+    objs.clear();
     objs.swap(destroyQueue_);
     for (const auto& r : objs)
       if (GameObject* g = r.get()) DestroyNow(g);
+    objs.clear();
+    spareObjectQueue_ = std::move(objs);
   }
   if (nullSlots_ > 256 && nullSlots_ * 4 > updateList_.size()) CompactUpdateList();
 

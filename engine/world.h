@@ -137,6 +137,8 @@ class World {
   // DestroyNow's lists, kept between calls, and the number of the latest teardown.
   std::vector<GameObject*> spareDying_, spareBatch_, spareStack_;
   std::vector<Component*> spareComps_;
+  std::vector<Ref<GameObject>> spareObjectQueue_;
+  std::vector<Ref<Component>> spareComponentQueue_;
   uint64_t destroyMark_ = 0;
   std::unordered_map<std::string, SceneManager::Builder> builders_;
   std::unique_ptr<Scene> persistent_;
