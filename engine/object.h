@@ -306,6 +306,7 @@ class GameObject : public Object {
   friend class World;
   friend class Transform;
   friend class Component;
+  friend class Scene;
   GameObject() = default;
   static GameObject* CreateImpl(const std::string& name, Transform* parent, std::unique_ptr<Transform> t);
   void AttachComponent(std::unique_ptr<Component> c);
@@ -331,6 +332,8 @@ class GameObject : public Object {
   std::vector<std::unique_ptr<Component>> components_;
   uint32_t componentsVersion_ = 0;
   uint64_t destroyMark_ = 0;  // the world's teardown that collected it (see World::DestroyNow)
+  size_t worldSlot_ = 0;      // where the world keeps it
+  size_t rootSlot_ = 0;       // where it stands in its scene's roots while it is a root
 };
 
 template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }

@@ -59,9 +59,22 @@ void World::Call(Component* c, void (Component::*call)(), const char* what) {
 
 // ---------------------------------------------------------------- objects
 
+void World::Forget(GameObject* object) {
+  size_t slot = object->worldSlot_;
+  if (slot >= objects_.size() || objects_[slot].get() != object) return;
+  // The last object takes the freed place; the object is deleted after it left the list.
+  std::unique_ptr<GameObject> gone = std::move(objects_[slot]);
+  if (slot + 1 != objects_.size()) {
+    objects_[slot] = std::move(objects_.back());
+    objects_[slot]->worldSlot_ = slot;
+  }
+  objects_.pop_back();
+}
+
 GameObject* World::Adopt(std::unique_ptr<GameObject> object, Transform* parent) {
   GameObject* g = object.get();
-  objects_.emplace(g, std::move(object));
+  g->worldSlot_ = objects_.size();
+  objects_.push_back(std::move(object));
   if (parent) {
     g->transform_->parent_ = parent;
     parent->children_.push_back(g->transform_);
@@ -88,21 +101,19 @@ void World::RemoveRoot(GameObject* object) {
 
 void Scene::AddRoot(GameObject* object) {
   if (holes_) Compact();
-  slots_[object] = roots_.size();
+  object->rootSlot_ = roots_.size();
   roots_.push_back(object);
 }
 
 void Scene::RemoveRoot(GameObject* object) {
-  auto it = slots_.find(object);
-  if (it == slots_.end()) return;
-  roots_[it->second] = nullptr;
-  slots_.erase(it);
+  size_t slot = object->rootSlot_;
+  if (slot >= roots_.size() || roots_[slot] != object) return;
+  roots_[slot] = nullptr;
   ++holes_;
 }
 
 void Scene::ClearRoots() {
   roots_.clear();
-  slots_.clear();
   holes_ = 0;
 }
 
@@ -110,7 +121,7 @@ void Scene::Compact() const {
   size_t out = 0;
   for (GameObject* g : roots_) {
     if (!g) continue;
-    slots_[g] = out;
+    g->rootSlot_ = out;
     roots_[out++] = g;
   }
   roots_.resize(out);
@@ -387,7 +398,7 @@ void World::DestroyNow(GameObject* object) {
     g->transform_->children_.clear();
     g->transform_->parent_ = nullptr;
   }
-  for (auto it = dying.rbegin(); it != dying.rend(); ++it) objects_.erase(*it);
+  for (auto it = dying.rbegin(); it != dying.rend(); ++it) Forget(*it);
   dying.clear();
   spareDying_ = std::move(dying);
   spareBatch_ = std::move(batch);
@@ -486,7 +497,7 @@ void World::DestroyRootsOf(const std::vector<Scene*>& scenes) {
     g->transform_->parent_ = nullptr;
   }
   for (Scene* s : scenes) s->ClearRoots();
-  for (GameObject* g : rest) objects_.erase(g);
+  for (GameObject* g : rest) Forget(g);
 }
 
 void World::DoLoad(const std::string& name) {

@@ -108,6 +108,8 @@ class World {
   void EraseRoutine(size_t slot);
   void CompactRoutines();
   void DestroyNow(GameObject* object);
+  // Takes the object out of the world's list and deletes it.
+  void Forget(GameObject* object);
   static void MarkDestroying(GameObject* g);
   static void UnmarkDestroying(GameObject* g, const std::vector<Ref<Component>>& queuedComponents);
   void DestroyComponentNow(Component* c);
@@ -115,7 +117,7 @@ class World {
   void DestroyRootsOf(const std::vector<Scene*>& scenes);
   void CompactUpdateList();
 
-  std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<GameObject>> objects_;  // each object knows its place here
   std::vector<Component*> updateList_;  // creation order; destroyed slots become nullptr
   size_t nullSlots_ = 0;
   std::vector<Component*> startPending_;
