@@ -93,7 +93,7 @@ for size in 1920x1080 1280x720 3840x2160; do
   DATA=$(seed levelup) run "tv_home_levelup_$size" "$size" 3.5
   run "tv_shop_$size" "$size" 2.6 --scene ShopDemo
   run "tv_career_$size" "$size" 2.6 --scene CareerDemo
-  run "tv_settings_$size" "$size" 2.6 --scene CareerDemo --script "$(tap 1.8 1707 457)"
+  run "tv_settings_$size" "$size" 2.6 --scene CareerDemo --script "$(tap 1.8 1700 356)"
   run "tv_merge_$size" "$size" 2.6 --scene MergeDemo
   run "tv_feature_OfflineDemo_$size" "$size" 2.2 --scene OfflineDemo
   run "tv_feature_GiftBoxPlanesVideo_$size" "$size" 2.2 --scene GiftBoxPlanesVideo

@@ -14,6 +14,7 @@ PACKAGES=(
   xvfb xauth ccache chromium
   libnotify4
   clang libclang-rt-14-dev
+  libargon2-dev
 )
 
 missing=()
