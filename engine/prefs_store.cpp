@@ -379,6 +379,9 @@ const char* PrefKindName(PrefKind kind) {
 
 struct PrefsDatabase::Impl {
   std::string path;
+  // The file did not exist before this connection made it: there is nothing in it to keep safe
+  // while it gets its header and its table.
+  bool newFile = false;
   sqlite3* db = nullptr;
   Statement upsert, remove, removeAll;
   Rows cache;
@@ -497,6 +500,11 @@ struct PrefsDatabase::Impl {
   std::string Setup(bool inMemory) {
     if (!inMemory) {
       sqlite3_busy_timeout(db, kBusyTimeoutMs);
+      // A new file is switched to write-ahead logging without syncing (a file cut short here holds
+      // nothing and is made again at the next start): the switch alone would sync four times.
+      if (newFile) {
+        if (std::string err = Exec(db, "PRAGMA synchronous=OFF"); !err.empty()) return err;
+      }
       // journal_mode answers the mode in force; anything but "wal" means the file is unusable here.
       sqlite3_stmt* st = nullptr;
       if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &st, nullptr) != SQLITE_OK)
@@ -514,6 +522,7 @@ struct PrefsDatabase::Impl {
         std::string err = Exec(db, sql);
         if (!err.empty()) return err;
       }
+      newFile = false;  // a later reconnection finds a store that may hold rows
     }
     if (!inMemory) {
       if (std::string shape = CheckShape(); !shape.empty()) {
@@ -764,6 +773,7 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const std::string& path, std:
     auto impl = std::make_unique<Impl>();
     impl->path = path;
     impl->fault = Fault::FromEnvironment();
+    impl->newFile = !fs::exists(path, ec) && !fs::exists(path + "-wal", ec);
     int rc = sqlite3_open_v2(path.c_str(), &impl->db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::string err = rc == SQLITE_OK ? impl->Setup(false) : Message(impl->db);
