@@ -45,6 +45,7 @@ void GiftBox::OpenBox() {
 void GiftBox::Tap() {
   if (_opened || HomeController::IsDialogShowed()) return;
   if (IsHigher) {  // a senior box stays on the field until its dialog pays the reward
+    if (Sound::instance) Sound::instance->Play(Sound::Others::BoxOpen, 1);
     GiftBoxDialog::Show(this);
     return;
   }

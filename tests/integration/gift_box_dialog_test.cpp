@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "engine/audio/audio.h"
 #include "feature_fixture.h"
 #include "game/economy/game_data.h"
 #include "game/screens/gift_box.h"
@@ -39,9 +40,13 @@ class GiftBoxDialogs : public FeatureFixture {
     ASSERT_NE(HomeController::Ins->SpawnABox(ParkingManager::Ins->GetPlace(slot), 0, true), nullptr);
     Seconds(0.3);
     Draws(std::move(draws));
+    engine::Audio::Get().ClearHistory();
     Tap(PixelOfWorld(SlotAt(slot)));
     Seconds(0.5);
     ASSERT_TRUE(Shown("GiftBoxDialog"));
+    int sounds = 0;
+    for (const engine::AudioPlayRecord& r : engine::Audio::Get().History()) sounds += r.clip == "BoxOpen";
+    EXPECT_EQ(sounds, 1) << "the senior box pops with its sound as its dialog opens";
   }
   std::string Buttons() const {
     std::string s;
