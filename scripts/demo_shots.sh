@@ -54,6 +54,22 @@ seed() {
   echo "$data"
 }
 
+# remote NAME SIZE: the remote demonstration's script for that screen's shape.
+remote() {
+  local w=${2%x*} h=${2#*x}
+  if [ "$w" -gt "$h" ]; then echo "$demos/${1}_tv.jsonl"; else echo "$demos/$1.jsonl"; fi
+}
+
+keys() {  # a script pressing each "t key" pair given
+  local file
+  file=$(mktemp "$work/keys.XXXX.jsonl")
+  while [ $# -ge 2 ]; do
+    printf '{"t":%s,"key":"%s"}\n' "$1" "$2" >> "$file"
+    shift 2
+  done
+  echo "$file"
+}
+
 if [ "$checks" = 1 ]; then
   for size in 540x960 960x540; do
     run "shop_airlines_$size" "$size" 2.6 --scene ShopDemo --script "$demos/shop_airlines.jsonl"
@@ -61,7 +77,13 @@ if [ "$checks" = 1 ]; then
     DATA=$(seed midgame) run "settings_fr_$size" "$size" 3 --lang fr --script "$demos/settings.jsonl"
     run "career_settings_$size" "$size" 2.6 --scene CareerDemo --script "$demos/career_settings.jsonl"
     run "ruby_video_rewarded_$size" "$size" 18 --scene RubyDemo --script "$demos/ruby_video.jsonl"
+    DATA=$(seed midgame) run "remote_field_$size" "$size" 3.2 --script "$(remote remote_field "$size")"
+    DATA=$(seed midgame) run "remote_carry_$size" "$size" 3.6 --script "$(remote remote_carry "$size")"
+    DATA=$(seed midgame) run "remote_dialog_$size" "$size" 4.2 --script "$(remote remote_dialog "$size")"
+    DATA=$(seed midgame) run "remote_shop_$size" "$size" 5.4 --script "$(remote remote_shop "$size")"
+    run "remote_tutorial_$size" "$size" 3.5 --script "$demos/remote_tutorial.jsonl"
   done
+  run "tv_remote_shoptab_960x540" 960x540 3.4 --scene ShopDemo --script "$demos/remote_shoptab.jsonl"
   exit 0
 fi
 
@@ -88,23 +110,14 @@ done
 
 # Remote play (keys only) at a TV's landscape size and in portrait: the focus on the field, a plane
 # carried, a dialog opened by keys with its focus, the shop's list scrolled by keys, the tutorial's
-# remote pointer.
-keys() {  # a script pressing each "t key" pair given
-  local file
-  file=$(mktemp "$work/keys.XXXX.jsonl")
-  while [ $# -ge 2 ]; do
-    printf '{"t":%s,"key":"%s"}\n' "$1" "$2" >> "$file"
-    shift 2
-  done
-  echo "$file"
-}
+# remote pointer. The keys that reach a control differ between the layouts: each demonstration has a
+# portrait script and a TV one ("_tv"), and each checks where its focus went.
 for size in 1920x1080 1080x1920; do
-  DATA=$(seed midgame) run "remote_field_$size" "$size" 3.2 --script "$(keys 2 Up 2.2 Up 2.4 Up 2.6 Left)"
-  DATA=$(seed midgame) run "remote_carry_$size" "$size" 3.6 --script "$(keys 2 Up 2.2 Up 2.4 Up 2.6 Left 2.8 OK 3 Up)"
-  DATA=$(seed midgame) run "remote_dialog_$size" "$size" 4.2 --script "$(keys 2 Right 2.2 Right 2.4 Right 2.6 OK)"
-  DATA=$(seed midgame) run "remote_shop_$size" "$size" 5.4 \
-    --script "$(keys 2 Left 2.2 Left 2.4 OK 3.5 Down 3.7 Down 3.9 Down 4.1 Down 4.3 Down 4.5 Down)"
-  run "remote_tutorial_$size" "$size" 3.5 --script "$(keys 1 OK 1.2 OK 1.5 OK)"
+  DATA=$(seed midgame) run "remote_field_$size" "$size" 3.2 --script "$(remote remote_field "$size")"
+  DATA=$(seed midgame) run "remote_carry_$size" "$size" 3.6 --script "$(remote remote_carry "$size")"
+  DATA=$(seed midgame) run "remote_dialog_$size" "$size" 4.2 --script "$(remote remote_dialog "$size")"
+  DATA=$(seed midgame) run "remote_shop_$size" "$size" 5.4 --script "$(remote remote_shop "$size")"
+  run "remote_tutorial_$size" "$size" 3.5 --script "$demos/remote_tutorial.jsonl"
 done
 # The TV layout at the three TV sizes (design space 3413 x 1920 at 16:9): the home screen fresh (the tutorial), mid-game, late game and
 # with the level-up dialog, the shop, career, settings, a feature dialog, remote play with the focus on
@@ -120,9 +133,9 @@ for size in 1920x1080 1280x720 3840x2160; do
   run "tv_merge_$size" "$size" 2.6 --scene MergeDemo
   run "tv_feature_OfflineDemo_$size" "$size" 2.2 --scene OfflineDemo
   run "tv_feature_GiftBoxPlanesVideo_$size" "$size" 2.2 --scene GiftBoxPlanesVideo
-  DATA=$(seed midgame) run "tv_remote_plane_$size" "$size" 3.2 --script "$(keys 2 Up 2.2 Up 2.4 Up 2.6 Left)"
-  run "tv_remote_shoptab_$size" "$size" 3.4 --scene ShopDemo --script "$(keys 2 Up 2.2 Up 2.4 Up 2.6 Left)"
-  run "tv_remote_tutorial_$size" "$size" 3.5 --script "$(keys 1 OK 1.2 OK 1.5 OK)"
+  DATA=$(seed midgame) run "tv_remote_plane_$size" "$size" 3.2 --script "$demos/remote_field_tv.jsonl"
+  run "tv_remote_shoptab_$size" "$size" 3.4 --scene ShopDemo --script "$demos/remote_shoptab.jsonl"
+  run "tv_remote_tutorial_$size" "$size" 3.5 --script "$demos/remote_tutorial.jsonl"
   run "tv_arcade_$size" "$size" 2.5 --scene Game --script "$(keys 1.5 Right)"
 done
 
