@@ -5,7 +5,8 @@
 #     generators the cross build runs, and the native game for the reference screenshot;
 #  2. the cross build in build/<arch> (Release: game, services, tests), its generated art, sounds
 #     and configuration made by the native generators;
-#  3. under the emulator: every unit test program (ctest -L unit), the scripted tutorial
+#  3. under the emulator: every unit test program and the in-process screen tests
+#     (ctest -L 'unit|integration'), the scripted tutorial
 #     play-through (the tutorial_script test), the home screen against the native one, and
 #     aerodrome-services answering an update check on a free loopback port.
 # AERO_CROSS_QUICK=1 stops after the unit tests and the play-through.
@@ -74,8 +75,8 @@ count_ctest() {
   failed=$((failed + bad))
 }
 
-step "unit tests under $EMULATOR"
-(cd "$TARGET" && ctest --output-on-failure -j "$JOBS" -L unit --timeout 1800) > "$TARGET/unit.log" 2>&1
+step "unit and integration tests under $EMULATOR"
+(cd "$TARGET" && ctest --output-on-failure -j "$JOBS" -L 'unit|integration' --timeout 1800) > "$TARGET/unit.log" 2>&1
 grep -E "^ *[0-9]+/[0-9]+ Test +#[0-9]+: .*(Failed|Timeout|Exception|Not Run)" "$TARGET/unit.log" | head -40
 tail -3 "$TARGET/unit.log"
 count_ctest "$TARGET/unit.log"
