@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what the arm64 build and its emulated tests need on top of scripts/deps.sh: the cross
+# Installs what the arm64 build (AERO_CROSS_ARCH=armhf: the 32-bit one) and its emulated tests need on top of scripts/deps.sh: the cross
 # compiler, the user-mode emulator and the arm64 builds of the libraries the game and the services
 # link. Idempotent: when everything is present it never touches apt.
 set -euo pipefail
@@ -14,13 +14,18 @@ esac
 # The target's libraries (the build machine's generators and tests come from scripts/deps.sh).
 LIBS=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  # the mixer's synthesizer wants a JACK client library: the same one as the build machine's (the
-  # other one would replace it there)
-  libjack-dev
   libcurl4-openssl-dev libssl-dev libboost-dev libcpp-httplib-dev
   nettle-dev uuid-dev libqrencode-dev libsqlite3-dev
   libgtest-dev libgmock-dev
 )
+
+# The mixer's synthesizer wants one of two JACK client libraries; the target's must be the one the
+# build machine has (the other would replace it there).
+if dpkg-query -W -f='${Status}' libjack-jackd2-dev 2>/dev/null | grep -q 'install ok installed'; then
+  LIBS+=(libjack-jackd2-dev)
+else
+  LIBS+=(libjack-dev)
+fi
 
 missing=()
 for p in "${TOOLS[@]}"; do

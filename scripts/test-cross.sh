@@ -59,7 +59,7 @@ if ! cmake --build "$TARGET" -j "$JOBS" -- --no-print-directory > "$TARGET/build
   failed=1
   finish
 fi
-file -b "$TARGET/bin/aerodrome"
+if command -v file > /dev/null; then file -b "$TARGET/bin/aerodrome"; fi
 
 # Counts from a ctest summary ("97% tests passed, 3 tests failed out of 100").
 count_ctest() {
