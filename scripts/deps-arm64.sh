@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what the arm64 build (AERO_CROSS_ARCH=armhf: the 32-bit one) and its emulated tests need on top of scripts/deps.sh: the cross
+# Installs what the arm64 build and its emulated tests need on top of scripts/deps.sh: the cross
 # compiler, the user-mode emulator and the arm64 builds of the libraries the game and the services
-# link. Idempotent: when everything is present it never touches apt.
+# link (AERO_CROSS_ARCH=armhf: the same for 32-bit ARM). Idempotent: when everything is present it
+# never touches apt.
 set -euo pipefail
 
 ARCH=${AERO_CROSS_ARCH:-arm64}
