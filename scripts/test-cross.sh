@@ -2,12 +2,12 @@
 # The cross build and its tests under the user-mode emulator: scripts/test-cross.sh [arm64|armhf]
 # (make test-arm64 runs it after scripts/deps-arm64.sh).
 #  1. the build machine's tree (build/release-tests, as make test-release configures it): the
-#     generators the cross build runs, and the native game for the reference screenshot;
+#     generators the cross build runs, and the native game for the reference screenshots;
 #  2. the cross build in build/<arch> (Release: game, services, tests), its generated art, sounds
 #     and configuration made by the native generators;
 #  3. under the emulator: every unit test program and the in-process screen tests
 #     (ctest -L 'unit|integration'), the scripted tutorial
-#     play-through (the tutorial_script test), the home screen against the native one, and
+#     play-through (the tutorial_script test), two screens against the native ones, and
 #     aerodrome-services answering an update check on a free loopback port.
 # AERO_CROSS_QUICK=1 stops after the unit tests and the play-through.
 # The last line is "<arch>: N passed, M failed" over the tests and the checks.
@@ -48,11 +48,11 @@ step() { echo "== $ARCH: $* ($(date -u +%H:%M:%S))"; }
 
 step "native generators and game in $HOST"
 cmake -S . -B "$HOST" -DCMAKE_BUILD_TYPE=Release -DAERO_TESTS=ON -DAERO_BENCH=ON > /dev/null || { failed=1; finish; }
-cmake --build "$HOST" -j "$JOBS" --target aerodrome gen_art gen_sound gen_pixel_cache encrypt_config \
+cmake --build "$HOST" -j "$JOBS" --target aerodrome field_demo gen_art gen_sound gen_pixel_cache encrypt_config \
   -- --no-print-directory > "$HOST/cross-host.log" 2>&1 || { tail -40 "$HOST/cross-host.log"; failed=1; finish; }
 
 step "cross build in $TARGET"
-cmake -S . -B "$TARGET" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
+cmake --no-warn-unused-cli -S . -B "$TARGET" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release \
   -DAERO_TESTS=ON -DAERO_BENCH=OFF -DAERO_HOST_TOOLS="$PWD/$HOST" > /dev/null || { failed=1; finish; }
 if ! cmake --build "$TARGET" -j "$JOBS" -- --no-print-directory > "$TARGET/build.log" 2>&1; then
   grep -E "error|Error" "$TARGET/build.log" | head -40
@@ -91,17 +91,26 @@ if [ "${AERO_CROSS_QUICK:-0}" = 1 ]; then finish; fi
 rm -rf "$CHECKS"
 mkdir -p "$CHECKS"
 
-# The home screen of a new game on the same fixed clock, drawn by both builds.
-home_screen() {
-  local shot=(--headless --dt 0.0166667 --frames 40 --now 1767225600 --lang en --size 540x960)
-  "$HOST/bin/aerodrome" "${shot[@]}" --data-dir "$CHECKS/native" --screenshot "$CHECKS/home-native.png" \
-    > "$CHECKS/native.out" 2>&1 || { echo "the native game failed"; return 1; }
-  $EMULATOR "$TARGET/bin/aerodrome" "${shot[@]}" --data-dir "$CHECKS/$ARCH" \
-    --screenshot "$CHECKS/home-$ARCH.png" > "$CHECKS/$ARCH.out" 2>&1 || { echo "the $ARCH game failed"; return 1; }
-  $EMULATOR "$TARGET/bin/screen_compare" "$CHECKS/home-native.png" "$CHECKS/home-$ARCH.png"
+# A screen drawn by both builds on the same fixed clock: screen NAME [FIELD_DEMO_STATE]. The state
+# (field_demo) is written by each build's own tool.
+screen() {
+  local name=$1 state=${2:-} shot=(--headless --dt 0.0166667 --frames 40 --now 1767225600 --lang en --size 540x960)
+  mkdir -p "$CHECKS/$name-native" "$CHECKS/$name-$ARCH"
+  if [ -n "$state" ]; then
+    "$HOST/tools/field_demo/field_demo" --data-dir "$CHECKS/$name-native" "$state" > /dev/null &&
+      $EMULATOR "$TARGET/tools/field_demo/field_demo" --data-dir "$CHECKS/$name-$ARCH" "$state" > /dev/null ||
+      { echo "field_demo $state failed"; return 1; }
+  fi
+  "$HOST/bin/aerodrome" "${shot[@]}" --data-dir "$CHECKS/$name-native" --screenshot "$CHECKS/$name-native.png" \
+    > "$CHECKS/$name-native.out" 2>&1 || { echo "the native game failed"; return 1; }
+  $EMULATOR "$TARGET/bin/aerodrome" "${shot[@]}" --data-dir "$CHECKS/$name-$ARCH" \
+    --screenshot "$CHECKS/$name-$ARCH.png" > "$CHECKS/$name-$ARCH.out" 2>&1 || { echo "the $ARCH game failed"; return 1; }
+  $EMULATOR "$TARGET/bin/screen_compare" "$CHECKS/$name-native.png" "$CHECKS/$name-$ARCH.png"
 }
-step "home screen against the native one"
-check home_screen home_screen
+step "screens against the native ones"
+# The home screen of a new game, and a late field (the top plane levels, their large amounts).
+check home_screen screen home
+check late_field screen late lategame
 
 # aerodrome-services on a free loopback port, asked whether there is an update for version 1.
 update_check() {
