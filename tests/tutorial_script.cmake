@@ -2,8 +2,9 @@
 # planes, merge them, send the plane to the runway and call it back. The run must end with the
 # tutorial finished ("returned_plane" = 1) and every step's flag set.
 # It runs at 540 x 960 (script coordinates are in the design space, so the size does not matter)
-# to keep the sanitized build quick. A cross build runs it through the emulator. The desktop plug-in has no interstitials for this run
-# (native.json), so the merge's interstitial does not cover the script's next taps.
+# to keep the sanitized build quick. The desktop plug-in has no interstitials for this run
+# (native.json), so the merge's interstitial does not cover the script's next taps. A cross build
+# runs both programs through the emulator.
 add_executable(tutorial_prefs_check ${CMAKE_CURRENT_SOURCE_DIR}/tutorial_prefs_check.cpp)
 target_link_libraries(tutorial_prefs_check PRIVATE engine platform)
 
