@@ -4,7 +4,7 @@ DEBUG_DIR := build/debug
 RELEASE_DIR := build/release
 RELEASE_TEST_DIR := build/release-tests
 
-.PHONY: all deps play services test test-release bench release debug clean test-arm64
+.PHONY: all deps play services test test-release bench release debug clean
 
 all: release
 
@@ -46,8 +46,9 @@ test-release: deps
 	  ctest --output-on-failure -j $(JOBS) -L unit --timeout 600
 
 # ARM: the cross build for arm64 Linux (build/arm64) and its tests under the emulator, with the
-# generators and the reference screenshot from the native tree of test-release (README: "ARM").
+# generators and the reference screenshots from the native tree of test-release (README: "ARM").
 # The arm64 toolchain, emulator and libraries come from their own install step.
+.PHONY: test-arm64
 test-arm64: deps
 	@bash scripts/deps-arm64.sh
 	@JOBS=$(JOBS) bash scripts/test-cross.sh arm64
