@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -324,15 +325,60 @@ bool Device::IsWebUrl(const std::string& url) {
                       [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
 }
 
+namespace {
+
+// An address for the log: without its query and fragment, which may carry a login's token.
+std::string Loggable(const std::string& url) {
+  std::string shown = url.substr(0, std::min(url.find_first_of("?#"), size_t{200}));
+  return shown.size() < url.size() ? shown + "?…" : shown;
+}
+
+}  // namespace
+
 bool Device::OpenURL(const std::string& url) {
   DeviceState& s = State();
   if (!IsWebUrl(url)) {
-    Log::Warning("refusing to open a non-web address: " + url.substr(0, 200));
+    Log::Warning("refusing to open a non-web address: " + Loggable(url));
     return false;
   }
   if (s.urlOpener) return s.urlOpener(url);
   if (!LaunchDetached(s.urlLauncher, url)) {
-    Log::Error("cannot start " + s.urlLauncher + " to open " + url);
+    Log::Error("cannot start " + s.urlLauncher + " to open " + Loggable(url));
+    return false;
+  }
+  return true;
+}
+
+bool Device::OpenPrivateURL(const std::string& url) {
+  DeviceState& s = State();
+  if (!IsWebUrl(url)) {
+    Log::Warning("refusing to open a non-web address: " + Loggable(url));
+    return false;
+  }
+  if (s.urlOpener) return s.urlOpener(url);
+  if (s.dataDir.empty()) return false;
+  std::string escaped;
+  for (char c : url) {
+    if (c == '&') escaped += "&amp;";
+    else if (c == '"') escaped += "&quot;";
+    else if (c == '<') escaped += "&lt;";
+    else if (c == '>') escaped += "&gt;";
+    else escaped += c;
+  }
+  const std::string page = (fs::path(s.dataDir) / "open-page.html").string();
+  int fd = ::open(page.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    Log::Error("cannot write " + page + " to open " + Loggable(url));
+    return false;
+  }
+  ::fchmod(fd, 0600);
+  const std::string html = "<!DOCTYPE html><meta charset=\"utf-8\"><meta name=\"referrer\" content=\"no-referrer\">"
+                           "<meta http-equiv=\"refresh\" content=\"0;url=" + escaped + "\"><a href=\"" + escaped +
+                           "\">Continue</a>\n";
+  bool written = ::write(fd, html.data(), html.size()) == static_cast<ssize_t>(html.size());
+  ::close(fd);
+  if (!written || !LaunchDetached(s.urlLauncher, page)) {
+    Log::Error("cannot start " + s.urlLauncher + " to open " + Loggable(url));
     return false;
   }
   return true;

@@ -68,6 +68,11 @@ class Device {
 
   // Opens an http or https address in the system browser; other addresses are refused (false).
   static bool OpenURL(const std::string& url);
+  // The same for an address that carries a secret (a login's token): the launcher is handed a page
+  // in the data directory (readable by this user only) that forwards the browser to the address, so
+  // that the secret is not on a command line other local users can read. Without a data directory
+  // it is not opened. An opener set for tests gets the address itself.
+  static bool OpenPrivateURL(const std::string& url);
   // Replaces the launcher (tests); null restores it.
   static void SetUrlOpener(std::function<bool(const std::string&)> opener);
   static bool IsWebUrl(const std::string& url);

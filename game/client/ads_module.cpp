@@ -7,6 +7,7 @@
 #include "engine/screen.h"
 #include "engine/ui/rect_transform.h"
 #include "game/client/client.h"
+#include "game/core/utils.h"
 
 namespace game {
 namespace {
@@ -36,7 +37,14 @@ void AdsModule::HideBanner() {
 }
 
 void AdsModule::ShowInter(const std::string& placement, Result start, Result finish) {
-  if (NativeModule* n = Native()) n->Call("showInterAds", {placement, n->Wrap(std::move(start)), n->Wrap(std::move(finish))});
+  NativeModule* n = Native();
+  if (!n) return;
+  // The plug-in leaves a new player alone until the tutorial is over; it learns that from us.
+  if (!toldTutorialDone_ && Utils::IsGuideDone()) {
+    n->Call("setTutorialDone");
+    toldTutorialDone_ = true;
+  }
+  n->Call("showInterAds", {placement, n->Wrap(std::move(start)), n->Wrap(std::move(finish))});
 }
 
 bool AdsModule::IsVideoReady(const std::string& placement) {

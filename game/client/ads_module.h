@@ -49,6 +49,9 @@ class AdsModule : public BaseModule {
   static std::string GetCornerInfo(const engine::RectTransform* rect, const engine::Camera* mainCamera);
   // The same from the four world corners (bottom left, top left, top right, bottom right).
   static std::string GetCornerInfo(const engine::Vec3 corners[4], const engine::Camera* mainCamera);
+
+ private:
+  bool toldTutorialDone_ = false;  // "setTutorialDone" went to the plug-in in this session
 };
 
 }  // namespace game

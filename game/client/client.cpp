@@ -46,7 +46,8 @@ void Client::SendReminder(GameData::Reminder reminder) {
   if (!Notification) return;
   switch (reminder) {
     case GameData::Reminder::Daily: {
-      GameData::SetPushRepeat(true);
+      // Marked once it is handed over (HandOverReminders), not before: a game that ends before
+      // that keeps asking for it.
       auto daily = std::make_shared<NotificationInfo>();
       daily->Message = LocalizedUtil::t("Notification_Repeat" + GameData::OtherVer);
       daily->Time.Hour = 8;
@@ -109,16 +110,23 @@ void Client::OnDestroy() {
   if (ins_ == this) ins_ = nullptr;
 }
 
-// The session a quit ends (a device ends it when the process goes).
+void Client::HandOverReminders() {
+  if (Notification && Notification->Register()) GameData::SetPushRepeat(true);
+}
+
+// The session a quit ends (a device ends it when the process goes); the daily reminders are handed
+// over as on a pause.
 void Client::OnApplicationQuit() {
-  if (IsInited()) Analytcs->OnEnd();
+  if (!IsInited()) return;
+  Analytcs->OnEnd();
+  HandOverReminders();
 }
 
 void Client::OnApplicationPause(bool paused) {
   if (!IsInited()) return;
   if (paused) {
     Analytcs->OnEnd();
-    Notification->Register();
+    HandOverReminders();
   } else {
     Analytcs->OnStart();
     Notification->Clean();

@@ -63,6 +63,8 @@ class Client : public engine::Component {
   void OnApplicationQuit() override;
 
  private:
+  // Schedules the daily reminders with the plug-in and marks PushRepeat once it took them.
+  void HandOverReminders();
   template <class T>
   T* AddModule() {
     static_assert(std::is_base_of_v<BaseModule, T>);

@@ -20,11 +20,18 @@ bool UseVintra() { return Config() && Config()->UseVintra; }
 void LoginModule::Init(std::function<void()> cb) {
   if (Client* c = Client::Ins(); c && c->Event)
     logout_ = c->Event->On(Defines::LogoutEvent).Connect([this](const std::string&) { OnLogout(); });
+  if (Config()) ZephraLogin::SetAppID(Config()->VintraAppID);
   if (!UseVintra()) {
+    // A player who logged in from the settings tab is logged in again with the stored credentials,
+    // without holding up the start and without a tip when that fails.
+    ZephraLogin::AutoLogin(
+        [](JObjectPtr result) {
+          if (result && Client::Ins() && Client::Ins()->Login) Client::Ins()->Login->LoginData = result;
+        },
+        true);
     if (cb) cb();
     return;
   }
-  ZephraLogin::SetAppID(Config()->VintraAppID);
   ZephraLogin::AutoLogin([this, cb](JObjectPtr result) {
     LoginData = result;
     if (cb) cb();
@@ -54,7 +61,8 @@ void LoginModule::Logout() {
 }
 
 void LoginModule::OpenUserCenter() {
-  if (UseVintra()) {
+  // The account service's user centre also for a login made from the settings tab.
+  if (UseVintra() || !ZephraLogin::OpenID().empty()) {
     ZephraLogin::SetAppID(Config()->VintraAppID);
     return ZephraLogin::OpenUserCenter();
   }

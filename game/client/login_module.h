@@ -1,7 +1,8 @@
 // Account login. The module listens to the plug-in's "User.Logout" event. With `UseVintra` set in the
 // native configuration the account service is used: at client start the stored credentials log in
-// by themselves (ZephraLogin::AutoLogin), and Login opens the account dialog; otherwise the plug-in
-// logs in. `LoginData` holds the last login's result (null when there is none).
+// by themselves (ZephraLogin::AutoLogin) before the start goes on, and Login opens the account
+// dialog; otherwise the plug-in logs in, and credentials stored by the settings tab's account row
+// log in in the background. `LoginData` holds the last login's result (null when there is none).
 #pragma once
 
 #include <cstdint>

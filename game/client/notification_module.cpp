@@ -48,8 +48,10 @@ void NotificationModule::AddRepeat(const NotificationInfoPtr& info) {
     RepeatDayMessage.push_back(info);
 }
 
-void NotificationModule::Register() {
+bool NotificationModule::Register() {
+  if (RepeatDayMessage.empty() || !Native()) return false;
   for (const NotificationInfoPtr& info : RepeatDayMessage) Schedule(info->Title, info->Message, info->Time, true);
+  return true;
 }
 
 void NotificationModule::Clean() {

@@ -44,8 +44,9 @@ class NotificationModule : public BaseModule {
   void Send(NotificationInfo& info);
   // Into the daily list, unless that same reminder is in it already.
   void AddRepeat(const NotificationInfoPtr& info);
-  // Every daily reminder, in list order, as daily repeating.
-  void Register();
+  // Every daily reminder, in list order, as daily repeating; true when there was one and the
+  // plug-in took it.
+  bool Register();
   void Clean();
   void Schedule(const std::optional<std::string>& title, const std::string& message, NotificationTime& time,
                 bool isRepeatDay);

@@ -28,43 +28,6 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// An index or a reply's "P" read into a patch index.
-PatchIndex ReadIndex(const JTokenPtr& p, int32_t defaultVersion) {
-  PatchIndex index;
-  index.Version = (*p)["Version"]->OptInt(defaultVersion);
-  index.PatchVersion = (*p)["PatchVersion"]->OptInt(0);
-  if (auto info = (*p)["Info"]->GetString()) index.PatchInfo = *info;
-  if (auto url = (*p)["URL"]->GetString()) index.PatchBaseURL = *url;
-  else if (auto base = (*p)["PatchBaseURL"]->GetString()) index.PatchBaseURL = *base;
-  if (JObjectPtr patches = (*p)["Patches"]->GetObject()) {
-    for (const auto& [name, e] : *patches) {
-      Patch patch;
-      patch.Version = (*e)["Version"]->OptInt(0);
-      patch.Size = (*e)["Size"]->OptFloat(0);
-      patch.MD5 = (*e)["MD5"]->OptString();
-      index.Patches[name] = patch;
-    }
-  }
-  return index;
-}
-
-std::string WriteIndexJson(const PatchIndex& index) {
-  auto o = std::make_shared<JObject>();
-  o->Add("Version", std::make_shared<JInt>(index.Version));
-  o->Add("PatchVersion", std::make_shared<JInt>(index.PatchVersion));
-  o->Add("PatchBaseURL", std::make_shared<JString>(index.PatchBaseURL));
-  auto patches = std::make_shared<JObject>();
-  for (const auto& [name, p] : index.Patches) {
-    auto e = std::make_shared<JObject>();
-    e->Add("Version", std::make_shared<JInt>(p.Version));
-    e->Add("Size", std::make_shared<JFloat>(p.Size));
-    e->Add("MD5", std::make_shared<JString>(p.MD5));
-    patches->Add(name, e);
-  }
-  o->Add("Patches", patches);
-  return o->ToString();
-}
-
 // "{0}" -> the file name (percent-encoded where it is not a plain URL character), "{1}" -> the version.
 std::string FormatUrl(const std::string& format, const std::string& name, int32_t patchVersion) {
   std::string encoded = platform::UrlEncode(name, "!");
@@ -83,43 +46,7 @@ std::string FormatUrl(const std::string& format, const std::string& name, int32_
   return out;
 }
 
-// Written under a hidden temporary name beside the target (never taken for a patch file), then
-// renamed over it.
-bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error) {
-  fs::path target(path);
-  std::string hidden = ".";
-  hidden += target.filename().string();
-  hidden += ".part";
-  std::string tmp = (target.parent_path() / hidden).string();
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      if (error) *error = "cannot write " + tmp;
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      return false;
-    }
-  }
-  std::error_code ec;
-  fs::rename(tmp, path, ec);
-  if (ec) {
-    if (error) *error = "cannot install " + path + ": " + ec.message();
-    fs::remove(tmp, ec);
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
-
-float PatchIndex::TotalPatchSize() const {
-  float total = 0;
-  for (const auto& [name, p] : Patches)
-    if (!p.MD5.empty()) total += p.Size;
-  return total;
-}
 
 UpdateManager* UpdateManager::Ins() {
   if (ins_ && ins_->IsAlive() && !ins_->IsDestroying()) return ins_;
@@ -163,6 +90,13 @@ void UpdateManager::DeleteDownloads() {
   ResManager::RefreshFiles();
 }
 
+void UpdateManager::DropStaging() {
+  std::string dir = DownloadDirectory();
+  if (dir.empty()) return;
+  std::error_code ec;
+  fs::remove_all(dir + InstalledPatches::kStagingDir, ec);
+}
+
 bool UpdateManager::Init(int32_t versionCode) {
   VersionCode = versionCode;
   local_ = PatchIndex();
@@ -180,18 +114,20 @@ bool UpdateManager::ReadInstalled(int32_t versionCode, PatchIndex& local) {
   if (dir.empty()) return false;
   std::error_code ec;
   fs::create_directories(dir, ec);
-  std::string file = dir + kIndexFile;
-  if (!fs::is_regular_file(file, ec)) return false;
-  auto text = engine::Resources::ReadFile(file);
-  std::optional<std::string> json = text ? DecryptIndex(*text) : std::nullopt;
-  JTokenPtr doc = json ? JToken::OptParse(*json, nullptr) : nullptr;
-  if (!doc || doc->Type() != JType::Object) {
-    // What is installed cannot be known any more: start clean rather than trust unknown files.
-    engine::Log::Error("UpdateManager: the patch index cannot be read; the downloaded patches are removed");
-    DeleteDownloads();
-    return true;
+  PatchIndex index;
+  switch (InstalledPatches::ReadIndex(dir, index)) {
+    case InstalledPatches::IndexState::Missing:
+      // Nothing was ever switched to: whatever was staged goes.
+      DropStaging();
+      return false;
+    case InstalledPatches::IndexState::Unreadable:
+      // What is installed cannot be known any more: start clean rather than trust unknown files.
+      engine::Log::Error("UpdateManager: the patch index cannot be read; the downloaded patches are removed");
+      DeleteDownloads();
+      return true;
+    case InstalledPatches::IndexState::Read: break;
   }
-  PatchIndex index = ReadIndex(doc, versionCode);
+  if (index.Version == -1) index.Version = versionCode;
   for (auto it = index.Patches.begin(); it != index.Patches.end();) {
     if (IsPlainFileName(it->first)) {
       ++it;
@@ -200,27 +136,27 @@ bool UpdateManager::ReadInstalled(int32_t versionCode, PatchIndex& local) {
       it = index.Patches.erase(it);
     }
   }
-  if (index.Version == versionCode) {
-    local = std::move(index);
-    return false;
+  if (index.Version != versionCode) {
+    // The package changed since these patches were installed: they belong to the old one.
+    engine::Log::Info("UpdateManager: package version " + std::to_string(versionCode) + " replaces " +
+                      std::to_string(index.Version) + "; the downloaded patches are removed");
+    DeleteDownloads();
+    return true;
   }
-  // The package changed since these patches were installed: they belong to the old one.
-  engine::Log::Info("UpdateManager: package version " + std::to_string(versionCode) + " replaces " +
-                    std::to_string(index.Version) + "; the downloaded patches are removed");
-  DeleteDownloads();
-  return true;
-}
-
-bool UpdateManager::WriteLocalIndex() {
-  std::string dir = DownloadDirectory();
-  if (dir.empty()) return false;
-  auto text = EncryptIndex(WriteIndexJson(local_));
-  std::string error = "the DESKey resource is missing";
-  if (!text || !WriteFileAtomically(dir + kIndexFile, *text, &error)) {
-    engine::Log::Error("UpdateManager: cannot write the patch index: " + error);
-    return false;
+  bool fits = index.PatchVersion >= 0;
+  for (const auto& [name, p] : index.Patches) fits = fits && p.Version <= index.PatchVersion;
+  if (!fits) {
+    engine::Log::Error("UpdateManager: the patch index's patch version " + std::to_string(index.PatchVersion) +
+                       " does not fit its files; the downloaded patches are removed");
+    DeleteDownloads();
+    return true;
   }
-  return true;
+  if (InstalledPatches::FinishStaged(dir, index)) {
+    engine::Log::Info("UpdateManager: an installation that was cut off is ended");
+    ResManager::RefreshFiles();
+  }
+  local = std::move(index);
+  return false;
 }
 
 void UpdateManager::CheckUpdate(const std::string& url, JObjectPtr customData, UpdateListener* listener) {
@@ -273,7 +209,7 @@ void UpdateManager::OnCheckReply(const std::optional<std::string>& error, const 
   switch (type) {
     case static_cast<int32_t>(UpdateType::Patch):
       updateType_ = UpdateType::Patch;
-      new_ = ReadIndex(p, VersionCode);
+      new_ = PatchIndex::FromJson(p, VersionCode);
       hasNew_ = true;
       l->OnFindPatchUpdate(new_.PatchInfo, new_.TotalPatchSize());
       break;
@@ -289,8 +225,18 @@ void UpdateManager::OnCheckReply(const std::optional<std::string>& error, const 
     }
     case static_cast<int32_t>(UpdateType::NoUpdate): {
       updateType_ = UpdateType::NoUpdate;
-      new_ = ReadIndex(p, VersionCode);
+      new_ = PatchIndex::FromJson(p, VersionCode);
       hasNew_ = true;
+      if ((*p)["PatchVersion"]->Type() == JType::Number && new_.PatchVersion < local_.PatchVersion && !droppedMisfit_) {
+        // No patch version of this package that the service knows: the index is damaged or of
+        // nowhere, and would keep every later patch away. Start clean and ask again (once).
+        engine::Log::Error("UpdateManager: the installed patch version " + std::to_string(local_.PatchVersion) +
+                           " is above the service's " + std::to_string(new_.PatchVersion) +
+                           "; the downloaded patches are removed");
+        droppedMisfit_ = true;
+        DeleteDownloads();
+        return CheckUpdate();
+      }
       l->OnVerifyStart();
       std::vector<std::string> damaged = DamagedEntries();
       if (damaged.empty()) {
@@ -357,7 +303,7 @@ void UpdateManager::Fail(const std::string& error) {
   ++generation_;
   downloading_ = false;
   work_.clear();
-  ResManager::RefreshFiles();
+  DropStaging();
   if (Listener) Listener->OnPatchDownloadFail(error);
 }
 
@@ -367,7 +313,15 @@ void UpdateManager::FailIndex() {
   Fail("the patch index cannot be written");
 }
 
+// The whole set is downloaded into the staging folder first; nothing installed changes until every
+// file of it is there and checked (FinishWork).
 void UpdateManager::ProcessNext() {
+  std::string staging = DownloadDirectory() + InstalledPatches::kStagingDir;
+  if (workPos_ == 0) {
+    DropStaging();
+    std::error_code ec;
+    fs::create_directories(staging, ec);
+  }
   while (workPos_ < work_.size()) {
     const WorkItem& w = work_[workPos_];
     int32_t current = static_cast<int32_t>(workPos_) + 1, total = static_cast<int32_t>(work_.size());
@@ -375,7 +329,7 @@ void UpdateManager::ProcessNext() {
       engine::Log::Error("UpdateManager: refusing the patch file name \"" + w.name + "\"");
       return Fail("not a plain file name: " + w.name);
     }
-    std::string file = DownloadDirectory() + w.name;
+    std::string file = staging + "/" + w.name;
     if (!w.patch.MD5.empty()) {
       uint64_t gen = generation_;
       engine::Ref<UpdateManager> self(this);
@@ -390,10 +344,13 @@ void UpdateManager::ProcessNext() {
             if (error) return m.Fail(name + ": " + *error);
             if (Lower(platform::Md5Hex(r.body)) != Lower(patch.MD5))
               return m.Fail(name + ": the downloaded file does not match its MD5");
-            std::string writeError;
-            if (!WriteFileAtomically(file, r.body, &writeError)) return m.Fail(name + ": " + writeError);
-            m.local_.Patches[name] = patch;
-            if (!m.WriteLocalIndex()) return m.FailIndex();
+            InstalledPatches::Step("staging " + name);
+            {
+              std::ofstream out(file, std::ios::binary | std::ios::trunc);
+              out.write(r.body.data(), static_cast<std::streamsize>(r.body.size()));
+              out.flush();
+              if (!out) return m.Fail(name + ": cannot write " + file);
+            }
             m.doneBytes_ += patch.Size;
             m.currentBytes_ = 0;
             ++m.workPos_;
@@ -408,23 +365,31 @@ void UpdateManager::ProcessNext() {
           });
       return;  // goes on when the download answers
     }
-    std::error_code ec;
-    fs::remove(file, ec);
+    // A deletion happens with the switch.
     if (Listener) Listener->OnPatchDownloadProgress(w.name, 1.0f, current, total);
-    local_.Patches[w.name] = w.patch;
-    if (!WriteLocalIndex()) return FailIndex();
     ++workPos_;
   }
   FinishWork();
 }
 
+// The switch: the new index is written in one atomic step, then the staged files are moved in and
+// the deleted ones removed, which a start also does when the game stopped in between.
 void UpdateManager::FinishWork() {
   ++generation_;
   downloading_ = false;
+  PatchIndex next = local_;
+  for (const auto& w : work_) next.Patches[w.name] = w.patch;
   work_.clear();
-  local_.Version = VersionCode;
-  local_.PatchVersion = new_.PatchVersion;
-  if (!WriteLocalIndex()) return FailIndex();
+  next.Version = VersionCode;
+  next.PatchVersion = new_.PatchVersion;
+  std::string dir = DownloadDirectory();
+  std::string error = "no data directory";
+  if (dir.empty() || !InstalledPatches::WriteIndex(dir, next, &error)) {
+    engine::Log::Error("UpdateManager: cannot write the patch index: " + error);
+    return FailIndex();
+  }
+  local_ = std::move(next);
+  InstalledPatches::FinishStaged(dir, local_);
   ResManager::RefreshFiles();
   if (Listener) Listener->OnPatchDownloadFinish();
   CheckUpdate();

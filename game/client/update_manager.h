@@ -4,9 +4,11 @@
 //   UpdateManager::Ins()->Init(versionCode);
 //   UpdateManager::Ins()->CheckUpdate(url, customData, listener);   // the outcome reaches the listener
 //
-// Every downloaded file is checked against its MD5 before it replaces anything (written under a
-// temporary name, checked, renamed); a file name from the service that is not a plain name (a path
-// separator, "..", a drive, an absolute or hidden name) is refused and nothing is written.
+// Every downloaded file is checked against its MD5; a set is installed whole or not at all (staged,
+// then switched by rewriting the index: patch_index.h). A file name from the service that is not a
+// plain name (a path separator, "..", a drive, an absolute or hidden name) is refused and nothing is
+// written. An index that does not fit the package (a patch version below one of its own entries, or
+// above what the service has for the package) is dropped like an unreadable one.
 #pragma once
 
 #include <cstdint>
@@ -18,26 +20,11 @@
 
 #include "engine/object.h"
 #include "game/core/jtoken.h"
+#include "game/core/patch_index.h"
 
 namespace game {
 
 enum class UpdateType : int32_t { NoUpdate = 0, MainPak = 1, Patch = 2 };
-
-struct Patch {
-  int32_t Version = 0;
-  float Size = 0;
-  std::string MD5;  // hex digest; empty: the file is to be deleted
-};
-
-struct PatchIndex {
-  int32_t Version = -1;
-  int32_t PatchVersion = 0;
-  std::string PatchBaseURL = "https://update.invalid/{1}/{0}";
-  std::string PatchInfo = "默认补丁包更新公告";
-  std::map<std::string, Patch> Patches;
-  // Sum of Size over the patches whose MD5 is not empty.
-  float TotalPatchSize() const;
-};
 
 struct MainPakIndex {
   int32_t Version = 10000;
@@ -64,7 +51,7 @@ class UpdateListener {
 
 class UpdateManager : public engine::Component {
  public:
-  static constexpr const char* kIndexFile = ".patchIndex";
+  static constexpr const char* kIndexFile = InstalledPatches::kIndexFile;
   // The check waits this long for an answer; a download may take as long as it needs but fails
   // once nothing has arrived for kStallTimeout (the next check tries again).
   static constexpr float kCheckTimeout = 20.f;
@@ -83,7 +70,8 @@ class UpdateManager : public engine::Component {
   // downloads were removed (an unreadable index or one of another package).
   bool Init(int32_t versionCode);
   // The same check at start-up, before anything loads a resource: patches installed for another
-  // package (or under an unreadable index) are removed. True when they were.
+  // package (or under an unreadable index) are removed, an installation that was cut off is ended
+  // as the index says. True when the patches were removed.
   static bool DropPatchesOfAnotherPackage(int32_t versionCode);
   void CheckUpdate(const std::string& url, JObjectPtr customData, UpdateListener* listener);
   void CheckUpdate();  // again, with the stored arguments
@@ -128,9 +116,9 @@ class UpdateManager : public engine::Component {
   void OnCheckReply(const std::optional<std::string>& error, const std::string& body);
   void ProcessNext();
   void FinishWork();
-  bool WriteLocalIndex();
   static bool ReadInstalled(int32_t versionCode, PatchIndex& local);
   static void DeleteDownloads();
+  static void DropStaging();
   std::vector<std::string> DamagedEntries() const;
   void Fail(const std::string& error);
   void FailIndex();
@@ -145,6 +133,7 @@ class UpdateManager : public engine::Component {
   size_t workPos_ = 0;
   double workBytes_ = 0, doneBytes_ = 0, currentBytes_ = 0;
   bool indexUnwritable_ = false;  // set by a failed index write: no more checks in this session
+  bool droppedMisfit_ = false;     // an index above the service's patch version was dropped once
   uint64_t generation_ = 0;  // replies of an older check or work list are dropped
 };
 

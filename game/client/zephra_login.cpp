@@ -24,6 +24,9 @@ struct State {
   std::string appID, openID, token;
 };
 
+// Set when the last login was a guest's: the next start logs in as this device's guest again.
+constexpr const char* kGuestKey = "Zephra_LastLoginGuest";
+
 State& S() {
   static State s;
   return s;
@@ -47,7 +50,31 @@ JObjectPtr Result() {
 
 void Tip(const std::string& text) { CommonTip::Show(text); }
 
-void Post(const char* path, HttpManager::Form form, ZephraLogin::Callback cb) {
+void LoginWith(const std::string& username, const std::string& password, ZephraLogin::Callback cb, bool quiet);
+void VisitorLogin(ZephraLogin::Callback cb, bool quiet);
+
+// The player's words for a refusal of the account service; its own text goes to the log only.
+std::string RefusalTip(int32_t code) {
+  switch (code) {
+    case 1002: return LocalizedUtil::t("Zephra_BadUsername");
+    case 1003: return LocalizedUtil::t("Zephra_BadPassword");
+    case 1004: return LocalizedUtil::t("Zephra_NameTaken");
+    case 1005: return LocalizedUtil::t("Zephra_WrongLogin");
+    case 1006: return LocalizedUtil::t("Zephra_TooManyTries");
+    default: return LocalizedUtil::t("Zephra_LoginFailed");
+  }
+}
+
+struct Credentials {
+  std::string username, password;
+};
+
+// `sent`: the name and password of this request, stored once the service accepts them.
+void Post(const char* path, HttpManager::Form form, ZephraLogin::Callback cb, std::optional<Credentials> sent = {},
+          bool quiet = false) {
+  auto Tip = [quiet](const std::string& text) {
+    if (!quiet) CommonTip::Show(text);
+  };
   std::string url = ServiceUrls::Http(path);
   if (url.empty()) {
     if (LogOn()) engine::Log::Info("[Zephra] RequestCallback: offline");
@@ -55,7 +82,7 @@ void Post(const char* path, HttpManager::Form form, ZephraLogin::Callback cb) {
     if (cb) cb(nullptr);
     return;
   }
-  HttpManager::Ins()->SimplePost(url, form, [cb](std::optional<std::string> error, HttpResponse& r) {
+  HttpManager::Ins()->SimplePost(url, form, [cb, sent, Tip](std::optional<std::string> error, HttpResponse& r) {
     JObjectPtr result;
     if (error) {
       if (LogOn()) engine::Log::Info("[Zephra] RequestCallback: " + *error);
@@ -65,18 +92,22 @@ void Post(const char* path, HttpManager::Form form, ZephraLogin::Callback cb) {
       JObjectPtr body = JObject::OptParse(r.body, std::make_shared<JObject>());
       int32_t code = (*body)["code"]->OptInt(-1);
       if (code != 0) {
-        std::string msg = (*body)["msg"]->OptString("");
-        Tip(msg.empty() ? LocalizedUtil::t("Zephra_LoginFailed") : msg);
+        engine::Log::Info("[Zephra] the account service refused (" + std::to_string(code) + "): " +
+                          (*body)["msg"]->OptString(""));
+        Tip(RefusalTip(code));
       } else {
         JObjectPtr data = (*body)["data"]->OptObject(std::make_shared<JObject>());
-        try {
-          // The name and the password are kept as a pair, or not at all.
-          auto tx = PrefStore::Transaction();
-          if (auto name = (*data)["username"]->GetString()) EncryptedPrefs::SetString(ZephraLogin::ZEPHRA_USERNAME, *name);
-          if (auto pwd = (*data)["password"]->GetString()) EncryptedPrefs::SetString(ZephraLogin::ZEPHRA_PASSWORD, *pwd);
-          tx.Commit();
-        } catch (const std::exception& e) {
-          engine::Log::Error(std::string("[Zephra] the credentials are not stored: ") + e.what());
+        if (sent) {
+          try {
+            // The name and the password are kept as a pair, or not at all.
+            auto tx = PrefStore::Transaction();
+            EncryptedPrefs::SetString(ZephraLogin::ZEPHRA_USERNAME, sent->username);
+            EncryptedPrefs::SetString(ZephraLogin::ZEPHRA_PASSWORD, sent->password);
+            PrefStore::SetBool(kGuestKey, false);
+            tx.Commit();
+          } catch (const std::exception& e) {
+            engine::Log::Error(std::string("[Zephra] the credentials are not stored: ") + e.what());
+          }
         }
         S().openID = (*data)["open_id"]->OptString("");
         S().token = (*data)["token"]->OptString("");
@@ -100,32 +131,56 @@ const std::string& ZephraLogin::Token() { return S().token; }
 std::string ZephraLogin::Username() { return EncryptedPrefs::GetString(ZEPHRA_USERNAME, ""); }
 std::string ZephraLogin::Password() { return EncryptedPrefs::GetString(ZEPHRA_PASSWORD, ""); }
 
-void ZephraLogin::AutoLogin(Callback cb) {
+void ZephraLogin::AutoLogin(Callback cb, bool quiet) {
+  if (PrefStore::GetBool(kGuestKey, false)) return VisitorLogin(std::move(cb), quiet);
   std::string name = Username(), pwd = Password();
   if (name.empty() || pwd.empty()) {
     if (cb) cb(nullptr);
     return;
   }
-  Login(name, pwd, std::move(cb));
+  LoginWith(name, pwd, std::move(cb), quiet);
 }
 
 void ZephraLogin::QuickLogin(Callback cb) {
-  std::string device = Device();
-  if (LogOn())
-    engine::Log::Info("[Zephra] QuickLogin: AppID=" + S().appID + " Device=" + device + " Version=" + ZEPHRA_VERSION);
   WaitTip::Show();
-  Post(kVisitorPath, {{"appid", S().appID}, {"device", device}, {"version", ZEPHRA_VERSION}}, std::move(cb));
+  VisitorLogin(std::move(cb), false);
 }
 
-void ZephraLogin::Login(const std::string& username, const std::string& password, Callback cb) {
+namespace {
+
+void VisitorLogin(ZephraLogin::Callback cb, bool quiet) {
+  using Z = ZephraLogin;
   std::string device = Device();
   if (LogOn())
-    engine::Log::Info("[Zephra] Login: AppID=" + S().appID + " Device=" + device + " Version=" + ZEPHRA_VERSION +
-                      " Username=" + username);
-  Post(kLoginPath,
-       {{"username", username}, {"pwd", password}, {"appid", S().appID}, {"device", device}, {"version", ZEPHRA_VERSION}},
-       std::move(cb));
+    engine::Log::Info("[Zephra] QuickLogin: AppID=" + S().appID + " Device=" + device + " Version=" + Z::ZEPHRA_VERSION);
+  Post(Z::kVisitorPath, {{"appid", S().appID}, {"device", device}, {"version", Z::ZEPHRA_VERSION}},
+       [cb = std::move(cb)](JObjectPtr result) {
+         if (result) PrefStore::SetBool(kGuestKey, true);
+         if (cb) cb(std::move(result));
+       },
+       std::nullopt, quiet);
 }
+
+}  // namespace
+
+void ZephraLogin::Login(const std::string& username, const std::string& password, Callback cb) {
+  LoginWith(username, password, std::move(cb), false);
+}
+
+namespace {
+
+void LoginWith(const std::string& username, const std::string& password, ZephraLogin::Callback cb, bool quiet) {
+  using Z = ZephraLogin;
+  std::string device = Device();
+  if (LogOn())
+    engine::Log::Info("[Zephra] Login: AppID=" + S().appID + " Device=" + device + " Version=" + Z::ZEPHRA_VERSION +
+                      " Username=" + username);
+  Post(Z::kLoginPath,
+       {{"username", username}, {"pwd", password}, {"appid", S().appID}, {"device", device}, {"version", Z::ZEPHRA_VERSION}},
+       std::move(cb), Credentials{username, password}, quiet);
+}
+
+}  // namespace
 
 void ZephraLogin::Register(const std::string& username, const std::string& password, Callback cb) {
   std::string device = Device();
@@ -135,7 +190,7 @@ void ZephraLogin::Register(const std::string& username, const std::string& passw
   WaitTip::Show();
   Post(kRegisterPath,
        {{"username", username}, {"pwd", password}, {"appid", S().appID}, {"device", device}, {"version", ZEPHRA_VERSION}},
-       std::move(cb));
+       std::move(cb), Credentials{username, password});
 }
 
 std::string ZephraLogin::FindPassword() { return ServiceUrls::Http(kResetPath); }
@@ -159,7 +214,7 @@ void ZephraLogin::OpenUserCenter() {
   if (LogOn()) engine::Log::Info("[Zephra] OpenUserCenter");
   if (Client::Ins() && Client::Ins()->Config && Client::Ins()->Config->TVMode) {
     QRCodeDialog::Show(url);
-  } else if (!engine::Device::OpenURL(url)) {
+  } else if (!engine::Device::OpenPrivateURL(url)) {
     engine::Log::Warning("[Zephra] the user centre did not open");
   }
 }

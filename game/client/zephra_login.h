@@ -1,8 +1,10 @@
 // The account-service login: a visitor login for this device, a login with user name and password,
 // registration, and the addresses of the password page and the user centre. Requests are form posts
 // through the HTTP queue (20 s time-out) to the account service under the --services address; the
-// user name and password are kept in the encrypted preference store, the account id and token in
-// memory only. Results are {"type": "vintra", "appid", "openid", "token"}, or null after a tip.
+// user name and password the player sent are kept in the encrypted preference store once the service
+// accepts them (it never sends a password back), the account id and token in memory only. Results
+// are {"type": "vintra", "appid", "openid", "token"}, or null after a tip in the player's language
+// (the service's own text only in the log).
 //
 //   ZephraLogin::SetAppID(config.VintraAppID);
 //   ZephraLogin::Login(name, password, [](JObjectPtr result) { ... });
@@ -41,8 +43,9 @@ class ZephraLogin {
   static std::string Username();
   static std::string Password();
 
-  // With stored credentials a login with them; otherwise cb(null) at once, with no request.
-  static void AutoLogin(Callback cb);
+  // After a guest login a guest login again; else with stored credentials a login with them;
+  // otherwise cb(null) at once, with no request. `quiet`: a failure shows no tip.
+  static void AutoLogin(Callback cb, bool quiet = false);
   static void QuickLogin(Callback cb);
   static void Login(const std::string& username, const std::string& password, Callback cb);
   static void Register(const std::string& username, const std::string& password, Callback cb);

@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
+#include "game/core/patch_index.h"
 #include "game/core/u_resources.h"
 #include "platform/bundle.h"
 
@@ -42,12 +43,11 @@ void List(PatchFiles& f) {
   std::error_code ec;
   if (std::string cache = CacheRoot(); !cache.empty()) fs::remove_all(cache, ec);
   if (f.dir.empty()) return;
-  for (fs::directory_iterator it(f.dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string name = it->path().filename().string();
-    // The index and files being written are not patch files.
-    if (name.empty() || name[0] == '.' || !it->is_regular_file(ec)) continue;
-    f.files[name] = it->path().string();
-  }
+  // Only the whole files of the installed set serve: not a file the index does not list (left over,
+  // or of a set whose installation was cut off), nor a damaged one.
+  PatchIndex index;
+  if (InstalledPatches::ReadIndex(f.dir, index) != InstalledPatches::IndexState::Read) return;
+  for (const std::string& name : InstalledPatches::WholeFiles(f.dir, index)) f.files[name] = f.dir + "/" + name;
 }
 
 PatchFiles& Listed() {

@@ -10,8 +10,9 @@
 // - A streaming asset "Config.json" is looked up as the downloaded plain file "Config" (the path
 //   without its extension, "/" written as "_!_"); a file that is a bundle never serves as one.
 //
-// The directory is listed when the lookup starts and again after every patch installation
-// (RefreshFiles). Loaded texts are cached by path; after every scene load the cache is emptied one
+// Only the files the installed index lists, and only while they match its digests, serve
+// (patch_index.h). The directory is listed when the lookup starts and again after every patch
+// installation (RefreshFiles). Loaded texts are cached by path; after every scene load the cache is emptied one
 // frame later.
 #pragma once
 

@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/client/client.h"
+#include "game/client/mod_menu.h"
 #include "game/client/zephra_login.h"
 #include "game/client/zephra_ui.h"
 #include "game/screens/career_dialog.h"
@@ -86,23 +87,38 @@ std::string AccountText() {
   return LocalizedUtil::t("Zephra_LoggedInAs", name.empty() ? LocalizedUtil::t("Zephra_Guest") : name);
 }
 
-// The account row: the caption and a button that opens the account dialog and shows who is logged in.
+// The account row: a round icon like the switches', the caption, a button that opens the account
+// dialog and shows who is logged in, and once logged in a button that opens the user centre.
 void AccountRow(engine::Transform* parent, float y) {
-  engine::RectTransform* row = skin::Box("AccountRow", parent, {kRowWidth, 130}, {0, y});
+  engine::RectTransform* row = skin::Box("AccountRow", parent, {kRowWidth, 140}, {0, y});
   skin::Sliced(row, "CellBack", engine::Color::FromRGB(0xfffaf0))->raycastTarget = false;
-  skin::Label("Caption", row, LocalizedUtil::t("Settings_Account"), {260, 80}, {-280, 0}, 46, skin::kInk,
+  engine::RectTransform* iconBack = skin::Box("IconBack", row, {110, 110}, {kIconX, 0});
+  auto* back = iconBack->gameObject()->AddComponent<engine::Image>();
+  back->sprite = skin::UISprite("RoundButtonBlue");
+  back->raycastTarget = false;
+  Icon(iconBack, "IconAccount", {72, 72}, {0, 0});
+  skin::Label("Caption", row, LocalizedUtil::t("Settings_Account"), {230, 80}, {-175, 0}, 46, skin::kInk,
               engine::TextAnchor::MiddleLeft);
-  engine::Button* button = skin::TextButton("AccountButton", row, AccountText(), "ButtonBlue", {470, 104}, {165, 0});
+  engine::Button* button = skin::TextButton("AccountButton", row, AccountText(), "ButtonBlue", {300, 104}, {95, 0});
+  engine::Button* centre = skin::TextButton("UserCenterButton", row, LocalizedUtil::t("Settings_UserCenter"),
+                                            "ButtonGreen", {170, 104}, {340, 0});
+  engine::Ref<engine::GameObject> centreObject(centre->gameObject());
+  centreObject->SetActive(!ZephraLogin::OpenID().empty());
+  centre->Keep(centre->onClick.Connect([] {
+    if (Client::Ins() && Client::Ins()->Login) Client::Ins()->Login->OpenUserCenter();
+  }));
   engine::Ref<engine::Text> label(button->GetComponentInChildren<engine::Text>());
-  button->Keep(button->onClick.Connect([label] {
+  button->Keep(button->onClick.Connect([label, centreObject] {
     std::string appID = Client::Ins() && Client::Ins()->Config ? Client::Ins()->Config->VintraAppID : std::string();
-    ZephraUI::Show(appID, [label](JObjectPtr result) {
+    // The account dialog is a dialog of its own over the home screen, not one stacked on this one.
+    if (ModMenu::Ins) ModMenu::Ins->Back(true);
+    ZephraUI::Show(appID, [label, centreObject](JObjectPtr result) {
       if (result && Client::Ins() && Client::Ins()->Login) Client::Ins()->Login->LoginData = result;
       if (label) label->SetText(AccountText());
+      if (centreObject) centreObject->SetActive(!ZephraLogin::OpenID().empty());
     });
   }));
 }
-
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "game/screens/home_controller.h"
 #include "game/core/pref_store.h"
 #include "game/localization/localized_dict.h"
+#include "game/client/client.h"
 #include "game/client/mod_menu.h"
 
 namespace game {
@@ -24,6 +25,8 @@ void ModGame::StartGame() {
   if (HomeController::Ins) HomeController::Ins->OnApplicationPause(true);
   if (ModMenu::Ins)
     for (int guard = 0; guard < 64 && !ModMenu::Ins->Pages.empty(); ++guard) ModMenu::Ins->Back(true);
+  // The banner would cover the steering area: it comes back with the home screen.
+  if (Client::Ins() && Client::Ins()->Ads) Client::Ins()->Ads->HideBanner();
   engine::Time::SetTimeScale(1);
   engine::Log::Info("Arcade mode: starting");
   engine::SceneManager::LoadScene(kSceneName);

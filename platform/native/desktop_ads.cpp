@@ -117,6 +117,8 @@ DesktopAds::Settings DesktopAds::Settings::From(const Json& ads) {
   s.interSeconds = seconds("InterSeconds", s.interSeconds);
   s.interReady = ads.Get("InterReady").AsBool(s.interReady);
   s.interIntervalSeconds = seconds("InterIntervalSeconds", s.interIntervalSeconds);
+  s.firstInterAfterTutorial = ads.Get("FirstInterAfterTutorial").AsBool(s.firstInterAfterTutorial);
+  s.firstInterAfterSeconds = seconds("FirstInterAfterSeconds", s.firstInterAfterSeconds);
   return s;
 }
 
@@ -141,10 +143,18 @@ void DesktopAds::ShowVideo(const std::string& placement, int32_t startId, int32_
   answer_(startId, "{\"Placement\":" + Quote(placement) + ",\"Type\":\"video\"}");
 }
 
+bool DesktopAds::InterAllowedForPlayer() const {
+  return (tutorialDone_ || !settings_.firstInterAfterTutorial) && playSeconds_ >= settings_.firstInterAfterSeconds;
+}
+
 void DesktopAds::ShowInter(const std::string& placement, int32_t startId, int32_t finishId, double now) {
   bool paced = now - interEnded_ < settings_.interIntervalSeconds;
-  if (full_ || !settings_.interReady || paced) {
-    const char* why = full_ ? "another ad is showing" : paced ? "too soon after the last one" : "no interstitial to show";
+  bool early = !InterAllowedForPlayer();
+  if (full_ || !settings_.interReady || paced || early) {
+    const char* why = full_ ? "another ad is showing"
+                      : paced ? "too soon after the last one"
+                      : early ? "too early for a new player"
+                              : "no interstitial to show";
     answer_(finishId, "{\"Status\":false,\"Placement\":" + Quote(placement) + ",\"Error\":" + Quote(why) + "}");
     return;
   }
@@ -211,7 +221,9 @@ void DesktopAds::Finish(bool watched, double now) {
                           ",\"Seconds\":" + shown + "}");
 }
 
-void DesktopAds::Tick(double now) {
+void DesktopAds::Tick(double now, bool inFront) {
+  if (lastTick_ >= 0 && inFront && now > lastTick_) playSeconds_ += std::min(now - lastTick_, 1.0);
+  lastTick_ = now;
   lastNow_ = now;
   if (!full_) return;
   double elapsed = now - full_->start;

@@ -12,6 +12,10 @@
 // soon as the close control appears; "failed" shows nothing and finishes at once with an "Error".
 // "InterReady" false: no interstitial is ever available (each request finishes at once); a request
 // within "InterIntervalSeconds" of the last interstitial's end finishes at once as well.
+// Like an ad network, it leaves a new player alone at first: no interstitial before the game said
+// its tutorial is done ("FirstInterAfterTutorial", true) and none in the first
+// "FirstInterAfterSeconds" (180) of play time, counted while the game is in front and kept across
+// starts by the plug-in. Scripts that want interstitials at once set both to false and 0.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +39,9 @@ class DesktopAds {
     bool interReady = true;
     // Pacing, as ad networks do: no interstitial within this many seconds after the last one ended.
     double interIntervalSeconds = 60;
+    // A new player's grace: no interstitial before the tutorial is done and this much play time.
+    bool firstInterAfterTutorial = true;
+    double firstInterAfterSeconds = 180;
     // From the "Ads" object of native.json; bad or missing members keep their defaults.
     static Settings From(const Json& ads);
   };
@@ -55,8 +62,15 @@ class DesktopAds {
   void ShowFloat(const std::string& placement, const std::string& rect);
   void HideFloat();
 
-  // Once a frame: countdowns, scripted outcomes.
-  void Tick(double now);
+  // Once a frame: countdowns, scripted outcomes; play time counts while `inFront` (at most a
+  // second a frame, so a stalled or suspended game does not count).
+  void Tick(double now, bool inFront = true);
+  // The game's word that its tutorial is done, and the play time seen so far (kept by the plug-in).
+  void SetTutorialDone() { tutorialDone_ = true; }
+  void SetPlaySeconds(double seconds) { playSeconds_ = seconds; }
+  double playSeconds() const { return playSeconds_; }
+  // True once a new player's grace is over.
+  bool InterAllowedForPlayer() const;
   void Paint(OverlayList& out, const OverlayView& view) const;
   // True when the ads took the pointer event (a full-screen card takes every event).
   bool Pointer(OverlayPointer kind, float x, float y, const OverlayView& view);
@@ -96,6 +110,9 @@ class DesktopAds {
   std::optional<FullScreen> full_;
   double lastNow_ = 0;
   double interEnded_ = -1e18;
+  double playSeconds_ = 0;
+  double lastTick_ = -1;
+  bool tutorialDone_ = false;
   bool pressedClose_ = false;
   std::string banner_;
   std::optional<Placed> native_, float_;

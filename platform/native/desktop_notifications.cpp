@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -83,16 +84,26 @@ void DesktopNotifications::Schedule(const std::string& title, const std::string&
     timeMillis += ((nowMillis - timeMillis) / kDayMillis + 1) * kDayMillis;
   }
   Reminder r{title, message, timeMillis, daily};
-  for (const Reminder& have : reminders_)
+  for (Reminder& have : reminders_) {
     if (have == r) return;
+    // A daily reminder handed over again (every time the game leaves the front) is the same one.
+    if (daily && have.daily && have.title == title && have.message == message) {
+      have.timeMillis = timeMillis;
+      Save();
+      return;
+    }
+  }
   reminders_.push_back(std::move(r));
   Save();
 }
 
+// A daily reminder stays, as a device keeps a repeating reminder once it was registered: the game
+// registers it once (its "PushRepeat" flag) and clears on every start and resume.
 void DesktopNotifications::Clean() {
-  if (reminders_.empty()) return;
-  reminders_.clear();
-  Save();
+  size_t before = reminders_.size();
+  reminders_.erase(std::remove_if(reminders_.begin(), reminders_.end(), [](const Reminder& r) { return !r.daily; }),
+                   reminders_.end());
+  if (reminders_.size() != before) Save();
 }
 
 void DesktopNotifications::Tick(int64_t nowMillis, bool background) {

@@ -1,8 +1,9 @@
 // The desktop plug-in's reminders: "localNotification" keeps each scheduled reminder (title,
 // message, time, daily repeat) in notifications.json in the data directory, written atomically;
-// "cleanNotification" empties it. While the game is in the background a reminder whose time has
-// come is shown through the notification service (on a worker thread, so D-Bus never stalls a
-// frame), and a daily one moves on to its next day. A one-shot time already past when it is
+// "cleanNotification" drops the one-shot reminders (a daily one stays, and is kept once: handing it
+// over again moves it rather than adding a second). While the game is in the background a reminder
+// whose time has come is shown through the notification service (on a worker thread, so D-Bus never
+// stalls a frame), and a daily one moves on to its next day. A one-shot time already past when it is
 // scheduled is dropped; a daily one starts at its next day.
 #pragma once
 

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "platform/crypto.h"
@@ -33,6 +35,9 @@ std::string OsRelease(const char* key) {
   return {};
 }
 
+constexpr const char* kDesktopAppID = "aerodrome-desktop";
+constexpr const char* kAdsStateFile = "ads_state.json";
+
 }  // namespace
 
 DesktopPlugin::DesktopPlugin(DesktopHost host) : host_(std::move(host)) {
@@ -51,6 +56,16 @@ DesktopPlugin::DesktopPlugin(DesktopHost host) : host_(std::move(host)) {
   ads_ = std::make_unique<DesktopAds>(
       DesktopAds::Settings::From(settings_.Get("Ads")),
       [this](int32_t id, const std::string& content) { Answer(id, content); }, info);
+  // A new player's play time, as an ad network keeps it: on until the grace is over.
+  try {
+    if (auto saved = ReadFile(host_.dataDir + "/" + kAdsStateFile)) {
+      Json state = Json::Parse(*saved);
+      ads_->SetPlaySeconds(state.Get("PlaySeconds").AsDouble(0));
+      savedPlaySeconds_ = ads_->playSeconds();
+    }
+  } catch (const JsonException&) {
+    if (host_.logError) host_.logError(std::string("[DesktopAds] ") + kAdsStateFile + " is unreadable; the play time starts again");
+  }
   std::unique_ptr<NotifyService> service = std::move(host_.notifyService);
   if (!service) service = std::make_unique<LibNotifyService>("Aerodrome");
   notifications_ = std::make_unique<DesktopNotifications>(
@@ -58,7 +73,7 @@ DesktopPlugin::DesktopPlugin(DesktopHost host) : host_(std::move(host)) {
       [this](std::function<void()> task) { queue_.Post(std::move(task)); });
 }
 
-DesktopPlugin::~DesktopPlugin() = default;
+DesktopPlugin::~DesktopPlugin() { SavePlayTime(true); }
 
 void DesktopPlugin::SetCallback(std::shared_ptr<NativeCallbackProxy> proxy) { proxy_ = std::move(proxy); }
 
@@ -116,8 +131,12 @@ std::string DesktopPlugin::Call(const std::string& method, const NativeArgs& arg
   auto info = [this](const std::string& l) { if (host_.logInfo) host_.logInfo(l); };
   if (method == "init") {
     Json answer = Json::Object();
-    const Json& config = settings_.Get("Config");
-    answer.Set("Config", config.IsObject() ? config : Json::Object());
+    const Json& given = settings_.Get("Config");
+    Json config = given.IsObject() ? given : Json::Object();
+    // The account service wants an application id: the local services take any, a publisher sets
+    // its own in native.json.
+    if (!config.Has("VintraAppID")) config.Set("VintraAppID", Json::String(kDesktopAppID));
+    answer.Set("Config", std::move(config));
     answer.Set("LoginData", Json::Object());
     Answer(static_cast<int32_t>(ArgInteger(args, 0, -1)), answer.Write());
     return {};
@@ -160,6 +179,7 @@ std::string DesktopPlugin::Call(const std::string& method, const NativeArgs& arg
   }
   double now = host_.seconds ? host_.seconds() : 0;
   if (method == "initAds") { ads_->Init(); return {}; }
+  if (method == "setTutorialDone") { ads_->SetTutorialDone(); return {}; }
   if (method == "isVideoAdsReady") return ads_->IsVideoReady(ArgText(args, 0)) ? "true" : "false";
   if (method == "showVideoAds") {
     ads_->ShowVideo(ArgText(args, 0), static_cast<int32_t>(ArgInteger(args, 1, -1)),
@@ -193,9 +213,32 @@ std::string DesktopPlugin::Call(const std::string& method, const NativeArgs& arg
 }
 
 void DesktopPlugin::Pump() {
-  if (host_.seconds) ads_->Tick(host_.seconds());
+  bool background = host_.inBackground && host_.inBackground();
+  if (host_.seconds) ads_->Tick(host_.seconds(), !background);
+  SavePlayTime(false);
   if (host_.unixMillis) notifications_->Tick(host_.unixMillis(), host_.inBackground && host_.inBackground());
   queue_.Drain();
+}
+
+// Every 10 s of play until the grace is over (and at the end), so that a new player's grace is
+// not given again at every start.
+void DesktopPlugin::SavePlayTime(bool force) {
+  double played = ads_->playSeconds();
+  double grace = ads_->settings().firstInterAfterSeconds;
+  if (host_.dataDir.empty() || played == savedPlaySeconds_ || savedPlaySeconds_ >= grace) return;
+  if (!force && played < savedPlaySeconds_ + 10 && played < grace) return;
+  savedPlaySeconds_ = played;
+  Json state = Json::Object();
+  state.Set("PlaySeconds", Json::Number(played));
+  std::string path = host_.dataDir + "/" + kAdsStateFile;
+  std::string tmp = path + ".part";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << state.Write();
+    if (!out) return;
+  }
+  std::error_code ec;
+  std::filesystem::rename(tmp, path, ec);
 }
 
 bool DesktopPlugin::OverlayModal() const { return ads_->Modal() || !qrUrl_.empty(); }

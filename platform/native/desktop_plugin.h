@@ -71,6 +71,8 @@ class DesktopPlugin : public NativePlugin {
   std::unique_ptr<DesktopAds> ads_;
   std::unique_ptr<DesktopNotifications> notifications_;
   std::string qrUrl_;  // the web page shown as a QR code, or empty
+  double savedPlaySeconds_ = 0;  // the play time last written to ads_state.json
+  void SavePlayTime(bool force);
   bool loggedIn_ = false;
 };
 

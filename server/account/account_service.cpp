@@ -93,10 +93,10 @@ bool Rules(httplib::Response& res, const std::string& name, const std::string& p
   return true;
 }
 
-void NamedReply(Context& c, httplib::Response& res, const Account& a, const std::string& pwd, int64_t now) {
+// The client knows the password it sent: it is never sent back.
+void NamedReply(Context& c, httplib::Response& res, const Account& a, int64_t now) {
   Json d = LoginData(a.openId, c.store->IssueToken(a.openId, now, kTokenLifetime));
   d.Set("username", Json::String(a.username));
-  d.Set("password", Json::String(pwd));
   Reply(res, kOk, "ok", std::move(d));
 }
 
@@ -126,7 +126,7 @@ void Login(Context& c, const httplib::Request& req, httplib::Response& res) {
   int64_t now = Now();
   if (std::optional<Account> a = CheckLogin(c, res, name, pwd, now)) {
     c.options.log->Info("[account] login " + a->openId);
-    NamedReply(c, res, *a, pwd, now);
+    NamedReply(c, res, *a, now);
   }
 }
 
@@ -139,7 +139,7 @@ void Register(Context& c, const httplib::Request& req, httplib::Response& res) {
       c.store->Register(name, HashPassword(pwd), req.get_param_value("appid"), req.get_param_value("device"), now);
   if (!id) return Reply(res, kNameTaken, "用户名已存在");
   c.options.log->Info("[account] registered " + *id);
-  NamedReply(c, res, Account{*id, name, ""}, pwd, now);
+  NamedReply(c, res, Account{*id, name, ""}, now);
 }
 
 void Html200(httplib::Response& res, const std::string& title, const std::string& body) {

@@ -55,12 +55,13 @@ TEST_F(AccountServiceTest, RegistersLogsInAndShowsTheUserCentre) {
   std::string openId = (*reg.data)["open_id"]->OptString();
   EXPECT_EQ(openId.size(), 32u);
   EXPECT_EQ((*reg.data)["username"]->OptString(), "pilot_01");
-  EXPECT_EQ((*reg.data)["password"]->OptString(), "Secret@1");
+  EXPECT_EQ((*reg.data)["password"]->OptString("none"), "none") << "a password is never sent back";
 
   EXPECT_EQ(Register("PILOT_01", "Other123").code, 1004) << "names are unique without regard to case";
   Reply in = Login("pilot_01", "Secret@1");
   ASSERT_EQ(in.code, 0);
   EXPECT_EQ((*in.data)["open_id"]->OptString(), openId);
+  EXPECT_EQ((*in.data)["password"]->OptString("none"), "none");
   std::string token = (*in.data)["token"]->OptString();
   EXPECT_EQ(token.size(), 64u);
   EXPECT_NE(token, (*reg.data)["token"]->OptString());

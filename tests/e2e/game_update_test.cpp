@@ -78,11 +78,12 @@ class GameUpdateTest : public ::testing::Test {
     EXPECT_TRUE(f);
     return f.value_or("");
   }
-  // The patch: the English buy tip says something else, and the configuration names version 9.9.9.
-  void MakePatch() {
+  // The patch: the English buy tip says something else, and the configuration names version 9.9.9
+  // (the next patch version each time it is made).
+  void MakePatch(const std::string& tip = "Patched: tap to buy!", const std::string& named = "9.9.9") {
     e2e::WriteAll(t / "src/Resources/en/UIPrefabText.json",
-                  Replace(Packaged("en/UIPrefabText"), "\"Tap here to buy a plane\"", "\"Patched: tap to buy!\""));
-    std::string config = Replace(plainConfig, "\"" + version + "\"", "\"9.9.9\"");
+                  Replace(Packaged("en/UIPrefabText"), "\"Tap here to buy a plane\"", "\"" + tip + "\""));
+    std::string config = Replace(plainConfig, "\"" + version + "\"", "\"" + named + "\"");
     e2e::WriteAll(t / "src/StreamingAssets/Config.json", *game::DESUtil::DefaultEncrypt(config));
     ASSERT_EQ(e2e::RunProgram({e2e::BinPath("make_patch"), "--from", (t / "src").string(), "--root",
                                (t / "root").string(), "--version-code", std::to_string(versionCode), "--info",
@@ -121,6 +122,17 @@ TEST_F(GameUpdateTest, DownloadsVerifiesRestartsAndShowsThePatch) {
   EXPECT_TRUE(Shows(second, "ver:9.9.9.1"));
   EXPECT_EQ(Count(s.Log(), "GET /api/update/file/"), gets) << "nothing downloaded again";
   EXPECT_EQ(Count(s.Log(), "POST /api/update/check"), 3u) << "install, the check after it, the next start";
+
+  // Offline, a text bundle with one byte flipped is not used: the packaged texts show.
+  std::string bundle = e2e::ReadAll(t / "data/Update/en_!_UIPrefabText");
+  std::string flipped = bundle;
+  flipped[flipped.size() / 2] ^= 0x20;
+  e2e::WriteAll(t / "data/Update/en_!_UIPrefabText", flipped);
+  GameRun offline = RunGame(t / "data", "", t.path(), "2");
+  EXPECT_EQ(offline.status, 0) << offline.log;
+  EXPECT_TRUE(Shows(offline, "Tap here to buy a plane")) << offline.log;
+  EXPECT_TRUE(Shows(offline, "ver:9.9.9.1"));
+  e2e::WriteAll(t / "data/Update/en_!_UIPrefabText", bundle);
 
   // A damaged file is found at the next check and fetched again.
   e2e::WriteAll(t / "data/Update/Config", "damaged");
@@ -166,6 +178,41 @@ TEST_F(GameUpdateTest, ANewPackageDropsThePatchesOfTheOldOne) {
   EXPECT_FALSE(Shows(r, "Patched: tap to buy!")) << "the packaged text, not the old patch";
   EXPECT_FALSE(std::filesystem::exists(t / "data/Update/Config"));
   EXPECT_FALSE(std::filesystem::exists(t / "data/Update/en_!_UIPrefabText"));
+}
+
+// The game killed at every step of installing a second patch over a first: every later start shows
+// one whole version, the first or the second, never the new configuration with the old texts.
+TEST_F(GameUpdateTest, AnInstallationKilledAtAnyStepLeavesOneWholeVersion) {
+  MakePatch();
+  ServicesProcess s(t / "root", t / "services.log");
+  GameRun first = RunGame(t / "data", s.base(), t.path());
+  ASSERT_TRUE(Shows(first, "ver:9.9.9.1")) << first.log;
+  std::filesystem::copy(t / "data", t / "first", std::filesystem::copy_options::recursive);
+  MakePatch("Second: tap to buy!", "9.9.10");
+
+  int kills = 0, seenSecond = 0;
+  for (int step = 1; step < 20; ++step) {
+    SCOPED_TRACE("killed before step " + std::to_string(step));
+    std::filesystem::remove_all(t / "data");
+    std::filesystem::copy(t / "first", t / "data", std::filesystem::copy_options::recursive);
+    std::string fault = "kill:" + std::to_string(step);
+    ::setenv("AERO_UPDATE_FAULT", fault.c_str(), 1);
+    GameRun cut = RunGame(t / "data", s.base(), t.path());
+    ::unsetenv("AERO_UPDATE_FAULT");
+    if (cut.status == 0) break;  // past the last step
+    ++kills;
+    GameRun after = RunGame(t / "data", "", t.path(), "2");
+    ASSERT_EQ(after.status, 0) << after.log;
+    bool oldOne = Shows(after, "ver:9.9.9.1") && Shows(after, "Patched: tap to buy!");
+    bool newOne = Shows(after, "ver:9.9.10.2") && Shows(after, "Second: tap to buy!");
+    EXPECT_TRUE(oldOne || newOne) << after.tree.substr(0, 2000);
+    seenSecond += newOne;
+  }
+  // Two files staged, the index switched, two moved in, the staging folder removed.
+  EXPECT_GE(kills, 6);
+  EXPECT_GE(seenSecond, 1) << "a kill after the switch ends the installation at the next start";
+  GameRun whole = RunGame(t / "data", s.base(), t.path(), "3");
+  EXPECT_TRUE(Shows(whole, "ver:9.9.10.2") && Shows(whole, "Second: tap to buy!")) << whole.log;
 }
 
 }  // namespace

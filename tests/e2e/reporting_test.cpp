@@ -1,6 +1,7 @@
 // The game reports its sessions to the real game service: three starts of the game, the service
 // stopped during the second, and every record arrives once; an account logs in by itself after a
-// restart with the stored credentials, and neither the log nor analytics.jsonl holds a secret.
+// restart with the stored credentials (with the account service switched on, and in the default
+// configuration), and neither the log nor analytics.jsonl holds a secret.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <sqlite3.h>
@@ -65,7 +66,9 @@ TEST(Reporting, EveryRecordArrivesOnceAcrossRestartsAndAStoppedService) {
   {
     // Back on the same port: the third start sends what piled up.
     int port = std::atoi(base.substr(base.rfind(':') + 1).c_str());
-    ServicesProcess s(root / "services", root / "services2.log", {"--port", std::to_string(port)});
+    // (The WebSocket peer on any free port: the one after the HTTP port may be held by a closed
+    // connection of the earlier runs.)
+    ServicesProcess s(root / "services", root / "services2.log", {"--port", std::to_string(port), "--ws-port", "0"});
     ASSERT_EQ(RunGame(data, base, kT0 + 200, "3"), 0) << e2e::ReadAll(root / "game-3.log");
   }
   auto records = Records(root / "services" / "game" / "game.db");
@@ -117,6 +120,14 @@ TEST(Reporting, StoredCredentialsLogInAfterARestartAndStayOutOfLogs) {
   std::string services = s.Log();
   EXPECT_NE(services.find("POST /ucenter/user/login_with_username 200"), std::string::npos) << services;
   EXPECT_NE(services.find("[account] login " + openId), std::string::npos) << services;
+
+  // In the default configuration (no native.json) the plug-in names an app id the services take,
+  // and the login is kept: the stored credentials log in again.
+  std::filesystem::remove(data / "native.json");
+  ASSERT_EQ(RunGame(data, s.base(), kT0 + 60, "2"), 0) << e2e::ReadAll(root / "game-2.log");
+  services = s.Log();
+  std::string again = "[account] login " + openId;
+  EXPECT_NE(services.find(again, services.find(again) + 1), std::string::npos) << services;
 
   std::string log = e2e::ReadAll(data / "logs" / "aerodrome.log");
   std::string analytics = e2e::ReadAll(data / "analytics.jsonl");

@@ -76,8 +76,12 @@ TEST_F(ShooterMode, FromTheCareerDialogIntoTheArcadeAndBackToTheSameField) {
   Seconds(0.8);
   Tap(PixelOfUI("ArcadeTab"));
   Seconds(0.3);
+  const int bannersBefore = client.plugin->Count("showBannerAds");
+  const int hidesBefore = client.plugin->Count("hideBannerAds");
   Tap(PixelOfUI("ArcadePlayButton"));
   Step(3);
+  EXPECT_EQ(client.plugin->Count("hideBannerAds"), hidesBefore + 1) << "no banner over the steering area";
+  EXPECT_EQ(client.plugin->Count("showBannerAds"), bannersBefore);
 
   // The home screen is gone with its music, sounds and timers; the mode runs.
   ASSERT_EQ(engine::SceneManager::ActiveSceneName(), "Game");
@@ -118,6 +122,7 @@ TEST_F(ShooterMode, FromTheCareerDialogIntoTheArcadeAndBackToTheSameField) {
   Seconds(3);
   ASSERT_NE(HomeController::Ins, nullptr);
   EXPECT_EQ(Field(), before);
+  EXPECT_EQ(client.plugin->Count("showBannerAds"), bannersBefore + 1) << "the banner is back on the field";
   EXPECT_GE(CurrencyController::GetTotalCoin(), coins);
   EXPECT_EQ(ModMenu::Ins->TopPageGroupCount(), 1u);
   EXPECT_EQ(ModGame::BestScore(), score);

@@ -140,6 +140,17 @@ void AddIcons(std::vector<Sprite>& out) {
   trophy.lineWidth = 6;
   Icon(out, "IconCareer", trophy);
 
+  Glyph account;
+  account.fill = [](cairo_t* cr) {
+    cairo_arc(cr, 48, 32, 17, 0, 2 * M_PI);
+    cairo_new_sub_path(cr);
+    cairo_move_to(cr, 16, 84);
+    cairo_curve_to(cr, 16, 62, 30, 54, 48, 54);
+    cairo_curve_to(cr, 66, 54, 80, 62, 80, 84);
+    cairo_close_path(cr);
+  };
+  Icon(out, "IconAccount", account);
+
   Glyph speed;
   speed.fill = [](cairo_t* cr) {
     const double a[] = {12, 22, 48, 48, 12, 74};

@@ -16,6 +16,7 @@
 #include "tests/support/test_harness.h"
 #include "game/client/client.h"
 #include "game/core/encrypted_prefs.h"
+#include "game/core/utils.h"
 #include "platform/native/desktop_plugin.h"
 #include "tests/support/client_support.h"
 
@@ -180,8 +181,50 @@ TEST_F(DesktopAdsTest, ThePlayerClosesTheVideo) {
   EXPECT_EQ(finishes, (std::vector<bool>{false, true}));
 }
 
+// By default a new player sees no interstitial before the tutorial is done and three minutes of
+// play time have gone by, counted over starts.
+TEST_F(DesktopAdsTest, ANewPlayerIsLeftAloneAtFirst) {
+  Start("");
+  int shown = 0;
+  auto request = [&] {
+    game::Client::Ins()->Ads->ShowInter("merge", [&](game::JObjectPtr) { ++shown; }, nullptr);
+    plugin->Pump();
+  };
+  auto play = [&](double seconds) {
+    for (double t = 0; t < seconds; t += 0.5) At(now + 0.5);
+  };
+  play(200);
+  request();
+  EXPECT_EQ(shown, 0) << "the tutorial is not done";
+  game::Utils::SetBuyedPlane(2);
+  game::Utils::SetMergedPlane();
+  game::Utils::SetRunnedPlane();
+  game::Utils::SetReturnedPlane();
+  request();
+  EXPECT_EQ(shown, 1) << "tutorial done and 200 s played";
+
+  // Another new player (tutorial done): 100 s, a restart, then 60 s and 25 s more.
+  auto restart = [&] {
+    engine::World::Get().Reset();
+    platform::NativePlugin::SetIns(nullptr);
+    plugin.reset();
+    Start("");
+  };
+  std::filesystem::remove(dir / "ads_state.json");
+  restart();
+  shown = 0;
+  play(100);
+  restart();
+  play(60);
+  request();
+  EXPECT_EQ(shown, 0) << "160 s of play";
+  play(25);
+  request();
+  EXPECT_EQ(shown, 1) << "185 s of play over two starts";
+}
+
 TEST_F(DesktopAdsTest, InterstitialBannerAndPlacedAds) {
-  Start(R"({"Ads":{"InterIntervalSeconds":30}})");
+  Start(R"({"Ads":{"InterIntervalSeconds":30,"FirstInterAfterTutorial":false,"FirstInterAfterSeconds":0}})");
   int interStart = 0, interEnd = 0;
   game::Client::Ins()->Ads->ShowInter("merge", [&](game::JObjectPtr) { ++interStart; }, [&](game::JObjectPtr) { ++interEnd; });
   At(100);

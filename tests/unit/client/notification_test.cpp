@@ -128,9 +128,16 @@ TEST_F(Reminders, KeptInTheFileShownInTheBackgroundAndMovedOnDaily) {
   EXPECT_EQ(n->reminders()[0].timeMillis, kNowMillis + 46 * kHour);
   EXPECT_NE(File().find(std::to_string(kNowMillis + 46 * kHour)), std::string::npos);
 
+  // The daily reminder handed over again is the same one; a clean drops the one-shots only, so
+  // that the daily reminder the game registered once outlives the game's next start.
+  n->Schedule("Aerodrome", "daily", kNowMillis + 47 * kHour, true, kNowMillis);
+  n->Schedule("", "later", kNowMillis + 2 * kHour, false, kNowMillis);
+  ASSERT_EQ(n->reminders().size(), 2u);
+  EXPECT_EQ(n->reminders()[0].timeMillis, kNowMillis + 47 * kHour);
   n->Clean();
-  EXPECT_TRUE(n->reminders().empty());
-  EXPECT_TRUE(Make()->reminders().empty());
+  ASSERT_EQ(n->reminders().size(), 1u);
+  EXPECT_EQ(n->reminders()[0].message, "daily");
+  EXPECT_EQ(Make()->reminders().size(), 1u);
 }
 
 TEST_F(Reminders, WithoutANotificationServiceOneLineAndNothingElse) {

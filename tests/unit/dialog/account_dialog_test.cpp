@@ -37,6 +37,7 @@ class AccountTest : public DialogTest {
       server.server().Post(path, [this](const httplib::Request& req, httplib::Response& res) {
         ++requests;
         lastPwd = req.get_param_value("pwd");
+        lastPath = req.path;
         res.set_content(reply, "application/json");
       });
     }
@@ -61,8 +62,20 @@ class AccountTest : public DialogTest {
 
   testing_support::LoopbackServer server;
   std::atomic<int> requests{0};
-  std::string reply = R"({"code":0,"msg":"ok","data":{"open_id":"id-7","token":"tok-7","username":"pilot_01","password":"Secret@1"}})";
-  std::string lastPwd;
+  // The service names the account but never sends a password back.
+  std::string reply = R"({"code":0,"msg":"ok","data":{"open_id":"id-7","token":"tok-7","username":"pilot_01"}})";
+  std::string lastPwd, lastPath;
+  // Waits for the answer of a login call.
+  game::JObjectPtr Await(const std::function<void(ZephraLogin::Callback)>& call) {
+    game::JObjectPtr result;
+    bool done = false;
+    call([&](game::JObjectPtr r) {
+      result = r;
+      done = true;
+    });
+    EXPECT_TRUE(PumpUntil([&] { return done; }, [&] { harness.Step(0.02f); }));
+    return result;
+  }
 };
 
 TEST_F(AccountTest, RegistrationChecksTheRulesInOrderAndSendsNothingUntilTheyHold) {
@@ -112,8 +125,8 @@ TEST_F(AccountTest, RegistrationChecksTheRulesInOrderAndSendsNothingUntilTheyHol
   EXPECT_EQ(lastPwd, "abc@12");
   EXPECT_EQ((*answer)["openid"]->OptString(), "id-7");
   EXPECT_EQ((*answer)["type"]->OptString(), "vintra");
-  EXPECT_EQ(ZephraLogin::Username(), "pilot_01");
-  EXPECT_EQ(ZephraLogin::Password(), "Secret@1");
+  EXPECT_EQ(ZephraLogin::Username(), "pilot_7") << "what the player sent is stored";
+  EXPECT_EQ(ZephraLogin::Password(), "abc@12");
   harness.Step(0.02f, 30);
   engine::GameObject* still = engine::GameObject::Find("Zephra");
   EXPECT_TRUE(!still || !still->activeInHierarchy()) << "the dialog closes after a login";
@@ -152,7 +165,10 @@ TEST_F(AccountTest, RepliesWithoutDataOrNotJsonAndNoRequestWithoutCredentials) {
   } rows[] = {
       {R"({"code":0,"msg":"ok"})", true, ""},
       {"<html>502</html>", false, "Zephra_LoginFailed"},
-      {R"({"code":1005,"msg":"wrong name or password"})", false, "wrong name or password"},
+      // The service's own words stay in the log; the player reads a tip in the game's language.
+      {R"({"code":1005,"msg":"wrong name or password"})", false, "Zephra_WrongLogin"},
+      {R"({"code":1006,"msg":"尝试次数过多，请30秒后再试"})", false, "Zephra_TooManyTries"},
+      {R"({"code":1001,"msg":"缺少参数：appid"})", false, "Zephra_LoginFailed"},
       {R"({"code":7})", false, "Zephra_LoginFailed"},
   };
   for (const Row& r : rows) {
@@ -174,6 +190,21 @@ TEST_F(AccountTest, RepliesWithoutDataOrNotJsonAndNoRequestWithoutCredentials) {
     EXPECT_EQ(ZephraLogin::Username(), "stored_1") << "credentials kept";
     EXPECT_EQ(ZephraLogin::Password(), "StoredPw1");
   }
+}
+
+// The next start logs in the way the last login went: as this device's guest after a guest login,
+// with the stored name and password after a named one.
+TEST_F(AccountTest, TheNextStartLogsInAsTheLastLoginDid) {
+  ASSERT_TRUE(Await([](ZephraLogin::Callback cb) { ZephraLogin::QuickLogin(std::move(cb)); }));
+  ZephraLogin::ResetForTests();
+  EXPECT_TRUE(Await([](ZephraLogin::Callback cb) { ZephraLogin::AutoLogin(std::move(cb), true); }));
+  EXPECT_EQ(lastPath, ZephraLogin::kVisitorPath);
+
+  ASSERT_TRUE(Await([](ZephraLogin::Callback cb) { ZephraLogin::Login("pilot_01", "Secret@1", std::move(cb)); }));
+  ZephraLogin::ResetForTests();
+  EXPECT_TRUE(Await([](ZephraLogin::Callback cb) { ZephraLogin::AutoLogin(std::move(cb), true); }));
+  EXPECT_EQ(lastPath, ZephraLogin::kLoginPath);
+  EXPECT_EQ(lastPwd, "Secret@1");
 }
 
 }  // namespace

@@ -86,7 +86,6 @@ TEST_F(GameDataTest, StartsFromTheAtlasAndTheCatalogue) {
   EXPECT_FLOAT_EQ(data->PlaneInfos[0].Earnings, 1.0f / 6 - 0.1f);
   EXPECT_FLOAT_EQ(data->PlaneInfos[39].Speed, (1 + 0.125f * 39) / 6);
   EXPECT_TRUE(log.Contains("IsChannelAd==>False"));
-  EXPECT_TRUE(GameData::PushRepeat());
 
   // A new unlocked level makes the level before it buyable (the shop dot: the home-screen tests).
   Utils::SetUnlockedPlaneLevel(5);
@@ -101,7 +100,7 @@ TEST_F(GameDataTest, ReminderNotifications) {
   EXPECT_EQ(repeats[0]->Time.Minute, 30);
   EXPECT_EQ(repeats[0]->Time.Second, -1);
   EXPECT_FALSE(repeats[0]->Title.has_value());
-  EXPECT_TRUE(GameData::PushRepeat());
+  EXPECT_FALSE(GameData::PushRepeat()) << "not marked before it is handed over";
   // Paused: a one-shot reminder two hours from now; resumed: every reminder is cleared.
   int cleanedBefore = client.plugin->Count("cleanNotification");
   data->OnApplicationPause(true);
@@ -112,6 +111,13 @@ TEST_F(GameDataTest, ReminderNotifications) {
   EXPECT_EQ(sent->args[3], "false");
   data->OnApplicationPause(false);
   EXPECT_EQ(client.plugin->Count("cleanNotification"), cleanedBefore + 1);
+  // A quit without a pause hands the daily reminder over, and only then is it marked.
+  engine::World::Get().BroadcastQuit();
+  const auto* daily = client.plugin->Last("localNotification");
+  ASSERT_NE(daily, nullptr);
+  EXPECT_EQ(daily->args[1], repeats[0]->Message);
+  EXPECT_EQ(daily->args[3], "true");
+  EXPECT_TRUE(GameData::PushRepeat());
   // The daily reminder is added on the very first run only.
   engine::Destroy(data->gameObject());
   harness->Step();

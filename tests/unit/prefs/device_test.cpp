@@ -149,13 +149,30 @@ TEST_F(DeviceTest, UrlReachesTheLauncherAsOneArgumentWithoutAShell) {
   for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "ftp://x", "https://",
                           "https://a b", "-https://x", "http://x\n-y"})
     EXPECT_FALSE(Device::OpenURL(bad)) << bad;
+
+  // An address with a secret reaches the launcher as a page of this user's only, which forwards to it.
+  std::filesystem::remove(out);
+  const std::string secret = "https://example.test/user/my.html?data=%7B%22token%22%3A%22s3cr3t%22%7D&x=\"<";
+  ASSERT_TRUE(Device::OpenPrivateURL(secret));
+  for (int i = 0; i < 200 && ReadFile(out).empty(); ++i) usleep(10000);
+  const std::string page = dir_ / "data/nested/open-page.html";
+  EXPECT_EQ(ReadFile(out), "1\n" + page + "\n");
+  EXPECT_NE(ReadFile(page).find("url=https://example.test/user/my.html?data=%7B%22token%22%3A%22s3cr3t%22%7D&amp;x=&quot;&lt;\""),
+            std::string::npos)
+      << ReadFile(page);
+  struct stat st {};
+  ASSERT_EQ(stat(page.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_FALSE(Device::OpenPrivateURL("file:///etc/passwd"));
   EXPECT_TRUE(Device::IsWebUrl("HTTP://Example.test"));
 
   o.urlLauncher = dir_ / "no-such-launcher";
   ASSERT_TRUE(Device::Init(o));
   engine::LogCapture log;
-  EXPECT_FALSE(Device::OpenURL("https://example.test"));
+  EXPECT_FALSE(Device::OpenURL("https://example.test/user/my.html?data=%7B%22token%22%3A%22s3cr3t%22%7D"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no-such-launcher"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "https://example.test/user/my.html"));
+  EXPECT_FALSE(log.Contains("s3cr3t")) << "a token in the address never reaches the log";
 }
 
 }  // namespace

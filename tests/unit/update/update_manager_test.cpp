@@ -297,4 +297,76 @@ TEST_F(UpdateManagerTest, ADownloadThatStallsFailsAfterTheStallLimitAndTheNextCh
   EXPECT_EQ(Read(Downloads() / "Big").size(), 200000u) << l.Text();
 }
 
+// A set whose second file is refused changes nothing installed: the first file of the new set
+// never serves next to the second of the old one.
+TEST_F(UpdateManagerTest, ASetThatFailsHalfwayInstallsNothing) {
+  RecordingListener l;
+  Manager()->Init(7);
+  checkReply = Reply(2, 1, {{"A", 1, std::string("a1")}, {"B", 1, std::string("b1")}});
+  Check(l);
+  checkReply = Reply(0, 1, {{"A", 1, std::string("a1")}, {"B", 1, std::string("b1")}});
+  Install(l);
+  checkReply = Reply(2, 2, {{"A", 2, std::string("a2")}, {"B", 2, std::string("b2")}});
+  files.erase("B");
+  l.calls.clear();
+  Check(l);
+  Install(l);
+  EXPECT_EQ(l.calls.back().rfind("Fail B", 0), 0u) << l.Text();
+  EXPECT_EQ(Read(Downloads() / "A"), "a1");
+  EXPECT_EQ(game::UResources::LoadStreamingAsset("A.json").text, "a1");
+  EXPECT_EQ(Manager()->PatchVersionCode(), 1);
+  EXPECT_FALSE(std::filesystem::exists(Downloads() / ".staging")) << "the staged half is dropped";
+}
+
+// Offline, an installed file that no longer matches its digest, or one the index does not list,
+// is not used: the packaged file serves.
+TEST_F(UpdateManagerTest, OnlyWholeFilesTheIndexListsServe) {
+  RecordingListener l;
+  Manager()->Init(7);
+  checkReply = Reply(2, 1, {{"Config", 1, std::string("patched config")}});
+  Check(l);
+  checkReply = Reply(0, 1, {{"Config", 1, std::string("patched config")}});
+  Install(l);
+  ASSERT_EQ(game::UResources::LoadStreamingAsset("Config.json").text, "patched config");
+  std::string packaged = game::UResources::LoadPackagedStreamingAsset("Config.json").text;
+
+  Write(Downloads() / "Config", "patched confiG");  // one byte flipped
+  Write(Downloads() / "Stray", "not in the index");
+  game::ResManager::RefreshFiles();
+  EXPECT_EQ(game::UResources::LoadStreamingAsset("Config.json").text, packaged);
+  EXPECT_FALSE(game::UResources::ReqFile("Stray"));
+  // The next check repairs it.
+  l.calls.clear();
+  Check(l);
+  Install(l);
+  EXPECT_EQ(game::UResources::LoadStreamingAsset("Config.json").text, "patched config") << l.Text();
+}
+
+// An index whose patch version does not fit (below one of its own files, or above anything the
+// service has for the package) is dropped, and the next check asks from scratch.
+TEST_F(UpdateManagerTest, AnIndexThatDoesNotFitThePackageIsDropped) {
+  auto installed = [&](int patchVersion, int fileVersion) {
+    game::PatchIndex index;
+    index.Version = 7;
+    index.PatchVersion = patchVersion;
+    index.Patches["Config"] = {fileVersion, 3, platform::Md5Hex("old")};
+    Write(Downloads() / "Config", "old");
+    ASSERT_TRUE(game::InstalledPatches::WriteIndex(Downloads().string(), index, nullptr));
+  };
+  installed(1, 3);
+  EXPECT_TRUE(Manager()->Init(7));
+  EXPECT_EQ(Manager()->PatchVersionCode(), 0);
+  EXPECT_FALSE(std::filesystem::exists(Downloads() / "Config"));
+
+  installed(99, 1);
+  ASSERT_FALSE(Manager()->Init(7));
+  RecordingListener l;
+  checkReply = Reply(0, 3, {});
+  Check(l);
+  ASSERT_TRUE(Until([&] { return requests.size() == 2 && !Manager()->checking(); })) << l.Text();
+  EXPECT_EQ((*game::JObject::OptParse(requests.at(0)))["patchVersion"]->OptInt(-9), 99);
+  EXPECT_EQ((*game::JObject::OptParse(requests.at(1)))["patchVersion"]->OptInt(-9), 0);
+  EXPECT_FALSE(std::filesystem::exists(Downloads() / "Config"));
+}
+
 }  // namespace

@@ -1,0 +1,233 @@
+#include "game/core/patch_index.h"
+
+#include <algorithm>
+#include <cctype>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/log.h"
+#include "engine/resources.h"
+#include "game/core/des_util.h"
+#include "game/core/jobject.h"
+#include "game/core/jvalue.h"
+#include "platform/crypto.h"
+
+namespace game {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Lower(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(), [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+  return s;
+}
+
+std::string Md5Of(const std::string& file) {
+  auto bytes = engine::Resources::ReadFile(file);
+  return bytes ? Lower(platform::Md5Hex(*bytes)) : std::string();
+}
+
+// One line per checked file: name, size, modification time (ns), digest.
+struct CheckedFile {
+  uintmax_t size = 0;
+  int64_t mtime = 0;
+  std::string md5;
+};
+
+std::map<std::string, CheckedFile> ReadChecked(const std::string& dir) {
+  std::map<std::string, CheckedFile> checked;
+  auto text = engine::Resources::ReadFile(dir + "/" + InstalledPatches::kCheckedFile);
+  if (!text) return checked;
+  std::istringstream in(*text);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string name;
+    CheckedFile c;
+    if (std::getline(fields, name, '\t') && fields >> c.size >> c.mtime >> c.md5) checked[name] = c;
+  }
+  return checked;
+}
+
+bool Stat(const std::string& file, uintmax_t& size, int64_t& mtime) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return false;
+  size = fs::file_size(file, ec);
+  if (ec) return false;
+  auto t = fs::last_write_time(file, ec);
+  if (ec) return false;
+  mtime = static_cast<int64_t>(t.time_since_epoch().count());
+  return true;
+}
+
+}  // namespace
+
+// AERO_UPDATE_FAULT=kill:N kills the game just before the N-th step of an installation (tests).
+void InstalledPatches::Step(const std::string& what) {
+  static int killAt = [] {
+    const char* f = std::getenv("AERO_UPDATE_FAULT");
+    return f && std::string(f).rfind("kill:", 0) == 0 ? std::atoi(f + 5) : 0;
+  }();
+  static int steps = 0;
+  if (killAt > 0 && ++steps == killAt) {
+    engine::Log::Info("UpdateManager: killed before " + what);
+    std::raise(SIGKILL);
+  }
+}
+
+float PatchIndex::TotalPatchSize() const {
+  float total = 0;
+  for (const auto& [name, p] : Patches)
+    if (!p.MD5.empty()) total += p.Size;
+  return total;
+}
+
+PatchIndex PatchIndex::FromJson(const JTokenPtr& p, int32_t defaultVersion) {
+  PatchIndex index;
+  index.Version = (*p)["Version"]->OptInt(defaultVersion);
+  index.PatchVersion = (*p)["PatchVersion"]->OptInt(0);
+  if (auto info = (*p)["Info"]->GetString()) index.PatchInfo = *info;
+  if (auto url = (*p)["URL"]->GetString()) index.PatchBaseURL = *url;
+  else if (auto base = (*p)["PatchBaseURL"]->GetString()) index.PatchBaseURL = *base;
+  if (JObjectPtr patches = (*p)["Patches"]->GetObject()) {
+    for (const auto& [name, e] : *patches) {
+      Patch patch;
+      patch.Version = (*e)["Version"]->OptInt(0);
+      patch.Size = (*e)["Size"]->OptFloat(0);
+      patch.MD5 = (*e)["MD5"]->OptString();
+      index.Patches[name] = patch;
+    }
+  }
+  return index;
+}
+
+std::string PatchIndex::ToJson() const {
+  auto o = std::make_shared<JObject>();
+  o->Add("Version", std::make_shared<JInt>(Version));
+  o->Add("PatchVersion", std::make_shared<JInt>(PatchVersion));
+  o->Add("PatchBaseURL", std::make_shared<JString>(PatchBaseURL));
+  auto patches = std::make_shared<JObject>();
+  for (const auto& [name, p] : Patches) {
+    auto e = std::make_shared<JObject>();
+    e->Add("Version", std::make_shared<JInt>(p.Version));
+    e->Add("Size", std::make_shared<JFloat>(p.Size));
+    e->Add("MD5", std::make_shared<JString>(p.MD5));
+    patches->Add(name, e);
+  }
+  o->Add("Patches", patches);
+  return o->ToString();
+}
+
+InstalledPatches::IndexState InstalledPatches::ReadIndex(const std::string& dir, PatchIndex& index) {
+  std::string file = dir + "/" + kIndexFile;
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) return IndexState::Missing;
+  auto text = engine::Resources::ReadFile(file);
+  std::optional<std::string> json = text ? DESUtil::DefaultDecrypt(*text) : std::nullopt;
+  JTokenPtr doc = json ? JToken::OptParse(*json, nullptr) : nullptr;
+  if (!doc || doc->Type() != JType::Object) return IndexState::Unreadable;
+  index = PatchIndex::FromJson(doc, -1);
+  return IndexState::Read;
+}
+
+bool InstalledPatches::WriteIndex(const std::string& dir, const PatchIndex& index, std::string* error) {
+  auto text = DESUtil::DefaultEncrypt(index.ToJson());
+  if (!text) {
+    if (error) *error = "the DESKey resource is missing";
+    return false;
+  }
+  return WriteFileAtomically(dir + "/" + kIndexFile, *text, error);
+}
+
+bool InstalledPatches::WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error,
+                                           bool installStep) {
+  fs::path target(path);
+  std::string tmp = (target.parent_path() / ("." + target.filename().string() + ".part")).string();
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+      if (error) *error = "cannot write " + tmp;
+      std::error_code ec;
+      fs::remove(tmp, ec);
+      return false;
+    }
+  }
+  if (installStep) Step("renaming " + tmp);
+  std::error_code ec;
+  fs::rename(tmp, path, ec);
+  if (ec) {
+    if (error) *error = "cannot install " + path + ": " + ec.message();
+    fs::remove(tmp, ec);
+    return false;
+  }
+  return true;
+}
+
+bool InstalledPatches::FinishStaged(const std::string& dir, const PatchIndex& index) {
+  fs::path staging = fs::path(dir) / kStagingDir;
+  std::error_code ec;
+  if (!fs::is_directory(staging, ec)) return false;
+  for (fs::directory_iterator it(staging, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    auto entry = index.Patches.find(name);
+    std::error_code e;
+    if (entry != index.Patches.end() && !entry->second.MD5.empty() && it->is_regular_file(e) &&
+        Md5Of(it->path().string()) == Lower(entry->second.MD5)) {
+      Step("moving " + name);
+      fs::rename(it->path(), fs::path(dir) / name, e);
+      if (e) engine::Log::Error("Patches: cannot install " + name + ": " + e.message());
+    }
+  }
+  for (const auto& [name, p] : index.Patches) {
+    std::error_code e;
+    if (p.MD5.empty() && fs::exists(fs::path(dir) / name, e)) {
+      Step("removing " + name);
+      fs::remove(fs::path(dir) / name, e);
+    }
+  }
+  Step("removing the staging folder");
+  fs::remove_all(staging, ec);
+  return true;
+}
+
+std::set<std::string> InstalledPatches::WholeFiles(const std::string& dir, const PatchIndex& index) {
+  std::set<std::string> whole;
+  std::map<std::string, CheckedFile> checked = ReadChecked(dir), now;
+  bool changed = false;
+  for (const auto& [name, p] : index.Patches) {
+    if (p.MD5.empty()) continue;
+    std::string file = dir + "/" + name;
+    CheckedFile c;
+    if (!Stat(file, c.size, c.mtime)) continue;
+    auto it = checked.find(name);
+    if (it != checked.end() && it->second.size == c.size && it->second.mtime == c.mtime) {
+      c.md5 = it->second.md5;
+    } else {
+      c.md5 = Md5Of(file);
+      changed = true;
+    }
+    now[name] = c;
+    if (c.md5 == Lower(p.MD5)) {
+      whole.insert(name);
+    } else {
+      engine::Log::Error("Patches: the installed file " + name +
+                         " is damaged; the packaged one serves until the next update check");
+    }
+  }
+  if (changed || now.size() != checked.size()) {
+    std::string text;
+    for (const auto& [name, c] : now)
+      text += name + "\t" + std::to_string(c.size) + " " + std::to_string(c.mtime) + " " + c.md5 + "\n";
+    std::error_code ec;
+    if (fs::is_directory(dir, ec)) WriteFileAtomically(dir + "/" + kCheckedFile, text, nullptr, false);
+  }
+  return whole;
+}
+
+}  // namespace game
