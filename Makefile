@@ -4,32 +4,37 @@ DEBUG_DIR := build/debug
 RELEASE_DIR := build/release
 RELEASE_TEST_DIR := build/release-tests
 
-.PHONY: all deps play services test test-release bench release debug clean
+.PHONY: all deps deps-play play services test test-release bench release debug clean
 
 all: release
 
+# What the tests, benchmarks and tools need on top of the game's own set (deps-play).
 deps:
-	@bash scripts/deps.sh
+	@bash scripts/deps.sh test
+
+deps-play:
+	@bash scripts/deps.sh play
 
 release: deps
-	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DAERO_TESTS=OFF > /dev/null
+	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DAERO_TESTS=OFF -DAERO_BENCH=ON > /dev/null
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
 
 debug: deps
 	@cmake -S . -B $(DEBUG_DIR) -DCMAKE_BUILD_TYPE=Debug -DAERO_SANITIZE=ON -DAERO_BENCH=OFF > /dev/null
 	@cmake --build $(DEBUG_DIR) -j $(JOBS)
 
-# Only what the game needs (its art, sounds and configuration), not the benchmarks or the tools.
-play: deps
-	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DAERO_TESTS=OFF > /dev/null
-	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target aerodrome -- --no-print-directory
-	./$(RELEASE_DIR)/bin/aerodrome $(ARGS)
+# Only what the game needs (its art, sounds and configuration), not the benchmarks or the tools, told
+# in a line per stage (scripts/build_progress.sh).
+play: deps-play
+	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DAERO_TESTS=OFF -DAERO_BENCH=OFF > /dev/null
+	@bash scripts/build_progress.sh $(RELEASE_DIR) aerodrome $(JOBS)
+	@./$(RELEASE_DIR)/bin/aerodrome $(ARGS)
 
 # The local publisher services for play: make services SERVICES_ARGS="--port 8600".
-services: deps
-	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DAERO_TESTS=OFF > /dev/null
-	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target aerodrome-services -- --no-print-directory
-	./$(RELEASE_DIR)/bin/aerodrome-services $(SERVICES_ARGS)
+services: deps-play
+	@cmake -S . -B $(RELEASE_DIR) -DCMAKE_BUILD_TYPE=Release -DAERO_TESTS=OFF -DAERO_BENCH=OFF > /dev/null
+	@bash scripts/build_progress.sh $(RELEASE_DIR) aerodrome-services $(JOBS)
+	@./$(RELEASE_DIR)/bin/aerodrome-services $(SERVICES_ARGS)
 
 test: debug
 	@cd $(DEBUG_DIR) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \

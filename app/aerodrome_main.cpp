@@ -19,6 +19,7 @@
 #include "engine/prefs_store.h"
 #include "engine/random.h"
 #include "engine/registry.h"
+#include "engine/render/renderer.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "engine/world.h"
@@ -113,6 +114,11 @@ int main(int argc, char** argv) {
     engine::ShutdownModules();
     return 1;
   }
+  // Headless, only the frames a screenshot captures are drawn: nobody sees the others. A run that
+  // talks to the publisher services draws them all: its downloads and answers come in real time, and
+  // a frame that costs what a drawn frame costs gives them that time within the run's --seconds.
+  if (o.headless && o.services.empty() && engine::Renderer::Get())
+    engine::Renderer::Get()->SetDrawOnlyCapturedFrames(true);
   engine::Registry registry;
   game::RegisterGame(registry);
   game::RegisterDemos(registry);

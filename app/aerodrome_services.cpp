@@ -34,13 +34,16 @@ const HttpModule kHttpModules[] = {
 };
 
 constexpr const char* kUsage =
-    "usage: aerodrome-services [--root DIR] [--port N] [--ws-port N] [--host ADDR] [--cert FILE --key FILE]\n"
+    "usage: aerodrome-services [--root DIR] [--port N] [--ws-port N] [--host ADDR] [--url URL]\n"
+    "                          [--cert FILE --key FILE]\n"
     "\n"
     "  --root DIR    data root (default $XDG_DATA_HOME/aerodrome-services)\n"
     "  --port N      port to listen on (default 8600; 0 picks a free one)\n"
     "  --ws-port N   port of the WebSocket RPC peer (default: the HTTP port + 1; 0 picks a free one;\n"
     "                AERO_WS_AES_KEY and AERO_WS_AES_IV in the environment encrypt its frames)\n"
     "  --host ADDR   address to bind (default 127.0.0.1)\n"
+    "  --url URL     how clients reach the services, for the download addresses they are handed\n"
+    "                (default: the scheme, address and port listened on; a wildcard address as loopback)\n"
     "  --cert FILE   TLS certificate chain (PEM); with --key the services speak https\n"
     "  --key FILE    TLS private key (PEM)\n"
     "  --help        this text\n";
@@ -48,6 +51,7 @@ constexpr const char* kUsage =
 struct Args {
   std::filesystem::path root;
   std::string host = "127.0.0.1";
+  std::string url;
   int port = 8600;
   int wsPort = -1;  // -1: the HTTP port + 1
   std::string cert, key;
@@ -68,12 +72,14 @@ std::string Parse(const std::vector<std::string>& a, Args& out, bool& help) {
       help = true;
       continue;
     }
-    if (k != "--root" && k != "--port" && k != "--ws-port" && k != "--host" && k != "--cert" && k != "--key")
+    if (k != "--root" && k != "--port" && k != "--ws-port" && k != "--host" && k != "--url" && k != "--cert" &&
+        k != "--key")
       return "unknown option " + k;
     if (i + 1 >= a.size() || a[i + 1].rfind("--", 0) == 0) return k + " needs a value";
     const std::string& v = a[++i];
     if (k == "--root") out.root = v;
     else if (k == "--host") out.host = v;
+    else if (k == "--url") out.url = v;
     else if (k == "--cert") out.cert = v;
     else if (k == "--key") out.key = v;
     else {
@@ -84,6 +90,13 @@ std::string Parse(const std::vector<std::string>& a, Args& out, bool& help) {
     }
   }
   if (out.cert.empty() != out.key.empty()) return "--cert and --key go together";
+  if (!out.url.empty()) {
+    bool scheme = out.url.rfind("http://", 0) == 0 || out.url.rfind("https://", 0) == 0;
+    bool plain = out.url.find_first_of(" \t\r\n\"'<>\\?#") == std::string::npos;
+    if (!scheme || !plain || out.url.size() > 512)
+      return "--url needs an address like https://host:port/path (no query, no blanks)";
+    while (out.url.back() == '/') out.url.pop_back();
+  }
   if (out.root.empty()) out.root = DefaultRoot();
   return {};
 }
@@ -137,6 +150,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   options.port = port;
+  if (!server::WidenListenBacklog(port)) log.Warn("the queue of waiting connections stays at the library's five");
+  // An IPv6 address goes in brackets, as a URL writes it; a wildcard address is reached as loopback.
+  std::string urlHost = args.host == "0.0.0.0" ? "127.0.0.1" : args.host == "::" ? "::1" : args.host;
+  if (urlHost.find(':') != std::string::npos) urlHost = "[" + urlHost + "]";
+  options.baseUrl = args.url.empty() ? options.scheme + "://" + urlHost + ":" + std::to_string(port) : args.url;
   // A module that cannot open its data (a damaged database, a folder where a file should be, a full
   // disk) stops the program with what went wrong, as a bad option or an unusable root does.
   for (const auto& m : kHttpModules) {
@@ -174,8 +192,6 @@ int main(int argc, char** argv) {
     http->stop();
   });
   // The address on stdout, for scripts and tests that asked for a free port.
-  // An IPv6 address goes in brackets, as a URL writes it.
-  std::string urlHost = args.host.find(':') != std::string::npos ? "[" + args.host + "]" : args.host;
   std::printf("aerodrome-services listening on %s://%s:%d (data root %s)\n", options.scheme.c_str(),
               urlHost.c_str(), port, options.root.c_str());
   std::fflush(stdout);

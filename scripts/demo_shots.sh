@@ -1,27 +1,49 @@
 #!/usr/bin/env bash
 # Writes every demonstration screenshot of the game into one folder, from a built tree (the feature
 # dialogs by their demonstration scenes, see game/demo/feature_demo_scene.cpp).
-#   scripts/demo_shots.sh [OUT]        (default OUT: build/shots; BUILD=build/release by default)
-# Build first with `make release` (or point BUILD at another build directory).
+#   scripts/demo_shots.sh [OUT]          (default OUT: build/shots; BUILD=build/release by default)
+#   scripts/demo_shots.sh --checks [OUT] only the demonstrations played by the scripts in
+#                                        tests/scripts/demo, at a small phone and a small TV size
+# Build first with `make release` (or point BUILD at another build directory). The scripted
+# demonstrations tap controls by name and check what each step showed: a control that moved or
+# a step that showed something else stops the run with the script's file, line and reason.
 set -euo pipefail
-build=${BUILD:-build/release}
+checks=0
+if [ "${1:-}" = "--checks" ]; then checks=1; shift; fi
+root=$(cd "$(dirname "$0")/.." && pwd)
+demos="$root/tests/scripts/demo"
+build=$(cd "${BUILD:-build/release}" 2>/dev/null && pwd) || { echo "no ${BUILD:-build/release}: run make release first" >&2; exit 1; }
 out=${1:-build/shots}
 bin="$build/bin/aerodrome"
 demo="$build/tools/field_demo/field_demo"
 [ -x "$bin" ] || { echo "no $bin: run make release first" >&2; exit 1; }
 [ -x "$demo" ] || { echo "no $demo: run make release first" >&2; exit 1; }
 mkdir -p "$out"
+out=$(cd "$out" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 sizes="1080x1920 1080x2400 1536x2048"
 
-# run NAME SIZE SECONDS [extra args…]: a fresh data directory each time unless DATA is set.
+# run NAME SIZE SECONDS [extra args…]: a fresh data directory each time unless DATA is set. A
+# script's own screenshots ("x.png") land in OUT as x_SIZE.png.
 run() {
   local name=$1 size=$2 seconds=$3; shift 3
   local data=${DATA:-$(mktemp -d "$work/data.XXXX")}
-  "$bin" --headless --dt 0.0166667 --size "$size" --data-dir "$data" --seconds "$seconds" \
-    --screenshot "$out/$name.png" "$@" > "$work/$name.log" 2>&1 || { cat "$work/$name.log" >&2; exit 1; }
+  local here shot
+  here=$(mktemp -d "$work/run.XXXX")
+  (cd "$here" && "$bin" --headless --dt 0.0166667 --size "$size" --data-dir "$data" --seconds "$seconds" \
+    --screenshot "$out/$name.png" "$@") > "$work/$name.log" 2>&1 || {
+    echo "demonstration $name failed:" >&2
+    grep -E '^\[E\]|aerodrome:' "$work/$name.log" >&2 || cat "$work/$name.log" >&2
+    exit 1
+  }
   echo "$out/$name.png"
+  for shot in "$here"/*.png; do
+    [ -e "$shot" ] || continue
+    shot=$(basename "$shot" .png)
+    mv "$here/$shot.png" "$out/${shot}_$size.png"
+    echo "$out/${shot}_$size.png"
+  done
 }
 
 # seed STATE: a data directory holding a mid-game field or an owed level-up bonus.
@@ -32,15 +54,16 @@ seed() {
   echo "$data"
 }
 
-tap() {  # a script that taps design point (x, y) at time t, for each "t x y" triple given
-  local file
-  file=$(mktemp "$work/tap.XXXX.jsonl")
-  while [ $# -ge 3 ]; do
-    printf '{"t":%s,"down":[%s,%s]}\n{"t":%s,"up":[%s,%s]}\n' "$1" "$2" "$3" "$(awk "BEGIN { print $1 + 0.05 }")" "$2" "$3" >> "$file"
-    shift 3
+if [ "$checks" = 1 ]; then
+  for size in 540x960 960x540; do
+    run "shop_airlines_$size" "$size" 2.6 --scene ShopDemo --script "$demos/shop_airlines.jsonl"
+    DATA=$(seed midgame) run "shop_$size" "$size" 3 --script "$demos/shop.jsonl"
+    DATA=$(seed midgame) run "settings_fr_$size" "$size" 3 --lang fr --script "$demos/settings.jsonl"
+    run "career_settings_$size" "$size" 2.6 --scene CareerDemo --script "$demos/career_settings.jsonl"
+    run "ruby_video_rewarded_$size" "$size" 18 --scene RubyDemo --script "$demos/ruby_video.jsonl"
   done
-  echo "$file"
-}
+  exit 0
+fi
 
 run gallery 540x960 1 --scene Gallery
 for size in 1080x1920 1080x2400; do run "dialog_$size" "$size" 1 --scene DialogDemo; done
@@ -51,16 +74,16 @@ for size in $sizes; do
   DATA=$(seed lategame) run "home_lategame_$size" "$size" 3.5
   DATA=$(seed levelup) run "home_levelup_$size" "$size" 3.5
   run "shop_planes_$size" "$size" 2.6 --scene ShopDemo
-  run "shop_airlines_$size" "$size" 2.6 --scene ShopDemo --script "$(tap 1.8 766 330)"
+  run "shop_airlines_$size" "$size" 2.6 --scene ShopDemo --script "$demos/shop_airlines.jsonl"
   run "career_$size" "$size" 2.6 --scene CareerDemo
   run "merge_$size" "$size" 2.6 --scene MergeDemo
 done
 
-# The home screen and the shop in every language (1080 x 1920; the shop opens from the ShopButton).
+# The home screen, the shop and the settings in every language (1080 x 1920).
 for lang in en fr vi zh zht; do
   DATA=$(seed midgame) run "home_$lang" 1080x1920 3 --lang "$lang"
-  DATA=$(seed midgame) run "shop_$lang" 1080x1920 3 --lang "$lang" --script "$(tap 1.0 268 1650)"
-  DATA=$(seed midgame) run "settings_$lang" 1080x1920 3 --lang "$lang" --script "$(tap 1.0 972 1650 1.8 770 410)"
+  DATA=$(seed midgame) run "shop_$lang" 1080x1920 3 --lang "$lang" --script "$demos/shop.jsonl"
+  DATA=$(seed midgame) run "settings_$lang" 1080x1920 3 --lang "$lang" --script "$demos/settings.jsonl"
 done
 
 # Remote play (keys only) at a TV's landscape size and in portrait: the focus on the field, a plane
@@ -93,7 +116,7 @@ for size in 1920x1080 1280x720 3840x2160; do
   DATA=$(seed levelup) run "tv_home_levelup_$size" "$size" 3.5
   run "tv_shop_$size" "$size" 2.6 --scene ShopDemo
   run "tv_career_$size" "$size" 2.6 --scene CareerDemo
-  run "tv_settings_$size" "$size" 2.6 --scene CareerDemo --script "$(tap 1.8 1707 457)"
+  run "tv_settings_$size" "$size" 2.6 --scene CareerDemo --script "$demos/career_settings.jsonl"
   run "tv_merge_$size" "$size" 2.6 --scene MergeDemo
   run "tv_feature_OfflineDemo_$size" "$size" 2.2 --scene OfflineDemo
   run "tv_feature_GiftBoxPlanesVideo_$size" "$size" 2.2 --scene GiftBoxPlanesVideo
@@ -116,7 +139,6 @@ for lang in en fr vi zh zht; do
 done
 # The level badges on a mid-game field at the smallest size.
 DATA=$(seed midgame) run "badges_540x960" 540x960 3.5
-# A rewarded video on the ruby screen: the desktop plug-in's card playing, then the rubies and the countdown.
-watch="$work/watch.jsonl"
-printf '{"t":1.5,"down":[540,1300]}\n{"t":1.55,"up":[540,1300]}\n{"t":4,"screenshot":"%s"}\n' "$out/ruby_video_playing.png" > "$watch"
-run ruby_video_rewarded 1080x1920 18 --scene RubyDemo --script "$watch"
+# A rewarded video on the ruby screen: the desktop plug-in's card playing (ruby_video_playing_1080x1920),
+# then the rubies and the countdown.
+run ruby_video_rewarded 1080x1920 18 --scene RubyDemo --script "$demos/ruby_video.jsonl"

@@ -2,13 +2,19 @@
 # Screenshots of the arcade mode: every weapon pattern in play, the laser, explosions, slow motion,
 # the game-over panel and the way back to the airfield, at 1080 x 1920 and 1080 x 2400.
 #   scripts/shooter_shots.sh [OUT]     (default OUT: build/shots/shooter; BUILD=build/release by default)
+#   scripts/shooter_shots.sh --checks [OUT]  only the way back (tests/scripts/demo/way_back.jsonl, which
+#                                      taps by name and checks each step), at a small phone size
 set -euo pipefail
-build=${BUILD:-build/release}
+checks=0
+if [ "${1:-}" = "--checks" ]; then checks=1; shift; fi
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${BUILD:-build/release}" 2>/dev/null && pwd) || { echo "no ${BUILD:-build/release}: run make release first" >&2; exit 1; }
 out=${1:-build/shots/shooter}
 bin="$build/bin/aerodrome"
 demo="$build/tools/field_demo/field_demo"
 [ -x "$bin" ] && [ -x "$demo" ] || { echo "no $bin or $demo: run make release first" >&2; exit 1; }
 mkdir -p "$out"
+out=$(cd "$out" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -34,14 +40,30 @@ open(file, "w").write("\n".join(json.dumps(e) for e in ev) + "\n")
 PY
 }
 
-run() {  # run SIZE SECONDS SCRIPT [args…]
+run() {  # run SIZE SECONDS SCRIPT [args…]: a script's own screenshots ("x.png") land in OUT as x_SIZE.png
   local size=$1 seconds=$2 script=$3; shift 3
-  local data
+  local data here shot
   data=$(mktemp -d "$work/data.XXXX")
+  here=$(mktemp -d "$work/run.XXXX")
   "$demo" --data-dir "$data" lategame > /dev/null
-  "$bin" --headless --dt 0.0166667 --size "$size" --data-dir "$data" --seconds "$seconds" --script "$script" "$@" \
-    > "$work/run.log" 2>&1 || { cat "$work/run.log" >&2; exit 1; }
+  (cd "$here" && "$bin" --headless --dt 0.0166667 --size "$size" --data-dir "$data" --seconds "$seconds" \
+    --script "$script" "$@") > "$work/run.log" 2>&1 || {
+    echo "$(basename "$script") at $size failed:" >&2
+    grep -E '^\[E\]|aerodrome:' "$work/run.log" >&2 || cat "$work/run.log" >&2
+    exit 1
+  }
+  for shot in "$here"/*.png; do
+    [ -e "$shot" ] && mv "$shot" "$out/$(basename "$shot" .png)_$size.png"
+  done
+  return 0
 }
+
+# In from the career dialog, a round, the back key, and the airfield again, each step checked.
+if [ "$checks" = 1 ]; then
+  run 540x960 13 "$root/tests/scripts/demo/way_back.jsonl"
+  ls "$out"
+  exit 0
+fi
 
 for size in 1080x1920 1080x2400; do
   for pattern in Single Twin Triple Six Homing Laser; do
@@ -57,27 +79,6 @@ for size in 1080x1920 1080x2400; do
   # A round nobody steers ends when the third enemy rams the plane: the game-over panel.
   printf '{"t":0.5,"screenshot":"%s"}\n' "$out/game_start_$size.png" > "$work/idle.jsonl"
   run "$size" 120 "$work/idle.jsonl" --scene Game --screenshot "$out/game_over_$size.png"
-  # In from the career dialog, a round, the back key, and the airfield again.
-  # (The screen is 1080 wide: the extra height of a taller screen centres the dialog and moves the
-  # bottom bar down.)
-  python3 - "$work/back.jsonl" "$out/way_back_$size" "${size#*x}" <<'PY'
-import json, math, sys
-file, prefix, height = sys.argv[1], sys.argv[2], int(sys.argv[3])
-mid, low = (height - 1920) // 2, height - 1920
-ev = [{"t": 1.0, "down": [972, 1770 + low]}, {"t": 1.05, "up": [972, 1770 + low]},
-      {"t": 1.8, "down": [847, 410 + mid]}, {"t": 1.85, "up": [847, 410 + mid]},
-      {"t": 2.4, "screenshot": prefix + "_1_arcade_tab.png"},
-      {"t": 2.6, "down": [540, 1500 + mid]}, {"t": 2.65, "up": [540, 1500 + mid]},
-      {"t": 3.3, "screenshot": prefix + "_2_start.png"},
-      {"t": 3.5, "down": [540, 1500]}]
-t = 3.7
-while t < 9:
-    ev.append({"t": round(t, 2), "move": [round(540 + 300 * math.sin((t - 3.5) * 0.8)), 1460]})
-    t += 0.2
-ev += [{"t": 9.0, "screenshot": prefix + "_3_play.png"}, {"t": 9.2, "up": [540, 1460]},
-       {"t": 9.6, "key": "Escape"}, {"t": 12.5, "screenshot": prefix + "_4_airfield.png"}]
-open(file, "w").write("\n".join(json.dumps(e) for e in ev) + "\n")
-PY
-  run "$size" 13 "$work/back.jsonl"
+  run "$size" 13 "$root/tests/scripts/demo/way_back.jsonl"
 done
 ls "$out"

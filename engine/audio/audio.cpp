@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/audio/mixer_library.h"
 #include "engine/log.h"
+#include "platform/dynamic_library.h"
 
 namespace engine {
 namespace {
@@ -16,6 +18,22 @@ constexpr int kMaxMixChannels = 256;
 
 float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
 int ToMixVolume(float gain) { return int(std::lround(Clamp01(gain) * MIX_MAX_VOLUME)); }
+
+// The Linux sound library reports each step of a failed device search on stderr itself (eight lines on
+// a machine without a sound card). Its reports go nowhere: what matters reaches the log as one line
+// through SDL's error. SDL loads the same library later and shares its settings.
+extern "C" void QuietSoundLibraryReport(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietSoundLibrary() {
+  static bool done = false;
+  if (std::exchange(done, true)) return;
+  static platform::DynamicLibrary lib;
+  std::string error;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  int (*setHandler)(Handler) = nullptr;
+  if (lib.Open({"libasound.so.2"}, error) && lib.Bind(setHandler, "snd_lib_error_set_handler", error))
+    setHandler(QuietSoundLibraryReport);
+}
 
 }  // namespace
 
@@ -35,6 +53,7 @@ bool Audio::Open(const AudioOptions& options) {
     Log::Warning("Audio: no mixer (" + why + "), running silent");
     return false;
   }
+  QuietSoundLibrary();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Warning(std::string("Audio: no sound system (") + SDL_GetError() + "), running silent");
     return false;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "engine/app.h"
 #include "engine/input/input.h"
@@ -41,7 +42,7 @@ class LineReader {
   bool ParseObject(ScriptEvent& e, std::string& error) {
     using platform::JsonToken;
     if (!r_.Read() || r_.Token() != JsonToken::ObjectStart) return Fail(error, "expected '{' at the start of the line");
-    bool haveT = false, haveAction = false;
+    bool haveT = false, haveAction = false, haveFocus = false;
     bool empty = true;
     for (;;) {
       if (!r_.Read()) return Fail(error, "expected ',' or '}'");
@@ -76,6 +77,23 @@ class LineReader {
         }
         e.text = v;
         haveAction = true;
+      } else if (key == "tap" || key == "focus") {
+        if (key == "tap" && haveAction) return Fail(error, "more than one event on a line");
+        if (r_.Token() != JsonToken::String || r_.StringValue().empty())
+          return Fail(error, "\"" + key + "\" must name an object");
+        if (!e.path.empty()) return Fail(error, "more than one object named on a line");
+        e.path = std::string(r_.StringValue());
+        if (key == "tap") {
+          e.kind = ScriptEvent::Kind::Tap;
+          haveAction = true;
+        } else {
+          haveFocus = true;
+        }
+      } else if (key == "expect") {
+        if (haveAction) return Fail(error, "more than one event on a line");
+        if (!ParseExpect(e.expect, error)) return false;
+        e.kind = ScriptEvent::Kind::Expect;
+        haveAction = true;
       } else if (key == "pause" || key == "resume" || key == "quit") {
         if (haveAction) return Fail(error, "more than one event on a line");
         if (r_.Token() != JsonToken::Boolean) return Fail(error, "\"" + key + "\" must be true or false");
@@ -95,7 +113,52 @@ class LineReader {
     if (empty) return Fail(error, "empty object");
     if (r_.Read()) return Fail(error, "text after the closing '}'");
     if (!haveT) return Fail(error, "missing \"t\"");
-    if (!haveAction) return Fail(error, "no event (down, move, up, key, pause, resume, screenshot or quit)");
+    if (!haveAction) return Fail(error, "no event (down, move, up, tap, key, expect, pause, resume, screenshot or quit)");
+    if (haveFocus && e.kind != ScriptEvent::Kind::Key) return Fail(error, "\"focus\" goes with a \"key\"");
+    return true;
+  }
+
+  // {"active":P} {"inactive":P} {"focus":P} {"text":P,"is":S} {"text":P,"has":S}
+  bool ParseExpect(ScriptExpect& x, std::string& error) {
+    using platform::JsonToken;
+    using K = ScriptExpect::Kind;
+    if (r_.Token() != JsonToken::ObjectStart) return Fail(error, "\"expect\" must be an object");
+    bool haveWords = false, textIs = false;
+    std::string words;
+    for (;;) {
+      if (!r_.Read()) return Fail(error, "expected ',' or '}' in \"expect\"");
+      if (r_.Token() == JsonToken::ObjectEnd) break;
+      if (r_.Token() != JsonToken::PropertyName) return Fail(error, "expected a quoted key in \"expect\"");
+      std::string key(r_.StringValue());
+      if (!r_.Read()) return Fail(error, "expected a value after \"" + key + "\"");
+      if (key == "overlay") {
+        if (r_.Token() != JsonToken::Boolean) return Fail(error, "\"overlay\" must be true or false");
+        if (x.kind != K::None) return Fail(error, "one expectation a line");
+        x.kind = r_.BoolValue() ? K::Overlay : K::NoOverlay;
+        continue;
+      }
+      if (r_.Token() != JsonToken::String) return Fail(error, "\"" + key + "\" in \"expect\" must be a string");
+      std::string v(r_.StringValue());
+      if (key == "is" || key == "has") {
+        if (haveWords) return Fail(error, "\"expect\" takes one of \"is\" or \"has\"");
+        haveWords = true;
+        textIs = key == "is";
+        words = v;
+        continue;
+      }
+      K kind = key == "active" ? K::Active : key == "inactive" ? K::Inactive : key == "focus" ? K::Focus
+               : key == "text" ? K::TextIs : K::None;
+      if (kind == K::None) return Fail(error, "unknown expectation \"" + key + "\"");
+      if (x.kind != K::None) return Fail(error, "one expectation a line");
+      if (v.empty()) return Fail(error, "\"" + key + "\" must name an object");
+      x.kind = kind;
+      x.path = v;
+    }
+    if (x.kind == K::None) return Fail(error, "\"expect\" needs active, inactive, focus, text or overlay");
+    if ((x.kind == K::TextIs) != haveWords)
+      return Fail(error, haveWords ? "\"is\" and \"has\" go with \"text\"" : "\"text\" needs \"is\" or \"has\"");
+    if (x.kind == K::TextIs && !textIs) x.kind = K::TextHas;
+    x.text = words;
     return true;
   }
 
@@ -197,18 +260,47 @@ ScriptParse LoadInputScript(const std::string& file) {
   return ParseInputScript(*text, file);
 }
 
-ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events) : events_(std::move(events)) {}
+ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events, std::string file, ScriptTargets* targets)
+    : events_(std::move(events)), file_(std::move(file)), targets_(targets) {}
 
 void ScriptPlayer::Update(double now) {
-  while (next_ < events_.size() && events_[next_].t <= now + 1e-9) Fire(events_[next_++]);
+  if (releaseAt_) Input::InjectDesignUp(*std::exchange(releaseAt_, std::nullopt));
+  while (error_.empty() && !releaseAt_ && next_ < events_.size() && events_[next_].t <= now + 1e-9)
+    Fire(events_[next_++]);
+}
+
+void ScriptPlayer::Failed(const ScriptEvent& e, const std::string& why) {
+  error_ = file_ + ":" + std::to_string(e.line) + ": " + why;
+  next_ = events_.size();
+  App::Fail(1, error_);
 }
 
 void ScriptPlayer::Fire(const ScriptEvent& e) {
+  std::string why;
   switch (e.kind) {
     case ScriptEvent::Kind::Down: Input::InjectDesignDown(e.point); break;
     case ScriptEvent::Kind::Move: Input::InjectDesignMove(e.point); break;
     case ScriptEvent::Kind::Up: Input::InjectDesignUp(e.point); break;
-    case ScriptEvent::Kind::Key: Input::InjectKeyPress(KeyFromName(e.text)); break;
+    case ScriptEvent::Kind::Key:
+      if (!e.path.empty()) {
+        ScriptExpect focus{ScriptExpect::Kind::Focus, e.path, {}};
+        if (!targets_) return Failed(e, "no object tree to check the focus on");
+        if (!targets_->Check(focus, why)) return Failed(e, why);
+      }
+      Input::InjectKeyPress(KeyFromName(e.text));
+      break;
+    case ScriptEvent::Kind::Tap: {
+      Vec2 centre;
+      if (!targets_) return Failed(e, "no object tree to find \"" + e.path + "\" in");
+      if (!targets_->Centre(e.path, centre, why)) return Failed(e, why);
+      Input::InjectDesignDown(centre);
+      releaseAt_ = centre;  // the finger lifts a frame later, as a quick tap does
+      break;
+    }
+    case ScriptEvent::Kind::Expect:
+      if (!targets_) return Failed(e, "no object tree to check");
+      if (!targets_->Check(e.expect, why)) return Failed(e, why);
+      break;
     case ScriptEvent::Kind::Pause: App::SetPaused(true); break;
     case ScriptEvent::Kind::Resume: App::SetPaused(false); break;
     case ScriptEvent::Kind::Screenshot: Renderer::RequestScreenshot(e.text); break;

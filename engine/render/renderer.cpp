@@ -149,6 +149,7 @@ FrameStats Renderer::Draw() {
   // it during the previous frame was finished), so the order of drawing holds.
   if (!windowed_) painter.SetTarget(surface_);
   stats_ = PaintScene(painter, width_, height_, clearColor);
+  ++framesDrawn_;
   ScreenOverlay::Paint(painter, width_, height_);
   TextCache::EndFrame();
   scaled::EndFrame();
@@ -190,8 +191,10 @@ void Renderer::RequestScreenshot(const std::string& path) {
 }
 
 void Renderer::OnRender() {
+  bool shotDue = !screenshotFile_.empty() && !screenshotTaken_ && screenshotAt_ >= 0 && Time::time() >= screenshotAt_ - 1e-6;
+  if (drawOnlyCaptured_ && !windowed_ && !shotDue && requests_.empty()) return;
   Draw();
-  if (!screenshotFile_.empty() && !screenshotTaken_ && screenshotAt_ >= 0 && Time::time() >= screenshotAt_ - 1e-6) {
+  if (shotDue) {
     screenshotTaken_ = true;
     if (!SaveScreenshot(screenshotFile_)) App::Fail(1, "");
   }

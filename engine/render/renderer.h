@@ -55,6 +55,13 @@ class Renderer {
   bool SaveScreenshot(const std::string& path);
   const FrameStats& lastStats() const { return stats_; }
 
+  // Headless runs of the game draw only the frames they capture (a screenshot due, a script's
+  // screenshot): nobody sees the others. Off by default, so that tests reading the pixels of any
+  // frame see it drawn.
+  void SetDrawOnlyCapturedFrames(bool on) { drawOnlyCaptured_ = on; }
+  // Frames drawn since the renderer was installed.
+  int64_t framesDrawn() const { return framesDrawn_; }
+
   // The colour behind everything when no camera clears the screen.
   Color clearColor = Color::FromRGB(0x1E2A3A);
 
@@ -78,6 +85,8 @@ class Renderer {
   double screenshotAt_ = -1;
   bool screenshotTaken_ = false;
   std::vector<std::string> requests_;
+  bool drawOnlyCaptured_ = false;
+  int64_t framesDrawn_ = 0;
   Connections hooks_;
 };
 

@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/input/input_script.h"
 #include "engine/runtime/pointer_router.h"
+#include "engine/runtime/script_targets.h"
 #include "engine/input/steering.h"
 #include "engine/ui/focus.h"
 #include "engine/physics/collider_2d.h"
@@ -28,6 +29,7 @@ namespace {
 struct Module {
   Connection hook;
   std::unique_ptr<ScriptPlayer> script;
+  LiveTreeTargets targets;
   SDL_FingerID finger = 0;
   bool fingerDown = false;
   bool gamepads = false;  // the game-controller layer is up
@@ -321,7 +323,7 @@ void InstallInput(const Options& options) {
   if (!options.script.empty()) {
     ScriptParse parsed = LoadInputScript(options.script);
     if (!parsed.ok()) App::Fail(2, parsed.error);
-    else m.script = std::make_unique<ScriptPlayer>(std::move(parsed.events));
+    else m.script = std::make_unique<ScriptPlayer>(std::move(parsed.events), options.script, &m.targets);
   }
 }
 

@@ -127,6 +127,13 @@ void DumpObject(std::string& out, GameObject* g, const std::string& parentPath, 
 
 }  // namespace
 
+std::optional<Rect> DesignRect(GameObject* g) {
+  const Canvas* canvas = nullptr;
+  for (Transform* t = g->transform(); t; t = t->parent())
+    if (const Canvas* c = t->gameObject()->GetComponent<Canvas>()) canvas = c;
+  return ScreenRect(g, canvas);
+}
+
 std::string DumpTree() {
   std::string out = "{\"screen\":[" + std::to_string(Screen::width()) + "," + std::to_string(Screen::height()) +
                     "],\"scenes\":[\n";

@@ -21,9 +21,25 @@ bool Fits(const TextLayout& l, int w, int h, bool wrap) {
   return true;
 }
 
+// A Chinese, Japanese or Korean character (or a full-width form) in the text.
+bool HasCjk(const std::string& utf8) {
+  for (uint32_t cp : DecodeUtf8(utf8))
+    if ((cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+        (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFFEF))
+      return true;
+  return false;
+}
+
 }  // namespace
 
-FontPtr Text::EffectiveFont() const { return font ? font : Fonts::Default(); }
+// Figures and Latin words keep the display font in every language (a coin count, a price, a level
+// badge look the same in Chinese); only a text with a Chinese character takes the language's font.
+FontPtr Text::EffectiveFont() const {
+  if (font) return font;
+  if (!HasCjk(text))
+    if (FontPtr latin = Fonts::Get("Latin")) return latin;
+  return Fonts::Default();
+}
 
 float Text::PixelsPerUnit() const {
   const Canvas* canvas = nullptr;

@@ -45,12 +45,14 @@ class Text : public Graphic {
   float resolvedFontSize() const { return resolvedSize_; }
   // The lines of the last drawing.
   const TextLayout& layout() const { return layout_; }
+  // The font it draws with: its own, else the "Latin" display font for a text without a Chinese
+  // character (figures look the same in every language), else the current language's font.
+  FontPtr EffectiveFont() const;
 
   void Draw(Painter& painter, const UiDrawContext& ctx) override;
   std::string TypeName() const override { return "Text"; }
 
  private:
-  FontPtr EffectiveFont() const;
   float PixelsPerUnit() const;  // at the current canvas scale and this object's scale
   void Relayout(Font& f, float pxPerUnit, int widthPx, int heightPx);
   TextLayout layout_;

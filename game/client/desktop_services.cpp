@@ -10,6 +10,7 @@
 #include "engine/screen.h"
 #include "engine/time.h"
 #include "game/client/client.h"
+#include "game/localization/localization.h"
 #include "platform/analytics/analytics_sdk.h"
 #include "platform/native/desktop_plugin.h"
 
@@ -95,6 +96,10 @@ void DesktopServices::Install(std::unique_ptr<platform::NotifyService> notify) {
   host.tvMode = [] { return Client::Ins() && Client::Ins()->Config->TVMode; };
   host.quit = [] { engine::App::Quit(); };
   host.locale = engine::Device::Language();
+  host.language = [] {
+    std::string folder = Localization::PathOf(Localization::Language());  // "fr/"
+    return folder.empty() ? engine::Device::Language() : folder.substr(0, folder.size() - 1);
+  };
   host.notifyService = std::move(notify);
   I().plugin = std::make_shared<platform::DesktopPlugin>(std::move(host));
   platform::NativePlugin::SetIns(I().plugin);

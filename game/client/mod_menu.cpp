@@ -28,8 +28,11 @@ ModMenu* ModMenu::Create() {
   engine::GameObject* root = engine::CreateUIObject("Canvas");
   root->AddComponent<engine::Canvas>();
   auto* menu = root->AddComponent<ModMenu>();
-  // The version, small in the top right corner below the counters, under every dialog.
-  engine::Text* label = skin::Label("VersionLabel", root->transform(), "", {420, 44}, {}, 30,
+  // The version, small, on a canvas of its own drawn over the home screen (the home layout places it
+  // where nothing else is); it hides while a dialog is open and in the arcade mode.
+  engine::GameObject* versionRoot = engine::CreateUIObject("VersionCanvas");
+  versionRoot->AddComponent<engine::Canvas>()->sortingOrder = 1;
+  engine::Text* label = skin::Label("VersionLabel", versionRoot->transform(), "", {420, 44}, {}, 30,
                                     engine::Color(1.f, 1.f, 1.f, 0.7f), engine::TextAnchor::MiddleRight);
   label->raycastTarget = false;
   label->effect = engine::TextEffect::Outline;
@@ -39,6 +42,8 @@ ModMenu* ModMenu::Create() {
   rt->SetPivot({1, 1});
   rt->SetAnchoredPosition({-20, -250});
   menu->versionLabel = label;
+  menu->versionRoot = engine::Ref(versionRoot);
+  engine::DontDestroyOnLoad(versionRoot);
   return menu;
 }
 
@@ -77,6 +82,8 @@ void ModMenu::OnDestroy() {
   SetMain(false);
   UIMod<ModMenu>::OnDestroy();
   LocalizedDict::Ins().UnLoad();
+  if (versionRoot) engine::Destroy(versionRoot.get());
+  versionLabel = nullptr;
 }
 
 void ModMenu::OnApplicationPause(bool paused) {
@@ -94,6 +101,11 @@ void ModMenu::CheckUpdateIfNeed() {
   customData->Add("pkgType", std::make_shared<JString>(native ? native->Call("getPkgType") : std::string()));
   customData->Add("udid", std::make_shared<JString>(native ? native->DeviceID() : std::string()));
   UpdateManager::Ins()->CheckUpdate(OrvaneCenter::CheckUpdateURL(), customData, this);
+}
+
+void ModMenu::LateUpdate() {
+  bool show = !Pages.empty() && TopPageGroupCount() <= 1;
+  if (versionRoot && versionLabel && versionLabel->gameObject()->activeSelf() != show) versionLabel->gameObject()->SetActive(show);
 }
 
 void ModMenu::OnPassUpdate() {

@@ -32,6 +32,7 @@ class ModMenu : public UIMod<ModMenu>, public UpdateListener {
   int32_t hasPatch = 0;
   // Shows the version, when the root has one.
   engine::Text* versionLabel = nullptr;
+  engine::Ref<engine::GameObject> versionRoot;  // its canvas (the label lives while this does)
 
   // Makes the root: a persistent canvas object "Canvas" holding the root.
   static ModMenu* Create();
@@ -59,6 +60,8 @@ class ModMenu : public UIMod<ModMenu>, public UpdateListener {
   // The root's own tear-down, then the loaded text tables are let go.
   void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
+  // The version shows with the game's screens, not in the arcade mode (which has no dialog stack).
+  void LateUpdate() override;
 
  private:
   int32_t loggedPatch_ = 0;  // the file "Updating..." was last logged for

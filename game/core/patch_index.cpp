@@ -146,7 +146,10 @@ bool InstalledPatches::WriteIndex(const std::string& dir, const PatchIndex& inde
 bool InstalledPatches::WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error,
                                            bool installStep) {
   fs::path target(path);
-  std::string tmp = (target.parent_path() / ("." + target.filename().string() + ".part")).string();
+  std::string partName = ".";  // appended: a literal + temporary makes the optimiser warn wrongly
+  partName += target.filename().string();
+  partName += ".part";
+  std::string tmp = (target.parent_path() / partName).string();
   {
     std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

@@ -149,8 +149,8 @@ void ScrollingList(Transform* parent, const Rect& r) {
   for (int i = 0; i < 40; ++i) {
     RectTransform* row = gallery::Box("Row" + std::to_string(i), content, {6, i * 64.f + 4, r.width - 36, 56});
     gallery::Fill(row, i % 2 ? kPanelLight : Color::FromRGB(0x34496A));
-    char name[16];
-    std::snprintf(name, sizeof name, "plane%02d", i);
+    char name[32];
+    std::snprintf(name, sizeof name, "plane%02d", i % 100);
     RectTransform* icon = gallery::Box("Icon", row, {8, 2, 90, 52});
     auto* img = icon->gameObject()->AddComponent<Image>();
     img->sprite = planes ? planes->GetSprite(name) : nullptr;

@@ -24,6 +24,9 @@ constexpr const char* kSessionKey = "X_SESSION_NOW";
 constexpr const char* kAliveKey = "X_ALIVE";
 constexpr const char* kHbKey = "X_HB_INTERVAL";
 constexpr const char* kConfigKey = "X_CONFIG";
+// The key the service hands this device with its report answers; the feedback page shows the
+// device's earlier messages and replies only with it.
+constexpr const char* kFeedbackKey = "X_FEEDBACK_KEY";
 
 // After a report that did not reach the service, the next waits this long (doubling up to the cap),
 // so a service that is down is not asked again every frame.
@@ -39,6 +42,7 @@ struct State {
   JObjectPtr config = std::make_shared<JObject>();
   std::shared_ptr<const OrvaneConfig> appConfig;
   std::string curUid;
+  std::string feedbackKey;
   std::string sessionID;
   int64_t sessionStart = 0;
   int32_t hbInterval = 0;
@@ -90,6 +94,7 @@ void LoadPersisted() {
   s.hbInterval = PrefStore::GetInt(kHbKey, 0);
   s.config = JObject::OptParse(PrefStore::GetString(kConfigKey, "{}"));
   if (!s.config) s.config = std::make_shared<JObject>();
+  s.feedbackKey = PrefStore::GetString(kFeedbackKey, "");
   s.sessionID.clear();
   s.sessionStart = 0;
   if (PrefStore::HasKey(kSessionKey)) {
@@ -154,6 +159,10 @@ void ReportAnswered(std::optional<std::string> netErr, std::optional<std::string
   if (JObjectPtr config = (*p)["config"]->GetObject()) {
     s.config = config;
     PrefStore::SetString(kConfigKey, config->ToString());
+  }
+  if (auto key = (*p)["feedbackKey"]->GetString(); key && *key != s.feedbackKey) {
+    s.feedbackKey = *key;
+    PrefStore::SetString(kFeedbackKey, *key);
   }
   OrvaneCenter::OnConfigInited.Emit(s.config);
 }
@@ -296,7 +305,8 @@ std::string OrvaneCenter::FeedBackURL() {
   if (base.empty()) return base;
   const auto& app = S().appConfig;
   return base + "?appId=" + platform::UrlEncode(app ? app->AppID() : "") +
-         "&udid=" + platform::UrlEncode(app ? app->UDID() : "") + "&uid=" + platform::UrlEncode(S().curUid);
+         "&udid=" + platform::UrlEncode(app ? app->UDID() : "") + "&uid=" + platform::UrlEncode(S().curUid) +
+         "&key=" + platform::UrlEncode(S().feedbackKey);
 }
 
 JObjectPtr OrvaneCenter::Config() { return S().config; }

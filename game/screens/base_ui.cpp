@@ -207,7 +207,7 @@ engine::RectTransform* BuildTopBar(engine::Transform* area, HomeController* home
   // Coins and the earning rate under them.
   engine::RectTransform* coin = Anchored("CoinBalance", bar, {0.5f, 1}, {310, 84}, {95, -86});
   skin::Sliced(coin, "BarBack", Color::FromRGB(0x1c1838));
-  Picture("CoinIcon", coin, "Coin", {96, 96}, {-140, 0});
+  home->coinIcon = engine::Ref(static_cast<engine::RectTransform*>(Picture("CoinIcon", coin, "Coin", {96, 96}, {-140, 0})->transform()));
   engine::Text* coinTxt = skin::OneLine(skin::Headline("CoinText", coin, "0", {220, 70}, {24, 0}, 48));
   coinTxt->gameObject()->AddComponent<CurrencyCoin>();
   engine::RectTransform* rate = Anchored("EarningRate", bar, {0.5f, 1}, {280, 54}, {95, -172});
@@ -266,7 +266,9 @@ Hud BuildBottomBar(engine::Transform* area, HomeController* home, GameData* data
   speedState->timeText->color = Color::FromRGB(0xffe082);
   engine::RectTransform* idle = Anchored("Idle", speed->transform(), {0.5f, 0.5f}, {172, 58}, {0, -84});
   skin::Sliced(idle, "ButtonOrange", Color::FromRGB(0xff9800))->raycastTarget = false;
-  skin::Headline("Label", idle, LocalizedUtil::t("MainBaseDialog_Speed"), {160, 48}, {0, 3}, 34);
+  // Clear of the pill's round ends and with room for stacked accents ("Tăng tốc"): best fit shrinks
+  // a longer word.
+  skin::Headline("Label", idle, LocalizedUtil::t("MainBaseDialog_Speed"), {136, 42}, {0, 3}, 34);
   speedState->text = engine::Ref(idle->gameObject());
   speedState->timeBack = engine::Ref(timePill->gameObject());
   engine::Button* career = RoundButton("CareerButton", bar, "RoundButtonGreen", "IconCareer", 432);

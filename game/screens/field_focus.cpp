@@ -1,5 +1,7 @@
 #include "game/screens/field_focus.h"
 
+#include <algorithm>
+
 #include "engine/input/input.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/focus.h"
@@ -72,8 +74,34 @@ void FieldFocus::AttachTargets() {
   }
 }
 
+// A slot's focus box takes in its plane's level badge, which stands out over the slot's corner: the
+// ring goes around both instead of through the number.
+void FieldFocus::FitSlotBoxes() {
+  ParkingManager* parking = ParkingManager::Ins;
+  if (!parking) return;
+  for (ParkingPlace* p : parking->places) {
+    auto* f = p ? p->GetComponent<engine::Focusable>() : nullptr;
+    auto* slot = p ? p->GetComponent<engine::SpriteRenderer>() : nullptr;
+    if (!f || !slot) continue;
+    Plane* plane = p->GetPlane();
+    engine::SpriteRenderer* badge = plane && plane != _carried.get() ? plane->levelBadge : nullptr;
+    if (!badge || !badge->enabled() || !badge->gameObject()->activeInHierarchy()) {
+      f->worldSize = {};
+      f->worldOffset = {};
+      continue;
+    }
+    const engine::Rect a = slot->WorldBounds(), b = badge->WorldBounds();
+    const float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    const float w = std::max(a.xMax(), b.xMax()) - x, h = std::max(a.yMax(), b.yMax()) - y;
+    const engine::Vec3 at = p->transform()->position();
+    f->worldSize = {w, h};
+    f->worldOffset = {x + w / 2 - at.x, y + h / 2 - at.y};
+  }
+}
+
 void FieldFocus::Update() {
   AttachTargets();
+  FitSlotBoxes();
   if (!_carried) {
     if (_from) EndCarry();  // the plane went away while carried (a merge elsewhere, a sale)
     return;

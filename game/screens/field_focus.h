@@ -41,6 +41,7 @@ class FieldFocus : public engine::Component {
 
  private:
   void AttachTargets();
+  void FitSlotBoxes();
   engine::Focusable* Target(engine::GameObject* g, bool field);
   void PickUp(Plane* plane, ParkingPlace* slot);
   void DropOn(engine::GameObject* target);

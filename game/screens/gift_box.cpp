@@ -10,6 +10,7 @@
 #include "game/screens/parking_place.h"
 #include "game/core/utils.h"
 #include "game/client/interstitial.h"
+#include "game/widgets/sound.h"
 
 namespace game {
 
@@ -29,6 +30,7 @@ void GiftBox::StartAutoOpen() {
 
 void GiftBox::OpenBox() {
   _opened = true;
+  if (Sound::instance) Sound::instance->Play(Sound::Others::BoxOpen, 1);
   if (auto* anim = GetComponent<engine::Animator>()) {
     anim->SetTrigger("open");
     return;

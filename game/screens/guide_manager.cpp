@@ -168,7 +168,14 @@ GuideManager* BuildGuideLayer(engine::Transform* parent, engine::Transform* buyB
   auto* guide = layer->gameObject()->AddComponent<GuideManager>();
   guide->_buyButton = engine::Ref(buyButton);
   // The buy bubble stands left of the finger, clear of the runway.
-  guide->buyGuide = engine::Ref(BuildPointer("BuyGuide", layer, "BuyGuide_Tip", {-160, 250})->gameObject());
+  engine::RectTransform* buy = BuildPointer("BuyGuide", layer, "BuyGuide_Tip", {-160, 250});
+  // On a landscape screen the buy button heads the right column: the bubble goes under it, as wide
+  // as the column.
+  auto* buyPointer = buy->GetComponent<GuidePointer>();
+  buyPointer->wideBubbleAt = engine::Vec2{-85, -232};
+  buyPointer->wideBubbleWidth = 560;
+  buyPointer->wideBubbleHeight = 84;
+  guide->buyGuide = engine::Ref(buy->gameObject());
   guide->mergeGuide = engine::Ref(BuildPointer("MergeGuide", layer, "MergeGuide_Tip", {0, 260})->gameObject());
   engine::RectTransform* start = BuildPointer("StartGuide", layer, "StartGuide_Tip", {0, 260});
   guide->startGuide = engine::Ref(start->gameObject());
@@ -390,7 +397,15 @@ void GuideManager::ShowRemoteGuide() {
   }
   SetShown(remoteGuide, true);
   _remoteShown = true;
-  if (auto* pointer = remoteGuide->GetComponent<GuidePointer>()) pointer->Follow(target, offset);
+  if (auto* pointer = remoteGuide->GetComponent<GuidePointer>()) {
+    // On the buy button the hint stands where the buy hint does on a landscape screen: under the
+    // button, as wide as the column (the same place from this pointer's offset).
+    const bool onBuy = target == _buyButton.get();
+    pointer->wideBubbleAt = onBuy ? std::optional<engine::Vec2>(engine::Vec2{-28, -167}) : std::nullopt;
+    pointer->wideBubbleWidth = onBuy ? 560 : GuidePointer::kWideBubbleWidth;
+    pointer->wideBubbleHeight = onBuy ? 84 : 0;
+    pointer->Follow(target, offset);
+  }
   if (_remoteTip != tip) {
     _remoteTip = tip;
     if (engine::Transform* text = remoteGuide->transform()->Find("Bubble/Text"))

@@ -1,9 +1,13 @@
 #include "game/screens/guide_pointer.h"
 
+#include <algorithm>
+
 #include "engine/render/camera.h"
 #include "engine/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/screens/home_layout.h"
 
 namespace game {
 
@@ -26,7 +30,41 @@ void GuidePointer::Follow(engine::Transform* t, engine::Vec2 off) {
   LateUpdate();
 }
 
+void GuidePointer::FitShape() {
+  const int shape = HomeLayout::Wide() ? 2 : 1;
+  if (shape == 1 && shape_ != 2) {  // a phone keeps the pointer as built
+    shape_ = 1;
+    return;
+  }
+  engine::RectTransform* box = bubble ? dynamic_cast<engine::RectTransform*>(bubble->Find("Text")) : nullptr;
+  engine::Text* text = box ? box->gameObject()->GetComponent<engine::Text>() : nullptr;
+  if (!fitted_ && bubble) {
+    fitted_ = true;
+    phoneBubble_ = bubble->sizeDelta();
+    if (box) phoneText_ = box->sizeDelta();
+    if (text) phoneFit_ = {text->bestFit, text->minSize, text->maxSize};
+  }
+  const bool wide = shape == 2;
+  const engine::Vec2 size = wide ? engine::Vec2{wideBubbleWidth, wideBubbleHeight > 0 ? wideBubbleHeight : phoneBubble_.y}
+                                 : phoneBubble_;
+  // Nothing to do while the shape and the bubble asked for stay the same.
+  if (shape == shape_ && (!bubble || bubble->sizeDelta() == size)) return;
+  shape_ = shape;
+  const float s = wide ? kWideScale : 1.f;
+  transform()->SetLocalScale({s, s, 1});
+  if (!bubble) return;
+  bubble->SetSizeDelta(size);
+  if (box) box->SetSizeDelta(phoneText_ + (size - phoneBubble_));
+  // A hint longer than the bubble shrinks a little rather than breaking onto a second line.
+  if (text) {
+    text->bestFit = wide || phoneFit_.bestFit;
+    text->minSize = wide ? text->fontSize * 0.7f : phoneFit_.minSize;
+    text->maxSize = wide ? text->fontSize : phoneFit_.maxSize;
+  }
+}
+
 void GuidePointer::LateUpdate() {
+  FitShape();
   if (target) {
     engine::Vec3 p = GuideCanvasPoint(target.get(), transform());
     transform()->SetPosition({p.x + offset.x, p.y + offset.y, 0});
@@ -38,10 +76,12 @@ void GuidePointer::KeepBubbleInside() {
   if (!bubble) return;
   engine::Canvas* canvas = gameObject()->GetComponentInParent<engine::Canvas>();
   auto* area = canvas ? dynamic_cast<engine::RectTransform*>(canvas->transform()) : nullptr;
-  bubble->SetAnchoredPosition(bubbleAt);
+  const engine::Vec2 at = shape_ == 2 && wideBubbleAt ? *wideBubbleAt : bubbleAt;
+  bubble->SetAnchoredPosition(at);
   if (!area) return;
   engine::Rect inside = area->WorldRect(), r = bubble->WorldRect();
-  constexpr float kMargin = 12;
+  // A TV keeps its overscan margin clear as well.
+  const float kMargin = shape_ == 2 ? std::max(12.f, HomeLayout::kOverscan * inside.width) : 12.f;
   float shift = 0;
   if (r.width + 2 * kMargin >= inside.width)
     shift = inside.center().x - r.center().x;
@@ -49,7 +89,9 @@ void GuidePointer::KeepBubbleInside() {
     shift = inside.x + kMargin - r.x;
   else if (r.xMax() > inside.xMax() - kMargin)
     shift = inside.xMax() - kMargin - r.xMax();
-  if (shift != 0) bubble->SetAnchoredPosition({bubbleAt.x + shift, bubbleAt.y});
+  // The shift is measured on the canvas; the bubble moves in the pointer's (scaled) space.
+  const float scale = transform()->localScale().x;
+  if (shift != 0 && scale > 0) bubble->SetAnchoredPosition({at.x + shift / scale, at.y});
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // object of the field seen through the main camera.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/math.h"
@@ -17,12 +18,21 @@ engine::Vec3 GuideCanvasPoint(engine::Transform* target, engine::Transform* spac
 
 class GuidePointer : public engine::Component {
  public:
+  // On a landscape screen the pointer and its bubble are this much larger, and the bubble this wide
+  // unless it says otherwise (design units before that), so that its hint reads on one line from a sofa.
+  static constexpr float kWideScale = 1.3f;
+  static constexpr float kWideBubbleWidth = 800;
+
   engine::Ref<engine::Transform> target;  // followed while set
   engine::Vec2 offset{};                  // canvas units from the target
   // The speech bubble (may be unset) and where it sits from the pointer; it is shifted sideways as
   // needed to stay inside the canvas.
   engine::Ref<engine::RectTransform> bubble;
   engine::Vec2 bubbleAt{};
+  // Where the bubble sits on a landscape screen when that differs (in the pointer's space).
+  std::optional<engine::Vec2> wideBubbleAt;
+  float wideBubbleWidth = kWideBubbleWidth;
+  float wideBubbleHeight = 0;  // 0: as built
 
   // Sits on `t` from now on (null: stays where it is).
   void Follow(engine::Transform* t, engine::Vec2 off = {});
@@ -34,6 +44,17 @@ class GuidePointer : public engine::Component {
 
  protected:
   void LateUpdate() override;
+
+ private:
+  void FitShape();
+  struct Fit {
+    bool bestFit = false;
+    float minSize = 0, maxSize = 0;
+  };
+  engine::Vec2 phoneBubble_{}, phoneText_{};
+  Fit phoneFit_;
+  bool fitted_ = false;
+  int shape_ = 0;  // 0 not fitted yet, 1 phone, 2 landscape
 };
 
 }  // namespace game

@@ -390,7 +390,13 @@ void HomeController::CheckAndShowOfflineEarning() {
               RunSlotManager::Ins->earningPerSec > platform::Decimal::Zero && ModMenu::Ins;
   _offlineStampAge = 0;
   _offlineStamp = pays ? OfflineStamp::Held : OfflineStamp::Running;
-  if (pays) engine::Timer::Schedule(this, 0.5f, [time] { OfflineEarning::Show(time); });
+  if (pays) StartRoutine(IeShowOfflineEarning(time));
+}
+
+engine::Routine HomeController::IeShowOfflineEarning(int32_t time) {
+  co_await engine::WaitForSeconds(0.5f);
+  while (IsDialogShowed() || PlaneIsPress) co_await engine::WaitForSeconds(0.25f);
+  OfflineEarning::Show(time);
 }
 
 void HomeController::OfflineEarningPaid() {

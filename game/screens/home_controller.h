@@ -22,6 +22,7 @@
 
 namespace engine {
 class HorizontalLayoutGroup;
+class RectTransform;
 class Image;
 class Text;
 class Transform;
@@ -42,6 +43,7 @@ class HomeController : public BaseController<HomeController> {
   engine::Image* buyImage = nullptr;
   engine::Image* buyBadge = nullptr;  // the offered plane's level
   engine::Ref<engine::GameObject> deleteBin;
+  engine::Ref<engine::RectTransform> coinIcon;  // where a lap's coins fly to
   engine::Ref<engine::GameObject> redPoint;
   engine::HorizontalLayoutGroup* hLayout = nullptr;
   engine::Text* earningPerSecTxt = nullptr;
@@ -118,6 +120,8 @@ class HomeController : public BaseController<HomeController> {
  private:
   engine::Routine checkTip();
   engine::Routine IeShowBonus(int32_t newLevel);
+  // "Welcome back" opens by itself: it waits until no dialog is open and no plane is held.
+  engine::Routine IeShowOfflineEarning(int32_t time);
   // No tutorial step is showing and the dialog stack exists.
   bool CanOpenDialog() const;
   void Tip(const std::string& text);

@@ -140,6 +140,7 @@ void HomeLayout::Apply() {
     shape_ = 1;
   }
   wide_ = shape_ == 2;
+  if (!wide_) PlaceVersionInTopBar();
   if (ground) ground->SetActive(shape_ != 2);
   if (wideGround_) wideGround_->SetActive(shape_ == 2);
   SetBadgeScales(wide_);
@@ -170,6 +171,20 @@ void HomeLayout::ToWide() {
         ->SetAnchoredPosition({-insetX, -kOverscan * area.y});
 }
 
+// Portrait: the version in the top bar's lower right corner, under the ruby counter and right of the
+// earning rate, where no counter, effect or dialog title reaches it.
+void HomeLayout::PlaceVersionInTopBar() {
+  if (!ModMenu::Ins || !ModMenu::Ins->versionRoot || !ModMenu::Ins->versionLabel || !gameArea) return;
+  auto* label = static_cast<engine::RectTransform*>(ModMenu::Ins->versionLabel->transform());
+  auto* root = dynamic_cast<engine::RectTransform*>(label->parent());
+  if (!root) return;
+  engine::Vec3 corners[4];
+  gameArea->GetWorldCorners(corners);
+  engine::Vec3 topRight = root->InverseTransformPoint(corners[2]);
+  engine::Rect r = root->rect();
+  label->SetAnchoredPosition({topRight.x - r.xMax() - 30, topRight.y - r.yMax() - 150});
+}
+
 void HomeLayout::ToPhone() {
   for (Placement& p : placed_) {
     engine::RectTransform* rt = p.rt.get();
@@ -182,8 +197,6 @@ void HomeLayout::ToPhone() {
     rt->SetLocalScale(p.scale);
     rt->SetAnchoredPosition(p.position);
   }
-  if (ModMenu::Ins && ModMenu::Ins->versionLabel)
-    static_cast<engine::RectTransform*>(ModMenu::Ins->versionLabel->transform())->SetAnchoredPosition({-20, -250});
   if (leftColumn_) leftColumn_->gameObject()->SetActive(false);
   if (rightColumn_) rightColumn_->gameObject()->SetActive(false);
 }

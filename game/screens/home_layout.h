@@ -51,6 +51,7 @@ class HomeLayout : public engine::Component {
   void Start() override { Apply(); }
   void LateUpdate() override { Apply(); }
   void OnDestroy() override;
+  void PlaceVersionInTopBar();
 
  private:
   struct Placement {

@@ -13,6 +13,7 @@
 #include "game/economy/plane_sprite.h"
 #include "game/core/pref_store.h"
 #include "game/localization/localized_util.h"
+#include "game/widgets/dialog_fit.h"
 #include "game/widgets/dialog_skin.h"
 #include "game/widgets/menu_back_btn.h"
 #include "game/client/mod_menu.h"
@@ -104,6 +105,8 @@ engine::GameObject* BuildMergePlane(engine::Transform* parent) {
   engine::Button* claim = skin::TextButton("ClaimButton", footer, LocalizedUtil::t("MergePlane_Great"), "ButtonGreen",
                                            {440, 160}, {0, -560});
   claim->gameObject()->AddComponent<MenuBackBtn>();
+  // On a landscape screen the rays, the title and the button are fitted to the height.
+  root->gameObject()->AddComponent<DialogFit>()->content = {-550, -640, 1100, 1325};
 
   auto* anim = root->gameObject()->AddComponent<engine::Animator>();
   anim->updateMode = engine::Animator::UpdateMode::UnscaledTime;

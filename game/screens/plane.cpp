@@ -355,8 +355,9 @@ void Plane::StartFly() {
 void Plane::FinishRound() {
   PlaySound(Sound::Others::Goal);
   float factor = Const::AirlineIncrease(Utils::GetUnlockedAirlineLevel());
-  CurrencyController::AddCoin(LapCoins(earnings, factor, speed));
-  if (RunSlotManager::Ins) RunSlotManager::Ins->ShowGoalAnimation();
+  platform::Decimal paid = LapCoins(earnings, factor, speed);
+  CurrencyController::AddCoin(paid);
+  if (RunSlotManager::Ins) RunSlotManager::Ins->ShowGoalAnimation(paid);
 }
 
 void Plane::OnCompleteReturn() {

@@ -5,6 +5,7 @@
 #include "game/economy/coin_format.h"
 #include "game/economy/const.h"
 #include "game/screens/home_controller.h"
+#include "game/screens/lap_reward.h"
 #include "game/screens/parking_manager.h"
 #include "game/screens/slot_spawn.h"
 #include "game/core/utils.h"
@@ -93,10 +94,14 @@ void RunSlotManager::StopAPlane(const platform::Decimal& earning) {
   UpdateState();
 }
 
-void RunSlotManager::ShowGoalAnimation() {
+void RunSlotManager::ShowGoalAnimation(const platform::Decimal& paid) {
   if (!goal) return;
   if (auto* anim = goal->GetComponent<engine::Animator>()) anim->Play("ReachToGoal");
-  if (HomeController::Ins) HomeController::Ins->ShowCoinEffect(goal->transform()->position(), false);
+  HomeController* home = HomeController::Ins;
+  if (!home) return;
+  home->ShowCoinEffect(goal->transform()->position(), false);
+  LapReward::Show(goal->transform()->position(), paid, home->coinIcon.get(),
+                  dynamic_cast<engine::RectTransform*>(home->transform()));
 }
 
 void RunSlotManager::FixedUpdate() {

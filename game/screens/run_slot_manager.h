@@ -51,7 +51,8 @@ class RunSlotManager : public Singleton<RunSlotManager> {
   bool IsFull() const { return numRun == static_cast<int32_t>(listSlot.size()); }
   void RunAPlane(const platform::Decimal& earning);
   void StopAPlane(const platform::Decimal& earning);
-  void ShowGoalAnimation();
+  // The finish line's animation and what the lap paid.
+  void ShowGoalAnimation(const platform::Decimal& paid);
 
   // Local position of runway slot `i` of `n`: a column 0.55 apart centred on the manager, 0 lowest.
   static engine::Vec3 SlotPosition(int32_t i, int32_t n);

@@ -45,15 +45,19 @@ void BuildArcadePage(engine::RectTransform* page) {
   engine::RectTransform* stage = skin::Box("ArcadeStage", page, {860, 560}, {0, 220});
   skin::Sliced(stage, "PanelDark", engine::Color::FromRGB(0x1d3f6e, 0.95f))->raycastTarget = false;
   Picture("Sky", stage, shooter_art::Sprite("SkyTile", 100), {820, 520}, {0, 0})->preserveAspect = false;
-  Picture("EnemyLeft", stage, shooter_art::PlaneTop(22, 100), {150, 150}, {-200, 150}, 180);
-  Picture("EnemyRight", stage, shooter_art::PlaneTop(30, 100), {170, 170}, {210, 120}, 180);
-  Picture("Blast", stage, shooter_art::Sprite("Fireball", 100), {130, 130}, {-200, 150});
+  Picture("EnemyLeft", stage, shooter_art::PlaneTop(22, 100), {150, 150}, {-200, 80}, 180);
+  Picture("EnemyRight", stage, shooter_art::PlaneTop(30, 100), {170, 170}, {210, 60}, 180);
+  Picture("Blast", stage, shooter_art::Sprite("Fireball", 100), {130, 130}, {-200, 80});
   for (int i = 0; i < 3; ++i) {
     float x = -70.f + 70.f * static_cast<float>(i);
     Picture("Shot", stage, shooter_art::Sprite("Bullet", 100), {30, 72}, {x * 0.9f, -20.f + 40.f * static_cast<float>(i % 2)});
   }
   Picture("Jet", stage, shooter_art::PlaneTop(23, 100), {210, 210}, {0, -150});
-  skin::Headline("Title", stage, LocalizedUtil::t("Arcade_Title"), {800, 100}, {0, 200}, 74);
+  // The name on a dark plate across the top of the sky: readable over clouds, clear of the fight.
+  engine::RectTransform* plate = skin::Box("TitlePlate", stage, {580, 112}, {0, 212});
+  skin::Sliced(plate, "BarBack", engine::Color::FromRGB(0x1c1838, 0.88f))->raycastTarget = false;
+  skin::Headline("Title", plate, LocalizedUtil::t("Arcade_Title"), {540, 96}, {0, 2}, 72)->color =
+      engine::Color::FromRGB(0xffe082);
 
   skin::Label("About", page, LocalizedUtil::t("Arcade_About"), {820, 170}, {0, -160}, 38, engine::Color::FromRGB(0xeae4ff));
   auto* info = page->gameObject()->AddComponent<ArcadeTabInfo>();

@@ -12,6 +12,7 @@
 #include "game/shooter/pickup.h"
 #include "game/shooter/score.h"
 #include "game/shooter/shooter_events.h"
+#include "game/shooter/shooter_screen.h"
 #include "game/shooter/shooter_sound.h"
 
 namespace game {
@@ -126,7 +127,9 @@ engine::Routine EnemySpawn::SpawnLoop() {
     co_return;
   }
   for (;;) {
-    co_await engine::WaitForSeconds(ShooterRandom::Range(1, std::max(1.f, Interval)));
+    // A wide play area gets its groups as much more often as it is wider, for the same crowd.
+    const float spread = ShooterCamera::PlayHalfWidth() / ShooterCamera::kPhoneHalfWidth;
+    co_await engine::WaitForSeconds(ShooterRandom::Range(1, std::max(1.f, Interval)) / spread);
     SpawnGroup();
     if (broken_.size() >= datas().size()) {
       bool anyGood = false;
@@ -140,12 +143,14 @@ void EnemySpawn::SpawnGroup() {
   const auto& records = datas();
   if (records.empty()) return;
   int32_t size = ShooterRandom::Int(1, std::max(1, Count - 1));
+  // The phone's places, spread over a wide play area.
+  const float spread = ShooterCamera::PlayHalfWidth() / ShooterCamera::kPhoneHalfWidth;
   engine::Vec3 at = transform()->position();
   float x = at.x;
   for (int32_t i = 0; i < size; ++i) {
     x += ShooterRandom::Range(0, RandomRange);
     const EnemyData& data = records[static_cast<size_t>(ShooterRandom::Int(0, static_cast<int32_t>(records.size()) - 1))];
-    SpawnOne(data, {x, at.y, at.z});
+    SpawnOne(data, {x * spread, at.y, at.z});
   }
 }
 

@@ -13,6 +13,7 @@
 #include "game/shooter/bullets.h"
 #include "game/shooter/enemy.h"
 #include "game/shooter/shooter_data.h"
+#include "game/shooter/shooter_screen.h"
 #include "game/shooter/shooter_sound.h"
 #include "game/shooter/weapons.h"
 
@@ -25,7 +26,9 @@ void Player::Init(const PlayerData& data) {
 }
 
 engine::Vec3 Player::ClampTarget(engine::Vec3 world) {
-  return {std::clamp(world.x, kMinX, kMaxX), std::clamp(world.y, kMinY, kMaxY), 0};
+  // A wide screen spreads the play area over its width.
+  const float half = ShooterCamera::PlayHalfWidth();
+  return {std::clamp(world.x, -half, half), std::clamp(world.y, kMinY, kMaxY), 0};
 }
 
 void Player::Start() {

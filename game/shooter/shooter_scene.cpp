@@ -18,6 +18,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/resources.h"
 #include "engine/scene.h"
+#include "engine/screen.h"
 #include "engine/time.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/ui/button.h"
@@ -34,6 +35,7 @@
 #include "game/shooter/pickup.h"
 #include "game/shooter/player.h"
 #include "game/shooter/score.h"
+#include "game/shooter/sea_decor.h"
 #include "game/shooter/shooter_art.h"
 #include "game/shooter/shooter_data.h"
 #include "game/shooter/shooter_scene.h"
@@ -367,26 +369,41 @@ void BuildHud(Player* player, EnemySpawn* spawner) {
   engine::RectTransform* over = skin::Fill("GameOver", root->transform());
   auto* dim = over->gameObject()->AddComponent<engine::Image>();
   dim->color = skin::kBackdrop;
-  engine::RectTransform* panel = skin::Box("Panel", over, {860, 860}, {0, 40});
-  skin::Sliced(panel, "PanelLight", Color::FromRGB(0xfff8ea));
-  skin::Headline("Title", panel, LocalizedUtil::t("Arcade_GameOver"), {760, 120}, {0, 320}, 86)->color =
-      Color::FromRGB(0xff7a59);
-  screen->finalScoreText = engine::Ref(skin::Headline("FinalScore", panel, "", {760, 110}, {0, 170}, 70));
+  engine::RectTransform* panel = skin::Box("Panel", over, {860, 800}, {0, 10});
+  skin::Sliced(panel, "PanelLight", Color::FromRGB(0xfff4e0));
+  // The title on a ribbon across the panel's top edge, as every dialog of the game has it.
+  engine::RectTransform* ribbon = skin::Box("Title", panel, {640, 150}, {0, 410});
+  skin::Sliced(ribbon, "HeaderRibbon", Color::FromRGB(0xe8505b));
+  skin::Headline("Label", ribbon, LocalizedUtil::t("Arcade_GameOver"), {460, 90}, {0, 12}, 68);
+  screen->finalScoreText = engine::Ref(skin::Headline("FinalScore", panel, "", {760, 110}, {0, 220}, 70));
   screen->finalScoreText->color = Color::FromRGB(0xffc629);
-  screen->finalBestText = engine::Ref(skin::Label("FinalBest", panel, "", {760, 70}, {0, 70}, 44));
+  screen->finalBestText = engine::Ref(skin::Label("FinalBest", panel, "", {760, 70}, {0, 120}, 44));
   engine::Button* again =
-      skin::TextButton("PlayAgainButton", panel, LocalizedUtil::t("Arcade_PlayAgain"), "ButtonGreen", {620, 150}, {0, -100});
+      skin::TextButton("PlayAgainButton", panel, LocalizedUtil::t("Arcade_PlayAgain"), "ButtonGreen", {620, 150}, {0, -50});
   screen->Keep(again->onClick.Connect([screen] {
     PlayButtonClick();
     screen->PlayAgain();
   }));
   engine::Button* home = skin::TextButton("BackToFieldButton", panel, LocalizedUtil::t("Arcade_BackToField"),
-                                          "ButtonOrange", {620, 150}, {0, -280});
+                                          "ButtonOrange", {620, 150}, {0, -230});
   screen->Keep(home->onClick.Connect([screen] {
     PlayButtonClick();
     screen->Leave();
   }));
   screen->gameOver = engine::Ref(over->gameObject());
+
+  // A TV: the top bar, the slow-motion panel and the end of a round larger, for reading from a sofa,
+  // and the bar's controls inside the overscan-safe area (5 % at each edge).
+  const int w = engine::Screen::width(), h = engine::Screen::height();
+  if (w > h) {
+    constexpr float kBarScale = 1.4f, kPanelScale = 1.3f, kOverscan = 0.05f;
+    const float width = 1920.f * static_cast<float>(w) / static_cast<float>(h);  // the canvas, in design units
+    bar->SetLocalScale({kBarScale, kBarScale, 1});
+    bar->SetSizeDelta({(width * (1 - 2 * kOverscan)) / kBarScale - width, 190});
+    bar->SetAnchoredPosition({0, -kOverscan * 1920});
+    slowPanel->SetLocalScale({kBarScale, kBarScale, 1});
+    panel->SetLocalScale({kPanelScale, kPanelScale, 1});
+  }
 }
 
 // ---------------------------------------------------------------- the scene
@@ -418,10 +435,30 @@ void BuildArcadeScene() {
   bg->transform()->SetPosition({0, 0, 5});
   auto* move = bg->AddComponent<BGMoveMent>();
   move->tileSizeZ = kTileHeight;
-  for (int row = -1; row <= 1; ++row)
-    for (int col = -1; col <= 1; ++col)
-      Sprite("Sky", bg->transform(), art::Sprite("SkyTile", kTilePpu), art::kOrderSky,
-             {static_cast<float>(col) * kTileWidth, static_cast<float>(row) * kTileHeight, 0});
+  if (engine::Screen::width() > engine::Screen::height()) {
+    // A wide screen shows several tiles side by side: plain water, every other tile mirrored (the tile
+    // is seamless, so its mirror joins it too), with the islands and clouds laid over it one by one.
+    move->tileSizeZ = 2 * kTileHeight;
+    engine::SpritePtr sea = art::Sprite("SeaTile", kTilePpu);
+    for (int row = -1; row <= 2; ++row)
+      for (int col = -2; col <= 2; ++col) {
+        engine::SpriteRenderer* r =
+            Sprite("Sea", bg->transform(), sea, art::kOrderSky,
+                   {static_cast<float>(col) * kTileWidth, static_cast<float>(row) * kTileHeight, 0});
+        r->flipX = (col & 1) != 0;
+        r->flipY = (row & 1) != 0;
+      }
+    engine::GameObject* decor = engine::GameObject::Create("SeaDecor");
+    decor->transform()->SetPosition({0, 0, 4});
+    auto* dressing = decor->AddComponent<SeaDecor>();
+    dressing->speed = move->speed;
+    dressing->pixelsPerUnit = kTilePpu;
+  } else {
+    for (int row = -1; row <= 1; ++row)
+      for (int col = -1; col <= 1; ++col)
+        Sprite("Sky", bg->transform(), art::Sprite("SkyTile", kTilePpu), art::kOrderSky,
+               {static_cast<float>(col) * kTileWidth, static_cast<float>(row) * kTileHeight, 0});
+  }
 
   engine::GameObject* wall = engine::GameObject::Create("EnemyWall");
   wall->SetTag("EnemyWall");

@@ -28,6 +28,15 @@ float ShooterCamera::SizeFor(int width, int height) {
   return std::max(kMinHalfHeight, kMinHalfWidth / aspect);
 }
 
+float ShooterCamera::PlayHalfWidth(int width, int height) {
+  if (width <= height || height <= 0) return kPhoneHalfWidth;
+  // Clear of the screen's sides by a plane's width.
+  const float visible = SizeFor(width, height) * static_cast<float>(width) / static_cast<float>(height);
+  return std::clamp(visible - 0.9f, kPhoneHalfWidth, kWideHalfWidth);
+}
+
+float ShooterCamera::PlayHalfWidth() { return PlayHalfWidth(engine::Screen::width(), engine::Screen::height()); }
+
 void ShooterCamera::Awake() { LateUpdate(); }
 
 void ShooterCamera::LateUpdate() {

@@ -27,8 +27,16 @@ class ShooterCamera : public engine::Component {
  public:
   static constexpr float kMinHalfHeight = 5.6f;
   static constexpr float kMinHalfWidth = 2.8f;
+  // Half the width the plane flies in and the enemies come in: a phone's, and at most this on a
+  // screen wider than tall, where the play area spreads over the width.
+  static constexpr float kPhoneHalfWidth = 2.5f;
+  static constexpr float kWideHalfWidth = 6.f;
   // The orthographic size for a screen of that shape.
   static float SizeFor(int width, int height);
+  // The play area's half width for a screen of that shape (world units).
+  static float PlayHalfWidth(int width, int height);
+  // The same for the current screen.
+  static float PlayHalfWidth();
   std::string TypeName() const override { return "ShooterCamera"; }
 
  protected:

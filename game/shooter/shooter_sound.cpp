@@ -1,5 +1,6 @@
 #include "game/shooter/shooter_sound.h"
 
+#include "game/widgets/music.h"
 #include "game/widgets/sound.h"
 
 namespace game {
@@ -9,6 +10,13 @@ void ShooterSound::Awake() {
   source = engine::Ref(GetComponent<engine::AudioSource>());
   if (!source) source = engine::Ref(gameObject()->AddComponent<engine::AudioSource>());
   for (const char* name : {"Shot", "Hit", "Explode", "PowerUp"}) clips_[name] = Sound::LoadClip(name);
+  music = engine::Ref(gameObject()->AddComponent<engine::AudioSource>());
+  music->SetLoop(true);
+  music->SetClip(Sound::LoadClip("ArcadeMusic"));
+}
+
+void ShooterSound::Start() {
+  if (music && Music::IsEnabled()) music->Play();
 }
 
 void ShooterSound::OnDestroy() {

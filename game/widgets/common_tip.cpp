@@ -5,6 +5,7 @@
 #include "engine/registry.h"
 #include "engine/log.h"
 #include "engine/resources.h"
+#include "engine/screen.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -19,6 +20,8 @@ namespace {
 constexpr float kMinWidth = 420, kMaxWidth = 980, kHeight = 132, kPadding = 72;
 // The line sits in the lower part of the screen, clear of a dialog's title and message.
 constexpr float kPanelY = -600;
+// A screen wider than tall (a TV) shows it larger, still above the banner strip.
+constexpr float kWideScale = 1.2f, kWidePanelY = -650 / kWideScale;
 
 engine::GameObject* BuildCommonTip(engine::Transform* parent) {
   engine::RectTransform* root = skin::Box("CommonTip", parent, {kMaxWidth, kHeight});
@@ -70,6 +73,10 @@ void CommonTip::Play(const std::string& text) {
   gameObject()->SetActive(true);
   if (Content) Content->SetText(text);
   FitPanel();
+  const bool wide = engine::Screen::width() > engine::Screen::height();
+  const float scale = wide ? kWideScale : 1.f;
+  transform()->SetLocalScale({scale, scale, 1});
+  if (panel) panel->SetAnchoredPosition({0, wide ? kWidePanelY : kPanelY});
   if (!CanvasGroup) return;
   CanvasGroup->alpha = 0;
   se.Kill();

@@ -18,6 +18,7 @@ const char* Sound::Name(Others type) {
     case Others::Buy: return "Buy";
     case Others::MergeNew: return "MergeNew";
     case Others::LevelUp: return "LevelUp";
+    case Others::BoxOpen: return "BoxOpen";
   }
   return "";
 }
@@ -42,7 +43,7 @@ void Sound::Awake() {
   }
   if (buttonClips.empty()) buttonClips.push_back(LoadClip("Button"));
   if (otherClips.empty())
-    for (int i = 0; i <= static_cast<int>(Others::LevelUp); ++i) otherClips.push_back(LoadClip(Name(static_cast<Others>(i))));
+    for (int i = 0; i <= static_cast<int>(Others::BoxOpen); ++i) otherClips.push_back(LoadClip(Name(static_cast<Others>(i))));
 }
 
 void Sound::Start() { UpdateSetting(); }

@@ -17,7 +17,7 @@ namespace game {
 class Sound : public engine::Component {
  public:
   enum class Button { Default = 0 };
-  enum class Others { Goal = 0, Merge, Return, Start, Unswap, Buy, MergeNew, LevelUp };
+  enum class Others { Goal = 0, Merge, Return, Start, Unswap, Buy, MergeNew, LevelUp, BoxOpen };
   static constexpr const char* kEnabledKey = "sound_enabled";
 
   static inline Sound* instance = nullptr;

@@ -3,6 +3,7 @@
 #include "engine/log.h"
 #include "engine/ui/focus.h"
 #include "engine/ui/rect_transform.h"
+#include "game/widgets/dialog_fit.h"
 
 namespace game {
 namespace {
@@ -78,6 +79,14 @@ UIGroupPtr UIStack::MakeGroup(const std::vector<engine::Prefab>& templates) {
       FailUIStack("UI: the template \"" + templ.path + "\" could not be built");
     }
     if (group->gameObject) ins->transform()->SetParent(group->gameObject->transform(), true);
+    // A dialog with a panel is sized for the screen's shape.
+    if (!ins->GetComponent<DialogFit>())
+      for (engine::Transform* c : ins->transform()->children())
+        if (c->gameObject()->name() == "Panel")
+          if (auto* panel = dynamic_cast<engine::RectTransform*>(c)) {
+            ins->AddComponent<DialogFit>()->panel = engine::Ref(panel);
+            break;
+          }
     UIItem item;
     item.Template = templ;
     item.Instance = engine::Ref(ins);

@@ -122,6 +122,35 @@ DesktopAds::Settings DesktopAds::Settings::From(const Json& ads) {
   return s;
 }
 
+const DesktopAds::Words& DesktopAds::WordsFor(const std::string& language) {
+  static const Words en{"Sunny islands, one tap away", "Fresh beans, flown in daily", "Book now", "Order now",
+                        "Reward in %d s", "Reward earned!", "Sponsored", "Open", "Fly away!", "Ad"};
+  static const Words fr{"Des îles au soleil, en un clic", "Café frais, livré par avion", "Réserver", "Commander",
+                        "Gain dans %d s", "Gain obtenu !", "Sponsorisé", "Ouvrir", "Envolez-vous !", "Pub"};
+  static const Words vi{"Đảo nắng, chỉ một chạm", "Cà phê tươi, bay tới mỗi ngày", "Đặt ngay", "Đặt mua",
+                        "Còn %d giây", "Đã nhận thưởng!", "Tài trợ", "Mở", "Bay thôi!", "QC"};
+  static const Words zh{"阳光海岛，一触即达", "新鲜咖啡豆，每日空运", "立即预订", "立即订购", "%d 秒后得奖励",
+                        "奖励已到手！", "赞助内容", "打开", "起飞吧！", "广告"};
+  static const Words zht{"陽光海島，一觸即達", "新鮮咖啡豆，每日空運", "立即預訂", "立即訂購", "%d 秒後得獎勵",
+                         "獎勵已到手！", "贊助內容", "打開", "起飛吧！", "廣告"};
+  if (language == "fr") return fr;
+  if (language == "vi") return vi;
+  if (language == "zh") return zh;
+  if (language == "zht" || language == "zh-Hant") return zht;
+  return en;
+}
+
+namespace {
+
+// The countdown line with its seconds.
+std::string WithSeconds(const std::string& pattern, int seconds) {
+  std::string out = pattern;
+  if (size_t at = out.find("%d"); at != std::string::npos) out.replace(at, 2, std::to_string(seconds));
+  return out;
+}
+
+}  // namespace
+
 DesktopAds::DesktopAds(Settings settings, Answer answer, Log log)
     : settings_(std::move(settings)), answer_(std::move(answer)), log_(std::move(log)) {}
 
@@ -381,10 +410,11 @@ void DesktopAds::PaintFull(OverlayList& out, const OverlayView& v) const {
   const float textX = cx + cw / 2;
   const float panelH = ch - skyH;
   out.push_back(Text(video ? "Skyway Holidays" : "Cloud Nine Coffee", textX, panelY + panelH * 0.2f, 78 * s, kWhite, 0.5f, kOutline));
-  out.push_back(Text(video ? "Sunny islands, one tap away" : "Fresh beans, flown in daily", textX, panelY + panelH * 0.4f,
+  const Words& w = words();
+  out.push_back(Text(video ? w.videoLine : w.interLine, textX, panelY + panelH * 0.4f,
                      44 * s, kSoft));
   float bw = cw * 0.56f, bh = 128 * s;
-  GreenButton(out, textX - bw / 2, panelY + panelH * 0.58f, bw, bh, video ? "Book now" : "Order now", 54 * s);
+  GreenButton(out, textX - bw / 2, panelY + panelH * 0.58f, bw, bh, video ? w.videoAction : w.interAction, 54 * s);
 
   // Top bar: the countdown ring and its line, the close control.
   float ringR = 46 * s, ringX = v.safeX + 40 * s + ringR, ringY = v.safeY + 48 * s + ringR;
@@ -393,9 +423,8 @@ void DesktopAds::PaintFull(OverlayList& out, const OverlayView& v) const {
   out.push_back(Ring(ringX, ringY, ringR - 4 * s, 9 * s, 0, 1, 0xFFFFFF40));
   out.push_back(Ring(ringX, ringY, ringR - 4 * s, 9 * s, 0, static_cast<float>(left / std::max(length, 0.001)), kGold));
   out.push_back(Text(std::to_string(static_cast<int>(std::ceil(left - 1e-6))), ringX, ringY, 42 * s, kWhite));
-  std::string line = video ? (left > 0 ? "Reward in " + std::to_string(static_cast<int>(std::ceil(left - 1e-6))) + " s"
-                                       : std::string("Reward earned!"))
-                           : std::string("Sponsored");
+  std::string line = video ? (left > 0 ? WithSeconds(w.rewardIn, static_cast<int>(std::ceil(left - 1e-6))) : w.rewardEarned)
+                           : w.sponsored;
   float pillX = ringX + ringR + 18 * s, pillH = 76 * s;
   float pillW = (video ? 400 : 300) * s;
   out.push_back(RoundRect(pillX, ringY - pillH / 2, pillW, pillH, pillH / 2, 0x1B1D40D8));
@@ -430,12 +459,13 @@ void DesktopAds::PaintBanner(OverlayList& out, const OverlayView& v) const {
   float bob = static_cast<float>(std::sin(v.now * 2.4));
   Plane(out, bx + badge / 2, by + badge / 2 + bob * 2 * s, 0.5f * s, -0.1f, clip);
   float tx = bx + badge + 20 * s;
+  const Words& words = this->words();
   out.push_back(Text("Skyway Holidays", tx, y + h * 0.5f, 34 * s, kWhite, 0));
-  out.push_back(Text("Sunny islands, one tap away", tx + 330 * s, y + h * 0.5f, 28 * s, kSoft, 0));
+  out.push_back(Text(words.videoLine, tx + 330 * s, y + h * 0.5f, 28 * s, kSoft, 0));
   float ow = 136 * s, oh = 50 * s;
-  GreenButton(out, left + width - ow - 76 * s, y + (h - oh) / 2 - 2 * s, ow, oh, "Open", 28 * s);
+  GreenButton(out, left + width - ow - 76 * s, y + (h - oh) / 2 - 2 * s, ow, oh, words.open, 28 * s);
   out.push_back(RoundRect(left + width - 60 * s, y + 10 * s, 44 * s, 26 * s, 7 * s, kGold));
-  out.push_back(Text("Ad", left + width - 38 * s, y + 23 * s, 20 * s, kNavyDeep));
+  out.push_back(Text(words.ad, left + width - 38 * s, y + 23 * s, 20 * s, kNavyDeep));
 }
 
 void DesktopAds::PaintPlaced(OverlayList& out, const OverlayView& v, const Placed& p, bool floating) const {
@@ -446,11 +476,12 @@ void DesktopAds::PaintPlaced(OverlayList& out, const OverlayView& v, const Place
   out.push_back(RoundRect(x - 4 * s, y - 4 * s, w + 8 * s, h + 8 * s, r + 4 * s, kBorder));
   out.push_back(RoundRect(x, y, w, h, r, floating ? kSkyTop : kNavy, floating ? kSkyBottom : kNavyDeep));
   float size = std::clamp(std::min(w, h) * 0.22f, 14 * s, 40 * s);
-  out.push_back(Text(floating ? "Fly away!" : "Skyway Holidays", x + w / 2, y + h * 0.42f, size,
+  const Words& words = this->words();
+  out.push_back(Text(floating ? words.flyAway : std::string("Skyway Holidays"), x + w / 2, y + h * 0.42f, size,
                      floating ? kNavyDeep : kWhite));
   out.push_back(Text(p.placement, x + w / 2, y + h * 0.72f, size * 0.7f, floating ? kNavy : kSoft));
   out.push_back(RoundRect(x + w - 52 * s, y + 8 * s, 44 * s, 28 * s, 8 * s, kGold));
-  out.push_back(Text("Ad", x + w - 30 * s, y + 22 * s, 20 * s, kNavyDeep));
+  out.push_back(Text(words.ad, x + w - 30 * s, y + 22 * s, 20 * s, kNavyDeep));
 }
 
 }  // namespace platform

@@ -51,6 +51,19 @@ class DesktopAds {
 
   DesktopAds(Settings settings, Answer answer, Log log);
 
+  // The words on the cards, in the player's language as an ad network shows them in the device's
+  // (brand names stay as they are).
+  struct Words {
+    std::string videoLine, interLine;      // the sponsors' lines
+    std::string videoAction, interAction;  // the card's button
+    std::string rewardIn;                  // the countdown; "%d" stands for the seconds
+    std::string rewardEarned, sponsored, open, flyAway, ad;
+  };
+  // For a language code ("en", "fr", "vi", "zh", "zht" or "zh-Hant"); English for any other.
+  static const Words& WordsFor(const std::string& language);
+  // Where the cards read the language from, at each paint (unset: English).
+  void SetLanguage(std::function<std::string()> language) { language_ = std::move(language); }
+
   void Init();
   bool IsVideoReady(const std::string& placement) const;
   void ShowVideo(const std::string& placement, int32_t startId, int32_t finishId, double now);
@@ -104,9 +117,11 @@ class DesktopAds {
   // landscape (TV) screen a strip of a phone's width, centred, above the TV's overscan margin.
   void BannerRect(const OverlayView& view, float& x, float& y, float& w, float& h) const;
 
+  const Words& words() const { return WordsFor(language_ ? language_() : std::string()); }
   Settings settings_;
   Answer answer_;
   Log log_;
+  std::function<std::string()> language_;
   std::optional<FullScreen> full_;
   double lastNow_ = 0;
   double interEnded_ = -1e18;

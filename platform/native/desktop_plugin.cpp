@@ -56,6 +56,8 @@ DesktopPlugin::DesktopPlugin(DesktopHost host) : host_(std::move(host)) {
   ads_ = std::make_unique<DesktopAds>(
       DesktopAds::Settings::From(settings_.Get("Ads")),
       [this](int32_t id, const std::string& content) { Answer(id, content); }, info);
+  if (host_.language) ads_->SetLanguage(host_.language);
+  else ads_->SetLanguage([locale = host_.locale] { return locale; });
   // A new player's play time, as an ad network keeps it: on until the grace is over.
   try {
     if (auto saved = ReadFile(host_.dataDir + "/" + kAdsStateFile)) {

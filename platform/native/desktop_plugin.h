@@ -34,6 +34,8 @@ struct DesktopHost {
   std::function<bool()> tvMode;          // web pages show as a QR code
   std::function<void()> quit;
   std::string locale;                    // e.g. "en"
+  // The player's language now ("fr", "zht" …) for the words on the sponsor cards; unset: `locale`.
+  std::function<std::string()> language;
   // Null: libnotify.
   std::unique_ptr<NotifyService> notifyService;
 };

@@ -1,6 +1,7 @@
 #include "server/account/account_service.h"
 
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "platform/json/json_exception.h"
@@ -93,29 +94,35 @@ bool Rules(httplib::Response& res, const std::string& name, const std::string& p
   return true;
 }
 
-// The client knows the password it sent: it is never sent back.
+// The reply names the account but never carries the password: the game keeps what it sent.
 void NamedReply(Context& c, httplib::Response& res, const Account& a, int64_t now) {
   Json d = LoginData(a.openId, c.store->IssueToken(a.openId, now, kTokenLifetime));
   d.Set("username", Json::String(a.username));
   Reply(res, kOk, "ok", std::move(d));
 }
 
-// Verifies a name and password with the failure throttle; the account, or nothing after replying.
-std::optional<Account> CheckLogin(Context& c, httplib::Response& res, const std::string& name,
-                                  const std::string& pwd, int64_t now) {
-  if (int64_t wait = c.store->RetryAfter(name, now); wait > 0) {
-    Reply(res, kTooManyTries, "尝试次数过多，请" + std::to_string(wait) + "秒后再试");
+std::string TooManyTries(int64_t wait) { return "尝试次数过多，请" + std::to_string(wait) + "秒后再试"; }
+
+// Verifies a name and password under the guessing limits; the account, or nothing after `refuse`
+// was told why (its code and text). A hash of an older form is replaced by the current one.
+std::optional<Account> CheckPassword(Context& c, const AccountStore::Attempt& attempt, const std::string& pwd,
+                                     int64_t now, const std::function<void(int, const std::string&)>& refuse) {
+  if (int64_t wait = c.store->BeginAttempt(attempt, now); wait > 0) {
+    refuse(kTooManyTries, TooManyTries(wait));
     return std::nullopt;
   }
-  std::optional<Account> a = c.store->FindByName(name);
+  std::optional<Account> a = c.store->FindByName(attempt.username);
   bool matches = VerifyPassword(pwd, a ? a->pwHash : c.unknownNameHash);
   if (!a || !matches) {
-    c.store->LoginFailed(name, now);
-    c.options.log->Info("[account] failed login for " + name);
-    Reply(res, kWrongLogin, "用户名或密码错误");
+    c.options.log->Info("[account] failed login for " + attempt.username + " from " + attempt.address);
+    refuse(kWrongLogin, "用户名或密码错误");
     return std::nullopt;
   }
-  c.store->LoginSucceeded(name);
+  c.store->AttemptSucceeded(attempt, a->openId);
+  if (NeedsRehash(a->pwHash)) {
+    c.store->UpdateHash(a->openId, HashPassword(pwd));
+    c.options.log->Info("[account] password hash renewed for " + a->openId);
+  }
   return a;
 }
 
@@ -124,7 +131,9 @@ void Login(Context& c, const httplib::Request& req, httplib::Response& res) {
   std::string name = req.get_param_value("username"), pwd = req.get_param_value("pwd");
   if (!Rules(res, name, pwd)) return;
   int64_t now = Now();
-  if (std::optional<Account> a = CheckLogin(c, res, name, pwd, now)) {
+  AccountStore::Attempt attempt{name, req.remote_addr, req.get_param_value("device")};
+  auto refuse = [&](int code, const std::string& msg) { Reply(res, code, msg); };
+  if (std::optional<Account> a = CheckPassword(c, attempt, pwd, now, refuse)) {
     c.options.log->Info("[account] login " + a->openId);
     NamedReply(c, res, *a, now);
   }
@@ -138,6 +147,7 @@ void Register(Context& c, const httplib::Request& req, httplib::Response& res) {
   std::optional<std::string> id =
       c.store->Register(name, HashPassword(pwd), req.get_param_value("appid"), req.get_param_value("device"), now);
   if (!id) return Reply(res, kNameTaken, "用户名已存在");
+  c.store->RememberDevice(*id, req.get_param_value("device"));
   c.options.log->Info("[account] registered " + *id);
   NamedReply(c, res, Account{*id, name, ""}, now);
 }
@@ -172,11 +182,46 @@ void UserCentre(Context& c, const httplib::Request& req, httplib::Response& res)
               Html(token) + "\"><button class=\"link\" id=\"logout\" type=\"submit\">Log out</button></form>");
 }
 
-std::string ResetForm(const std::string& notice, bool ok) {
+// The password form carries a random token that its page also sets as a cookie; a post whose field
+// and cookie differ did not come from our own page (a form on another site cannot read the cookie).
+constexpr const char* kFormTokenCookie = "aero_form";
+
+std::string CookieValue(const httplib::Request& req, const std::string& name) {
+  const std::string cookies = req.get_header_value("Cookie");
+  size_t at = 0;
+  while (at < cookies.size()) {
+    size_t end = cookies.find(';', at);
+    if (end == std::string::npos) end = cookies.size();
+    std::string pair = cookies.substr(at, end - at);
+    size_t first = pair.find_first_not_of(' ');
+    if (first != std::string::npos) pair = pair.substr(first);
+    if (pair.compare(0, name.size() + 1, name + "=") == 0) return pair.substr(name.size() + 1);
+    at = end + 1;
+  }
+  return {};
+}
+
+// A fresh form token, set as the page's cookie; the form's hidden field carries the same.
+std::string NewFormToken(httplib::Response& res) {
+  std::string token = RandomHex(16);
+  res.set_header("Set-Cookie", std::string(kFormTokenCookie) + "=" + token +
+                                   "; Path=/ucenter/user/reset_password.html; HttpOnly; SameSite=Strict");
+  return token;
+}
+
+bool SameToken(const std::string& a, const std::string& b) {
+  if (a.size() != b.size() || a.empty()) return false;
+  unsigned char diff = 0;
+  for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
+std::string ResetForm(const std::string& notice, bool ok, const std::string& formToken) {
   std::string body;
   if (!notice.empty()) body += std::string("<p id=\"status\" class=\"") + (ok ? "ok" : "err") + "\">" + Html(notice) + "</p>";
   body +=
       "<form method=\"post\" action=\"/ucenter/user/reset_password.html\">"
+      "<input type=\"hidden\" name=\"form_token\" value=\"" + Html(formToken) + "\">"
       "<label for=\"username\">User name</label><input type=\"text\" id=\"username\" name=\"username\" maxlength=\"16\" required>"
       "<label for=\"old\">Current password</label><input type=\"password\" id=\"old\" name=\"old\" maxlength=\"16\" required>"
       "<label for=\"pwd\">New password</label><input type=\"password\" id=\"pwd\" name=\"pwd\" maxlength=\"16\" required>"
@@ -191,21 +236,22 @@ void ResetPost(Context& c, const httplib::Request& req, httplib::Response& res) 
               pwd = req.get_param_value("pwd"), pwd2 = req.get_param_value("pwd2");
   auto fail = [&](const std::string& why) {
     res.status = 400;
-    Html200(res, "Change password", ResetForm(why, false));
+    Html200(res, "Change password", ResetForm(why, false, NewFormToken(res)));
   };
+  if (!SameToken(req.get_param_value("form_token"), CookieValue(req, kFormTokenCookie))) {
+    c.options.log->Warn("[account] password form posted without its page's token");
+    res.status = 403;
+    return Html200(res, "Change password",
+                   ResetForm("This form has expired. Please try again.", false, NewFormToken(res)));
+  }
   if (name.empty() || old.empty() || pwd.empty() || pwd2.empty()) return fail("Please fill in every field.");
   if (!platform::ValidUsername(name)) return fail(kMsgBadUsername);
   if (!platform::ValidPassword(pwd)) return fail(kMsgBadPassword);
   if (pwd != pwd2) return fail("两次输入的密码不一致");
-  int64_t now = Now();
-  if (int64_t wait = c.store->RetryAfter(name, now); wait > 0)
-    return fail("尝试次数过多，请" + std::to_string(wait) + "秒后再试");
-  std::optional<Account> a = c.store->FindByName(name);
-  if (!a || !VerifyPassword(old, a->pwHash)) {
-    c.store->LoginFailed(name, now);
-    return fail("用户名或密码错误");
-  }
-  c.store->LoginSucceeded(name);
+  std::optional<Account> a =
+      CheckPassword(c, AccountStore::Attempt{name, req.remote_addr, ""}, old, Now(),
+                    [&](int, const std::string& why) { fail(why); });
+  if (!a) return;
   c.store->SetPassword(a->openId, HashPassword(pwd));
   c.options.log->Info("[account] password changed for " + a->openId);
   Html200(res, "Change password",
@@ -231,7 +277,7 @@ void Mount(httplib::Server& server, const ServiceOptions& options) {
     Html200(res, "My account", "<p class=\"ok\" id=\"status\">You are logged out.</p>");
   });
   server.Get("/ucenter/user/reset_password.html", [](const httplib::Request&, httplib::Response& res) {
-    Html200(res, "Change password", ResetForm("", true));
+    Html200(res, "Change password", ResetForm("", true, NewFormToken(res)));
   });
   PostForm(server, "/ucenter/user/reset_password.html",
            [c](const httplib::Request& req, httplib::Response& res) { ResetPost(*c, req, res); });

@@ -1,6 +1,8 @@
 #include "server/account/account_store.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "server/account/password_hash.h"
 #include "server/core/sqlite_db.h"
@@ -9,11 +11,19 @@ namespace server::account {
 
 namespace {
 
-// Five failures in a row are free; after that each attempt waits 2, 4, 8 ... seconds after the last
-// failure, at most 15 minutes. An hour without a failure forgets them.
-constexpr int64_t kFreeFailures = 5;
+// A name (or a known device) has five attempts free, a client address twenty; after that each
+// attempt waits 2, 4, 8 ... seconds after the last one, at most 15 minutes. An hour without an
+// attempt forgets them.
+constexpr int64_t kFreeByName = 5;
+constexpr int64_t kFreeByAddress = 20;
 constexpr int64_t kMaxWait = 900;
 constexpr int64_t kForgetAfter = 3600;
+
+int64_t Wait(int64_t count, int64_t last, int64_t free, int64_t now) {
+  if (now - last >= kForgetAfter || count < free) return 0;
+  int64_t wait = std::min<int64_t>(kMaxWait, int64_t{1} << std::min<int64_t>(count - free + 1, 10));
+  return std::max<int64_t>(0, last + wait - now);
+}
 
 }  // namespace
 
@@ -27,8 +37,12 @@ AccountStore::AccountStore(const std::filesystem::path& file)
                        " expires INTEGER NOT NULL);"
                        "CREATE INDEX IF NOT EXISTS tokens_expires ON tokens(expires);"
                        "CREATE INDEX IF NOT EXISTS tokens_owner ON tokens(open_id);"
-                       "CREATE TABLE IF NOT EXISTS failures(username TEXT PRIMARY KEY COLLATE NOCASE,"
-                       " count INTEGER NOT NULL, last_fail INTEGER NOT NULL)")) {}
+                       "DROP TABLE IF EXISTS failures;"
+                       "CREATE TABLE IF NOT EXISTS devices(open_id TEXT NOT NULL, device TEXT NOT NULL,"
+                       " PRIMARY KEY(open_id, device));"
+                       "CREATE TABLE IF NOT EXISTS attempts(key TEXT PRIMARY KEY COLLATE NOCASE,"
+                       " count INTEGER NOT NULL, last INTEGER NOT NULL);"
+                       "CREATE INDEX IF NOT EXISTS attempts_last ON attempts(last)")) {}
 
 AccountStore::~AccountStore() { sqlite3_close(db_); }
 
@@ -81,6 +95,8 @@ std::string AccountStore::IssueToken(const std::string& openId, int64_t now, int
   if (now - lastPurge_ >= kPurgeInterval) {
     Stmt purge(db_, "DELETE FROM tokens WHERE expires<=?");
     purge.Bind(1, now).Step();
+    Stmt forget(db_, "DELETE FROM attempts WHERE last<=?");
+    forget.Bind(1, now - kForgetAfter).Step();
     lastPurge_ = now;
   }
   Stmt ins(db_, "INSERT INTO tokens(token_hash, open_id, expires) VALUES(?,?,?)");
@@ -106,29 +122,76 @@ void AccountStore::SetPassword(const std::string& openId, const std::string& pwH
   tx.Commit();
 }
 
-int64_t AccountStore::RetryAfter(const std::string& username, int64_t now) {
+void AccountStore::UpdateHash(const std::string& openId, const std::string& pwHash) {
   std::lock_guard<std::mutex> lock(mutex_);
-  Stmt s(db_, "SELECT count, last_fail FROM failures WHERE username=?");
-  s.Bind(1, username);
-  if (s.Step() != SQLITE_ROW) return 0;
-  int64_t count = s.Int(0), last = s.Int(1);
-  if (now - last >= kForgetAfter || count < kFreeFailures) return 0;
-  int64_t wait = std::min<int64_t>(kMaxWait, int64_t{1} << std::min<int64_t>(count - kFreeFailures + 1, 10));
-  return std::max<int64_t>(0, last + wait - now);
+  Stmt set(db_, "UPDATE accounts SET pw_hash=? WHERE open_id=?");
+  set.Bind(1, pwHash).Bind(2, openId).Step();
 }
 
-void AccountStore::LoginFailed(const std::string& username, int64_t now) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  Stmt s(db_,
-         "INSERT INTO failures(username, count, last_fail) VALUES(?,1,?) ON CONFLICT(username) DO UPDATE SET"
-         " count=CASE WHEN ?-last_fail>=? THEN 1 ELSE count+1 END, last_fail=excluded.last_fail");
-  s.Bind(1, username).Bind(2, now).Bind(3, now).Bind(4, kForgetAfter).Step();
+namespace {
+
+// The keys an attempt counts under, each with its free attempts: the address's, then the device's
+// when the named account knows it, else the name's.
+std::vector<std::pair<std::string, int64_t>> AttemptKeys(sqlite3* db, const AccountStore::Attempt& a) {
+  std::vector<std::pair<std::string, int64_t>> keys{{"address " + a.address, kFreeByAddress}};
+  bool known = false;
+  if (!a.device.empty()) {
+    Stmt s(db,
+           "SELECT 1 FROM devices d JOIN accounts a ON a.open_id=d.open_id WHERE a.username=? AND d.device=?");
+    s.Bind(1, a.username).Bind(2, a.device);
+    known = s.Step() == SQLITE_ROW;
+  }
+  if (known) {
+    keys.emplace_back("device " + a.device + " " + a.username, kFreeByName);
+  } else {
+    keys.emplace_back("name " + a.username, kFreeByName);
+  }
+  return keys;
 }
 
-void AccountStore::LoginSucceeded(const std::string& username) {
+}  // namespace
+
+int64_t AccountStore::BeginAttempt(const Attempt& attempt, int64_t now) {
   std::lock_guard<std::mutex> lock(mutex_);
-  Stmt s(db_, "DELETE FROM failures WHERE username=?");
-  s.Bind(1, username).Step();
+  Transaction tx(db_);
+  auto keys = AttemptKeys(db_, attempt);
+  int64_t wait = 0;
+  for (const auto& [key, free] : keys) {
+    Stmt s(db_, "SELECT count, last FROM attempts WHERE key=?");
+    s.Bind(1, key);
+    if (s.Step() == SQLITE_ROW) wait = std::max(wait, Wait(s.Int(0), s.Int(1), free, now));
+  }
+  if (wait > 0) return wait;
+  for (const auto& [key, free] : keys) {
+    Stmt s(db_,
+           "INSERT INTO attempts(key, count, last) VALUES(?,1,?) ON CONFLICT(key) DO UPDATE SET"
+           " count=CASE WHEN ?-last>=? THEN 1 ELSE count+1 END, last=excluded.last");
+    s.Bind(1, key).Bind(2, now).Bind(3, now).Bind(4, kForgetAfter).Step();
+  }
+  tx.Commit();
+  return 0;
+}
+
+void AccountStore::AttemptSucceeded(const Attempt& attempt, const std::string& openId) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Transaction tx(db_);
+  {
+    Stmt back(db_, "UPDATE attempts SET count=MAX(count-1, 0) WHERE key=?");
+    back.Bind(1, "address " + attempt.address).Step();
+    Stmt forget(db_, "DELETE FROM attempts WHERE key=? OR key=?");
+    forget.Bind(1, "name " + attempt.username).Bind(2, "device " + attempt.device + " " + attempt.username).Step();
+    if (!attempt.device.empty()) {
+      Stmt remember(db_, "INSERT OR IGNORE INTO devices(open_id, device) VALUES(?,?)");
+      remember.Bind(1, openId).Bind(2, attempt.device).Step();
+    }
+  }
+  tx.Commit();
+}
+
+void AccountStore::RememberDevice(const std::string& openId, const std::string& device) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  Stmt s(db_, "INSERT OR IGNORE INTO devices(open_id, device) VALUES(?,?)");
+  s.Bind(1, openId).Bind(2, device).Step();
 }
 
 }  // namespace server::account

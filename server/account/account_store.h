@@ -2,7 +2,9 @@
 //
 //   accounts(open_id, username UNIQUE NOCASE or NULL for a visitor, pw_hash, app_id, device, created)
 //   tokens(token_hash, open_id, expires)           a token is kept only as its SHA-256
-//   failures(username, count, last_fail)            failed logins by name, for slowing guessers down
+//   devices(open_id, device)                         the devices an account has logged in from
+//   attempts(key, count, last)                       login attempts by name, by device of an account
+//                                                    and by client address, for slowing guessers down
 #pragma once
 
 #include <sqlite3.h>
@@ -38,10 +40,26 @@ class AccountStore {
   // Replaces the password and revokes every token of the account.
   void SetPassword(const std::string& openId, const std::string& pwHash);
 
-  // Seconds before another login attempt for this name is heard (0: now).
-  int64_t RetryAfter(const std::string& username, int64_t now);
-  void LoginFailed(const std::string& username, int64_t now);
-  void LoginSucceeded(const std::string& username);
+  // A password's replacement by a stronger hash of the same password (the account's logins stay).
+  void UpdateHash(const std::string& openId, const std::string& pwHash);
+
+  // Who makes a login attempt: the name tried, the client's address and the device it names.
+  struct Attempt {
+    std::string username, address, device;
+  };
+  // Counts an attempt before its password is checked, so that guesses made at the same moment cannot
+  // pass the limit together. 0: it may go on (and counts as a failure until AttemptSucceeded);
+  // otherwise the seconds to wait before one is heard, and nothing is counted.
+  //
+  // Three counts hold: the name's, the client address's (guesses spread over many names) and, for a
+  // device the account has logged in from before, that device's own in place of the name's, so that
+  // a stranger's guesses do not lock the owner's devices out.
+  int64_t BeginAttempt(const Attempt& attempt, int64_t now);
+  // The attempt's password was right: the name's (and the device's) failures are forgotten, the
+  // address's count takes this one back, and the device is remembered for the account.
+  void AttemptSucceeded(const Attempt& attempt, const std::string& openId);
+  // A device the account starts on (its registration).
+  void RememberDevice(const std::string& openId, const std::string& device);
 
  private:
   static constexpr int64_t kPurgeInterval = 60;  // seconds

@@ -1,16 +1,19 @@
-// Passwords are kept only as salted PBKDF2-HMAC-SHA256 hashes, "pbkdf2-sha256$<rounds>$<salt hex>$<hash hex>";
-// tokens are random and kept only as their SHA-256.
+// Passwords are kept only as salted Argon2id hashes in their usual encoded form
+// ("$argon2id$v=19$m=19456,t=2,p=1$<salt>$<hash>": 19 MiB, two passes, one lane). Hashes of the
+// service's first years, "pbkdf2-sha256$<rounds>$<salt hex>$<hash hex>", are still read; the login
+// that proves such a password replaces its hash (NeedsRehash). Tokens are random and kept only as
+// their SHA-256.
 #pragma once
 
 #include <string>
 
 namespace server::account {
 
-inline constexpr unsigned kPasswordRounds = 60000;
-
-std::string HashPassword(const std::string& password, unsigned rounds = kPasswordRounds);
-// Constant-time comparison against a stored hash; false for a hash of another form.
+std::string HashPassword(const std::string& password);
+// Constant-time comparison against a stored hash of either form; false for anything else.
 bool VerifyPassword(const std::string& password, const std::string& stored);
+// True when `stored` is not a hash of the current form and parameters.
+bool NeedsRehash(const std::string& stored);
 // `bytes` random bytes as lower-case hex (from the kernel's generator).
 std::string RandomHex(size_t bytes);
 std::string Sha256Hex(const std::string& text);

@@ -16,11 +16,19 @@
 namespace server {
 
 inline constexpr size_t kMaxBodyBytes = 1 << 20;
+// Each open connection holds a thread of the server's pool (the library's design): the pool keeps a
+// few and grows to as many connections as are open, up to kMaxWorkers; past that they wait in turn.
+inline constexpr size_t kMinWorkers = 8;
+inline constexpr size_t kMaxWorkers = 1024;
 
 // A plain server, or a TLS one when both files are given. Null with `error` set when the
 // certificate or key cannot be loaded.
 std::unique_ptr<httplib::Server> MakeHttpServer(const std::string& certFile, const std::string& keyFile,
                                                 std::string* error);
+
+// Gives the server's listening socket on `port` (bound, not yet serving) the system's longest queue
+// of waiting connections in place of the library's five; false when it is not found.
+bool WidenListenBacklog(int port);
 
 // Request log, error replies, exception guard and body limit.
 void ApplyHouseRules(httplib::Server& server, ServiceLog& log);

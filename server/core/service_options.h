@@ -15,6 +15,9 @@ struct ServiceOptions {
   std::string host = "127.0.0.1";
   int port = 0;
   std::string scheme = "http";
+  // How clients reach the services, for the addresses they are handed (download addresses):
+  // --url when given, else scheme://host:port of the listening address (never a request's Host).
+  std::string baseUrl;
   // Thread-safe; modules log through it and never log secrets (passwords, tokens, request bodies).
   ServiceLog* log = nullptr;
 };

@@ -1,9 +1,16 @@
 #include "server/game/game_service.h"
 
+#include <fcntl.h>
+#include <nettle/hmac.h>
+#include <sys/random.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <stdexcept>
 
 #include "platform/read_file.h"
 #include "server/core/html.h"
@@ -45,7 +52,73 @@ struct Context {
   ServiceOptions options;
   fs::path dir;
   std::unique_ptr<GameStore> store;
+  std::string secret;  // the key of the devices' feedback keys
+  // config.json as last read, and the file's time and size then: it is read again when they change.
+  std::mutex configMutex;
+  std::optional<Json> config;
+  fs::file_time_type configTime;
+  uintmax_t configSize = 0;
 };
+
+std::string Hex(const uint8_t* p, size_t n) {
+  static const char* digits = "0123456789abcdef";
+  std::string out(n * 2, '0');
+  for (size_t i = 0; i < n; ++i) {
+    out[2 * i] = digits[p[i] >> 4];
+    out[2 * i + 1] = digits[p[i] & 15];
+  }
+  return out;
+}
+
+// The secret behind the devices' feedback keys, made once per data root (readable by its owner
+// only) so that a key stays valid across restarts.
+std::string LoadSecret(const fs::path& file) {
+  if (fs::exists(file)) {
+    std::optional<std::string> text = platform::ReadFile(file);
+    if (!text || text->size() != 64) throw std::runtime_error(file.string() + " is not a key of 64 hex digits");
+    return *text;
+  }
+  uint8_t raw[32];
+  size_t got = 0;
+  while (got < sizeof raw) {
+    ssize_t r = getrandom(raw + got, sizeof raw - got, 0);
+    if (r <= 0) throw std::runtime_error("no random bytes from the kernel");
+    got += static_cast<size_t>(r);
+  }
+  std::string secret = Hex(raw, sizeof raw);
+  // Written beside and renamed into place: a full disk leaves no half-written key behind.
+  fs::path part = file;
+  part += ".part";
+  int fd = open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  bool ok = fd >= 0 && write(fd, secret.data(), secret.size()) == static_cast<ssize_t>(secret.size()) && fsync(fd) == 0;
+  if (fd >= 0) ok = close(fd) == 0 && ok;
+  std::error_code ec;
+  if (ok) fs::rename(part, file, ec);
+  if (!ok || ec) {
+    fs::remove(part, ec);
+    throw std::runtime_error("cannot write " + file.string() + " (is the disk full?)");
+  }
+  return secret;
+}
+
+// What only the device holds besides its id: the answer to its reports hands it over, and reading its
+// feedback needs it.
+std::string FeedbackKey(const Context& c, const std::string& udid) {
+  hmac_sha256_ctx ctx;
+  hmac_sha256_set_key(&ctx, c.secret.size(), reinterpret_cast<const uint8_t*>(c.secret.data()));
+  hmac_sha256_update(&ctx, udid.size(), reinterpret_cast<const uint8_t*>(udid.data()));
+  uint8_t digest[SHA256_DIGEST_SIZE];
+  hmac_sha256_digest(&ctx, sizeof digest, digest);
+  return Hex(digest, 16);
+}
+
+bool KeyFits(const Context& c, const std::string& udid, const std::string& key) {
+  std::string want = FeedbackKey(c, udid);
+  if (key.size() != want.size()) return false;
+  unsigned char diff = 0;
+  for (size_t i = 0; i < want.size(); ++i) diff |= static_cast<unsigned char>(want[i] ^ key[i]);
+  return diff == 0;
+}
 
 // A reply error that the client reads as the service's error text.
 struct ApiError : std::runtime_error {
@@ -71,7 +144,7 @@ int64_t Int(const Json& o, const char* name) {
 
 // The configuration file, written with the defaults when absent. A file that does not read as
 // {"hbTime": int, "config": {...}} is logged and the defaults serve.
-Json LoadConfig(const Context& c) {
+Json ReadConfig(const Context& c) {
   fs::path file = c.dir / "config.json";
   std::optional<std::string> read = platform::ReadFile(file);
   std::string text = read.value_or("");
@@ -90,6 +163,26 @@ Json LoadConfig(const Context& c) {
     c.options.log->Error("[game] " + file.string() + " ignored: " + e.what());
     return ParseJson(kDefaultConfig);
   }
+}
+
+// config.json, read again only when its time or size changed (it may be edited while we run).
+Json LoadConfig(Context& c) {
+  std::error_code timeError, sizeError;
+  fs::path file = c.dir / "config.json";
+  fs::file_time_type time = fs::last_write_time(file, timeError);
+  uintmax_t size = fs::file_size(file, sizeError);
+  std::lock_guard<std::mutex> lock(c.configMutex);
+  if (c.config && !timeError && !sizeError && time == c.configTime && size == c.configSize) return *c.config;
+  // Kept under the time and size seen before reading: a change made meanwhile is read next time.
+  Json read = ReadConfig(c);
+  c.configTime = time;
+  c.configSize = size;
+  if (timeError || sizeError) {
+    c.config.reset();  // no file to compare with (it was just written, or is missing): read again
+  } else {
+    c.config = read;
+  }
+  return read;
 }
 
 Json Report(Context& c, const Json& p) {
@@ -140,6 +233,7 @@ Json Report(Context& c, const Json& p) {
   Json reply = Json::Object();
   reply.Set("hbTime", *config.Find("hbTime"));
   reply.Set("config", *config.Find("config"));
+  if (!udid.empty()) reply.Set("feedbackKey", Json::String(FeedbackKey(c, udid)));
   if (!refused.items().empty()) reply.Set("refused", std::move(refused));
   return reply;
 }
@@ -170,26 +264,40 @@ void Api(Context& c, const httplib::Request& req, httplib::Response& res) {
   ReplyJson(res, reply.Write());
 }
 
+// The feedback page. The device's messages and our replies show only with its key; the page then
+// tells the service (a post of its own) that the replies have been read. Without the key it only
+// takes a new message.
 std::string FeedbackPage(Context& c, const std::string& appId, const std::string& udid, const std::string& uid,
-                         const std::string& notice) {
+                         const std::string& key, const std::string& notice) {
   std::string body;
   if (!notice.empty()) body += "<p id=\"notice\">" + Html(notice) + "</p>";
   if (udid.empty()) {
     body += "<p>Open this page from the game to send us a message.</p>";
     return HtmlPage("Feedback", body);
   }
-  auto entries = c.store->Feedback(udid);
+  bool owner = KeyFits(c, udid, key);
+  std::vector<FeedbackEntry> entries;
+  if (owner) entries = c.store->Feedback(udid);
   if (entries.empty()) body += "<p>Tell us what you think of the game, or what went wrong.</p>";
+  bool replies = false;
   for (const auto& e : entries) {
     body += "<div class=\"msg\">" + Html(e.message) + "</div>";
     if (!e.reply.empty()) body += "<div class=\"msg reply\"><small>Reply</small><br>" + Html(e.reply) + "</div>";
+    replies = replies || !e.reply.empty();
   }
   body += "<form method=\"post\" action=\"/feedback\">"
           "<input type=\"hidden\" name=\"appId\" value=\"" + Html(appId) + "\">"
           "<input type=\"hidden\" name=\"udid\" value=\"" + Html(udid) + "\">"
           "<input type=\"hidden\" name=\"uid\" value=\"" + Html(uid) + "\">"
+          "<input type=\"hidden\" name=\"key\" value=\"" + Html(key) + "\">"
           "<textarea name=\"message\" maxlength=\"4000\" required placeholder=\"Your message\"></textarea>"
           "<button type=\"submit\">Send</button></form>";
+  if (replies) {
+    // Percent-encoded values hold nothing a script string or the page could mistake.
+    body += "<script>fetch('/feedback/read',{method:'POST',headers:{'Content-Type':"
+            "'application/x-www-form-urlencoded'},body:'udid=" + httplib::detail::encode_query_param(udid) +
+            "&key=" + httplib::detail::encode_query_param(key) + "'});</script>";
+  }
   return HtmlPage("Feedback", body);
 }
 
@@ -210,22 +318,34 @@ void Mount(httplib::Server& server, const ServiceOptions& options) {
   c->dir = options.root / "game";
   c->store = std::make_unique<GameStore>(c->dir / "game.db");
   LoadConfig(*c);  // writes the defaults on the first start
+  c->secret = LoadSecret(c->dir / "feedback.key");
   PostForm(server, "/api", [c](const httplib::Request& req, httplib::Response& res) { Api(*c, req, res); });
   server.Get("/feedback", [c](const httplib::Request& req, httplib::Response& res) {
     std::string appId = req.get_param_value("appId"), udid = req.get_param_value("udid"),
                 uid = req.get_param_value("uid");
-    if (!FieldOk(appId) || !FieldOk(udid) || !FieldOk(uid)) return ReplyError(res, 400, "a field is too long");
-    res.set_content(FeedbackPage(*c, appId, udid, uid, ""), "text/html; charset=utf-8");
+    std::string key = req.get_param_value("key");
+    if (!FieldOk(appId) || !FieldOk(udid) || !FieldOk(uid) || !FieldOk(key))
+      return ReplyError(res, 400, "a field is too long");
+    res.set_content(FeedbackPage(*c, appId, udid, uid, key, ""), "text/html; charset=utf-8");
+  });
+  // The page read the replies: their red point in the game goes out.
+  PostForm(server, "/feedback/read", [c](const httplib::Request& req, httplib::Response& res) {
+    std::string udid = req.get_param_value("udid"), key = req.get_param_value("key");
+    if (!FieldOk(udid) || !KeyFits(*c, udid, key)) return ReplyError(res, 403, "not this device's key");
+    c->store->MarkRepliesRead(udid);
+    ReplyJson(res, "{}");
   });
   PostForm(server, "/feedback", [c](const httplib::Request& req, httplib::Response& res) {
     std::string appId = req.get_param_value("appId"), udid = req.get_param_value("udid"),
-                uid = req.get_param_value("uid"), message = req.get_param_value("message");
-    if (!FieldOk(appId) || !FieldOk(udid) || !FieldOk(uid)) return ReplyError(res, 400, "a field is too long");
+                uid = req.get_param_value("uid"), message = req.get_param_value("message"),
+                key = req.get_param_value("key");
+    if (!FieldOk(appId) || !FieldOk(udid) || !FieldOk(uid) || !FieldOk(key))
+      return ReplyError(res, 400, "a field is too long");
     if (udid.empty()) return ReplyError(res, 400, "the form field \"udid\" is missing");
     if (message.empty() || Utf8Chars(message) > kMaxFeedbackChars)
       return ReplyError(res, 400, "the message must have 1 to 4000 characters");
     c->store->AddFeedback(udid, uid, message, Now());
-    res.set_content(FeedbackPage(*c, appId, udid, uid, "Thank you, your message was sent."),
+    res.set_content(FeedbackPage(*c, appId, udid, uid, key, "Thank you, your message was sent."),
                     "text/html; charset=utf-8");
   });
 }

@@ -3,11 +3,13 @@
 //   POST /api        form fields "A" (the API name) and "P" (its JSON argument); replies {"P": payload}
 //                    or {"E": "error text"}:
 //     Client.Report     {"logs": [records], "time", and with an "open" record "appId", "pkgType",
-//                       "pkgVersion", "udid", "info"}  ->  {"hbTime": int, "config": {...}}
+//                       "pkgVersion", "udid", "info"}  ->  {"hbTime": int, "config": {...}, "feedbackKey"}
 //     Client.Alive      {"sessionId"}  ->  true
 //     Feedback.RedPoint {"appId", "udid", "uid"}  ->  whether a reply to this device's feedback is unread
-//   GET  /feedback?appId=&udid=&uid=   the feedback page (messages and replies, a form to write one)
-//   POST /feedback                     form fields "appId", "udid", "uid", "message"
+//   GET  /feedback?appId=&udid=&uid=&key=   the feedback page: a form to write a message, and with the
+//                                           device's key its messages and our replies (it changes nothing)
+//   POST /feedback                     form fields "appId", "udid", "uid", "key", "message"
+//   POST /feedback/read                "udid", "key": the page has shown the replies (the red point goes out)
 //
 // <root>/game/config.json holds {"hbTime": seconds, "config": {...}}: the heartbeat interval and the
 // configuration object every report answer carries. It is written with defaults when absent and read

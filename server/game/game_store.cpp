@@ -1,5 +1,7 @@
 #include "server/game/game_store.h"
 
+#include <exception>
+
 #include "server/core/sqlite_db.h"
 
 namespace server::game {
@@ -15,44 +17,98 @@ GameStore::GameStore(const std::filesystem::path& file)
                        " app_id TEXT NOT NULL, opened INTEGER, closed INTEGER, last_alive INTEGER);"
                        "CREATE TABLE IF NOT EXISTS feedback(id INTEGER PRIMARY KEY, udid TEXT NOT NULL,"
                        " uid TEXT NOT NULL, message TEXT NOT NULL, created INTEGER NOT NULL,"
-                       " reply TEXT NOT NULL DEFAULT '', reply_read INTEGER NOT NULL DEFAULT 0)")) {}
+                       " reply TEXT NOT NULL DEFAULT '', reply_read INTEGER NOT NULL DEFAULT 0)")),
+      statements_(std::make_unique<Statements>(db_)) {}
 
-GameStore::~GameStore() { sqlite3_close(db_); }
+struct GameStore::Pending {
+  const std::vector<StoredRecord>* records = nullptr;
+  const std::string* appId = nullptr;
+  int64_t now = 0;
+  int added = 0;
+  bool done = false;
+  std::exception_ptr failure;
+  std::condition_variable wake;
+};
+
+struct GameStore::Statements {
+  explicit Statements(sqlite3* db)
+      : insert(db,
+               "INSERT OR IGNORE INTO records(received, udid, app_id, type, sid, time, uid, name, body)"
+               " VALUES(?,?,?,?,?,?,?,?,?)"),
+        open(db, "INSERT OR IGNORE INTO sessions(sid, udid, app_id, opened, last_alive) VALUES(?,?,?,?,?)"),
+        close(db, "UPDATE sessions SET closed=? WHERE sid=?"),
+        device(db, "SELECT udid FROM sessions WHERE sid=?") {}
+  Stmt insert, open, close, device;
+};
+
+GameStore::~GameStore() {
+  statements_.reset();
+  sqlite3_close(db_);
+}
 
 int GameStore::AddRecords(const std::vector<StoredRecord>& records, const std::string& appId, int64_t now) {
+  Pending mine;
+  mine.records = &records;
+  mine.appId = &appId;
+  mine.now = now;
+  std::unique_lock<std::mutex> lock(queueMutex_);
+  queue_.push_back(&mine);
+  // The first caller to find no commit going writes whatever has queued up by then, its own
+  // included; the others wait for the commit that carries theirs. Each waits on its own condition,
+  // so that a commit wakes only those it carried and the one that writes next.
+  while (!mine.done && committing_) mine.wake.wait(lock);
+  if (!mine.done) {
+    committing_ = true;
+    std::vector<Pending*> batch;
+    batch.swap(queue_);
+    lock.unlock();
+    std::exception_ptr failure;
+    try {
+      Write(batch);
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    lock.lock();
+    for (Pending* p : batch) {
+      p->failure = failure;
+      p->done = true;
+      if (p != &mine) p->wake.notify_one();
+    }
+    committing_ = false;
+    if (!queue_.empty()) queue_.front()->wake.notify_one();
+  }
+  if (mine.failure) std::rethrow_exception(mine.failure);
+  return mine.added;
+}
+
+void GameStore::Write(const std::vector<Pending*>& batch) {
   std::lock_guard<std::mutex> lock(mutex_);
+  Statements& st = *statements_;
   Transaction tx(db_);
-  int added = 0;
-  {
-    Stmt ins(db_,
-             "INSERT OR IGNORE INTO records(received, udid, app_id, type, sid, time, uid, name, body)"
-             " VALUES(?,?,?,?,?,?,?,?,?)");
-    Stmt open(db_, "INSERT OR IGNORE INTO sessions(sid, udid, app_id, opened, last_alive) VALUES(?,?,?,?,?)");
-    Stmt close(db_, "UPDATE sessions SET closed=? WHERE sid=?");
-    Stmt device(db_, "SELECT udid FROM sessions WHERE sid=?");
-    for (const StoredRecord& r : records) {
+  for (Pending* p : batch) {
+    p->added = 0;
+    for (const StoredRecord& r : *p->records) {
       // Reports without an "open" record carry no device id: the session knows it.
       std::string udid = r.udid;
       if (udid.empty()) {
-        device.Bind(1, r.sid);
-        if (device.Step() == SQLITE_ROW) udid = device.Text(0);
-        device.Reset();
+        st.device.Bind(1, r.sid);
+        if (st.device.Step() == SQLITE_ROW) udid = st.device.Text(0);
+        st.device.Reset();
       }
-      ins.Bind(1, now).Bind(2, udid).Bind(3, appId).Bind(4, r.type).Bind(5, r.sid).Bind(6, r.time);
-      ins.Bind(7, r.uid).Bind(8, r.name).Bind(9, r.body).Step();
-      added += sqlite3_changes(db_);
-      ins.Reset();
+      st.insert.Bind(1, p->now).Bind(2, udid).Bind(3, *p->appId).Bind(4, r.type).Bind(5, r.sid).Bind(6, r.time);
+      st.insert.Bind(7, r.uid).Bind(8, r.name).Bind(9, r.body);
+      st.insert.Run();
+      p->added += sqlite3_changes(db_);
       if (r.type == "open") {
-        open.Bind(1, r.sid).Bind(2, r.udid).Bind(3, appId).Bind(4, r.time).Bind(5, r.time).Step();
-        open.Reset();
+        st.open.Bind(1, r.sid).Bind(2, r.udid).Bind(3, *p->appId).Bind(4, r.time).Bind(5, r.time);
+        st.open.Run();
       } else if (r.type == "close") {
-        close.Bind(1, r.time).Bind(2, r.sid).Step();
-        close.Reset();
+        st.close.Bind(1, r.time).Bind(2, r.sid);
+        st.close.Run();
       }
     }
   }
   tx.Commit();
-  return added;
 }
 
 bool GameStore::Alive(const std::string& sid, int64_t now) {
@@ -82,9 +138,13 @@ std::vector<FeedbackEntry> GameStore::Feedback(const std::string& udid) {
   Stmt s(db_, "SELECT id, created, message, reply FROM feedback WHERE udid=? ORDER BY id");
   s.Bind(1, udid);
   while (s.Step() == SQLITE_ROW) out.push_back({s.Int(0), s.Int(1), s.Text(2), s.Text(3)});
+  return out;
+}
+
+void GameStore::MarkRepliesRead(const std::string& udid) {
+  std::lock_guard<std::mutex> lock(mutex_);
   Stmt read(db_, "UPDATE feedback SET reply_read=1 WHERE udid=? AND reply<>''");
   read.Bind(1, udid).Step();
-  return out;
 }
 
 int64_t GameStore::CountRecords() {

@@ -10,8 +10,10 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -36,20 +38,32 @@ class GameStore {
   GameStore(const GameStore&) = delete;
   GameStore& operator=(const GameStore&) = delete;
 
-  // Stores a report's records in one transaction; returns how many were new.
+  // Stores a report's records; returns how many were new. Reports that arrive while another is being
+  // written are written together in one transaction (a group commit): each call returns once its own
+  // records are committed, or throws what made the transaction fail.
   int AddRecords(const std::vector<StoredRecord>& records, const std::string& appId, int64_t now);
   // Marks a session alive; false when the session is unknown.
   bool Alive(const std::string& sid, int64_t now);
   // Whether a reply to this device's feedback is still unread.
   bool HasUnreadReply(const std::string& udid);
   void AddFeedback(const std::string& udid, const std::string& uid, const std::string& message, int64_t now);
-  // This device's feedback, oldest first; marks the replies read.
+  // This device's feedback, oldest first.
   std::vector<FeedbackEntry> Feedback(const std::string& udid);
+  void MarkRepliesRead(const std::string& udid);
   int64_t CountRecords();
 
  private:
+  struct Pending;
+  struct Statements;
+  void Write(const std::vector<Pending*>& batch);
+
   sqlite3* db_;
-  std::mutex mutex_;
+  std::mutex mutex_;  // the connection
+  std::unique_ptr<Statements> statements_;  // prepared once, used under mutex_
+  // The reports waiting for the next group commit, and whether one is being written.
+  std::mutex queueMutex_;
+  std::vector<Pending*> queue_;
+  bool committing_ = false;
 };
 
 }  // namespace server::game

@@ -20,19 +20,12 @@ namespace {
 constexpr int64_t kMaxVersion = 999999999;
 constexpr size_t kStreamChunk = 64 * 1024;
 
-// The address clients used to reach us, for the download address format. A Host header that is not
-// a plain host[:port] is not echoed back; the listening address serves instead.
-std::string BaseAddress(const httplib::Request& req, const ServiceOptions& o) {
-  std::string host = req.get_header_value("Host");
-  bool plain = !host.empty() && host.size() < 256;
-  for (char c : host)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == ':' || c == '-' || c == '[' || c == ']'))
-      plain = false;
-  if (!plain) {
-    host = o.host.find(':') != std::string::npos ? "[" + o.host + "]" : o.host;  // IPv6 in brackets
-    host += ":" + std::to_string(o.port);
-  }
-  return o.scheme + "://" + host;
+// The base of the download address format: the configured address, never the request's Host header
+// (a client must not choose where others are sent).
+std::string BaseAddress(const ServiceOptions& o) {
+  if (!o.baseUrl.empty()) return o.baseUrl;
+  std::string host = o.host.find(':') != std::string::npos ? "[" + o.host + "]" : o.host;  // IPv6 in brackets
+  return o.scheme + "://" + host + ":" + std::to_string(o.port);
 }
 
 // The real path of `file` when it is a regular file inside the data root: a link, wherever it sits,
@@ -111,7 +104,7 @@ void Check(const httplib::Request& req, httplib::Response& res, const ServiceOpt
   body.Set("Version", Json::Integer(v));
   body.Set("PatchVersion", Json::Integer(set->patchVersion));
   body.Set("Info", Json::String(set->info));
-  body.Set("URL", Json::String(BaseAddress(req, o) + "/api/update/file/" + std::to_string(v) + "/{1}/{0}"));
+  body.Set("URL", Json::String(BaseAddress(o) + "/api/update/file/" + std::to_string(v) + "/{1}/{0}"));
   body.Set("Patches", std::move(patches));
   reply.Set("P", std::move(body));
   ReplyJson(res, reply.Write());

@@ -203,7 +203,7 @@ class WsSession final : public Session {
  public:
   template <class... Args>
   WsSession(Core& p, uint64_t i, Args&&... args)
-      : Session(p, i), ws_(std::forward<Args>(args)...), pingTimer_(p.ioc), dropTimer_(p.ioc) {}
+      : Session(p, i), ws_(std::forward<Args>(args)...), pingTimer_(p.ioc), dropTimer_(p.ioc), closeTimer_(p.ioc) {}
 
   void Run() override {
     beast::error_code ignored;
@@ -352,9 +352,23 @@ class WsSession final : public Session {
     });
   }
 
+  // The closing handshake runs under our own timer, not the stream's: when the stream's timer ends a
+  // close that the client answered but whose connection it keeps open, the read that waits behind the
+  // close is handed the timeout meant for the close (a debug build stops on Beast's assertion there).
+  // Closing the socket ourselves ends both with "aborted".
   void StartClose() {
     if (closing_ || closed_) return;
     closing_ = true;
+    websocket::stream_base::timeout none{};
+    none.handshake_timeout = websocket::stream_base::none();
+    none.idle_timeout = websocket::stream_base::none();
+    none.keep_alive_pings = false;
+    ws_.set_option(none);
+    closeTimer_.expires_after(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(peer.options.closeTimeout)));
+    closeTimer_.async_wait([self = Self()](beast::error_code ec) {
+      if (!ec) self->Drop();
+    });
     ws_.async_close(websocket::close_code::going_away, [self = Self()](beast::error_code) { self->Finish(); });
   }
 
@@ -379,6 +393,7 @@ class WsSession final : public Session {
     open_ = false;
     pingTimer_.cancel();
     dropTimer_.cancel();
+    closeTimer_.cancel();
     beast::error_code ignored;
     beast::get_lowest_layer(ws_).socket().close(ignored);
     outbox_.clear();
@@ -393,7 +408,7 @@ class WsSession final : public Session {
   std::optional<http::response<http::string_body>> res_;
   std::deque<std::string> outbox_;
   size_t queuedBytes_ = 0;  // the bytes of outbox_
-  net::steady_timer pingTimer_, dropTimer_;
+  net::steady_timer pingTimer_, dropTimer_, closeTimer_;
   std::optional<std::string> pendingKill_;
   bool open_ = false, writing_ = false, closing_ = false, closeAfterQueue_ = false, closed_ = false;
 };

@@ -30,6 +30,7 @@ struct RpcPeerOptions {
   std::string certFile, keyFile;
   double pingInterval = 1;      // seconds between our pings to each client; 0: none
   double silenceTimeout = 30;   // a client that sends nothing for this long is dropped
+  double closeTimeout = 10;     // a closing handshake not done after this long loses its socket
   size_t maxMessageBytes = 1 << 20;
   // What may wait to be written to one client (answers, pushes, pings). A client that lets more pile
   // up (it does not read) is sent the kill notice in place of the rest and dropped; see README.md.

@@ -137,7 +137,8 @@ TEST(GameService, FormsUpToTheBodyLimitArrive) {
   httplib::Client c("127.0.0.1", s.port());
   std::string message;
   for (int i = 0; i < 4000; ++i) message += "\u2708";
-  auto sent = c.Post("/feedback", httplib::Params{{"appId", "APP"}, {"udid", "dev-big"}, {"message", message}});
+  std::string key = (*(*a.body)["P"])["feedbackKey"]->OptString();
+  auto sent = c.Post("/feedback", httplib::Params{{"appId", "APP"}, {"udid", "dev-big"}, {"key", key}, {"message", message}});
   ASSERT_TRUE(sent);
   EXPECT_EQ(sent->status, 200) << sent->body.substr(0, 200);
   EXPECT_NE(sent->body.find(message), std::string::npos);
@@ -170,19 +171,62 @@ TEST(GameService, ConcurrentClientsLoseNoRecord) {
   EXPECT_EQ(CountRows(root / "game" / "game.db", "SELECT COUNT(*) FROM records"), kClients * kReports);
 }
 
-TEST(GameService, FeedbackPageKeepsMessagesAndEscapesThem) {
+// The feedback page keeps and escapes messages; a device's messages and our replies show only with the
+// key its report answers carry, and a GET changes nothing: only the page's own post marks replies read.
+TEST(GameService, FeedbackPageShowsADevicesMessagesOnlyWithItsKey) {
   TempDir root("game-feedback");
   ServicesProcess s(root.path(), root / "services.log");
+  Answer report = Api(s.port(), "Client.Report", OpenReport("fb01", 1000));  // from dev-1
+  std::string key = (*(*report.body)["P"])["feedbackKey"]->OptString();
+  ASSERT_EQ(key.size(), 32u) << report.text;
+  EXPECT_EQ((*(*Api(s.port(), "Client.Report", OpenReport("fb02", 1001)).body)["P"])["feedbackKey"]->OptString(), key)
+      << "one key per device";
+
   httplib::Client c("127.0.0.1", s.port());
-  auto sent = c.Post("/feedback", httplib::Params{{"appId", "APP"}, {"udid", "dev-9"}, {"uid", ""},
+  auto sent = c.Post("/feedback", httplib::Params{{"appId", "APP"}, {"udid", "dev-1"}, {"uid", ""}, {"key", key},
                                                   {"message", "<script>alert(1)</script> too hard"}});
   ASSERT_TRUE(sent);
   EXPECT_EQ(sent->status, 200);
-  auto page = c.Get("/feedback?appId=APP&udid=dev-9&uid=");
-  ASSERT_TRUE(page);
-  EXPECT_NE(page->body.find("&lt;script&gt;alert(1)&lt;/script&gt; too hard"), std::string::npos);
-  EXPECT_EQ(page->body.find("<script>"), std::string::npos);
-  auto empty = c.Post("/feedback", httplib::Params{{"udid", "dev-9"}, {"message", ""}});
+  EXPECT_NE(sent->body.find("&lt;script&gt;alert(1)&lt;/script&gt; too hard"), std::string::npos);
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((root / "game" / "game.db").c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 2000);
+    EXPECT_EQ(sqlite3_exec(db, "UPDATE feedback SET reply='Fixed in the next patch'", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+  }
+  auto redPoint = [&] {
+    return (*Api(s.port(), "Feedback.RedPoint", R"({"appId":"APP","udid":"dev-1","uid":""})").body)["P"]->OptBool(false);
+  };
+  ASSERT_TRUE(redPoint());
+
+  for (const std::string& wrong : {std::string(), std::string(32, '0'), key.substr(1)}) {
+    auto page = c.Get(("/feedback?appId=APP&udid=dev-1&uid=&key=" + wrong).c_str());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->status, 200);
+    EXPECT_NE(page->body.find("<textarea"), std::string::npos) << "a message can still be sent";
+    EXPECT_EQ(page->body.find("too hard"), std::string::npos) << wrong;
+    EXPECT_EQ(page->body.find("next patch"), std::string::npos) << wrong;
+  }
+  auto own = c.Get(("/feedback?appId=APP&udid=dev-1&uid=&key=" + key).c_str());
+  ASSERT_TRUE(own);
+  EXPECT_NE(own->body.find("&lt;script&gt;alert(1)&lt;/script&gt; too hard"), std::string::npos);
+  EXPECT_EQ(own->body.find("<script>alert"), std::string::npos);
+  EXPECT_NE(own->body.find("Fixed in the next patch"), std::string::npos);
+  EXPECT_NE(own->body.find("fetch('/feedback/read'"), std::string::npos);
+  EXPECT_TRUE(redPoint()) << "a GET changes nothing";
+
+  auto forged = c.Post("/feedback/read", httplib::Params{{"udid", "dev-1"}, {"key", std::string(32, '0')}});
+  ASSERT_TRUE(forged);
+  EXPECT_EQ(forged->status, 403);
+  EXPECT_TRUE(redPoint());
+  auto read = c.Post("/feedback/read", httplib::Params{{"udid", "dev-1"}, {"key", key}});
+  ASSERT_TRUE(read);
+  EXPECT_EQ(read->status, 200);
+  EXPECT_FALSE(redPoint());
+
+  auto empty = c.Post("/feedback", httplib::Params{{"udid", "dev-1"}, {"message", ""}});
   ASSERT_TRUE(empty);
   EXPECT_EQ(empty->status, 400);
 }

@@ -2,8 +2,11 @@
 // test: started on a free loopback port, stopped with SIGTERM by the destructor.
 #pragma once
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -128,6 +131,32 @@ class ServicesProcess {
   std::string base_;
   int port_ = 0;
 };
+
+// Sends raw bytes to 127.0.0.1:port and returns what comes back within `seconds` (or until the
+// server closes), for requests no HTTP client library would send.
+inline std::string RawExchange(int port, const std::string& bytes, double seconds) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string got;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size())) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < until) {
+      pollfd p{fd, POLLIN, 0};
+      if (poll(&p, 1, 20) <= 0) continue;
+      char buf[4096];
+      ssize_t n = read(fd, buf, sizeof buf);
+      if (n <= 0) break;
+      got.append(buf, static_cast<size_t>(n));
+      if (got.find("\r\n\r\n") != std::string::npos && got.find("}") != std::string::npos) break;
+    }
+  }
+  close(fd);
+  return got;
+}
 
 // A fresh directory for one test, removed afterwards.
 class TempDir {

@@ -1,7 +1,19 @@
 // The update service as the game meets it: aerodrome-services started on a free loopback port, patch
 // sets made by make_patch, the check's three answers, the patch files, and bad requests.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/socket.h>
+
 #include <gtest/gtest.h>
 #include <httplib.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <thread>
 
 #include "game/core/jobject.h"
 #include "platform/bundle.h"
@@ -54,6 +66,25 @@ TEST_F(UpdateServiceTest, AnswersFromThePatchSetsItHolds) {
   EXPECT_EQ((*p)["Version"]->OptInt(-1), 7);
   EXPECT_EQ((*p)["PatchVersion"]->OptInt(-1), 2);
   EXPECT_EQ((*p)["URL"]->OptString(), s.base() + "/api/update/file/7/{1}/{0}");
+  {
+    // The download address is the configured one: a client's Host header does not choose it.
+    httplib::Client c("127.0.0.1", s.port());
+    auto r = c.Post("/api/update/check", httplib::Headers{{"Host", "elsewhere.example:80"}},
+                    httplib::Params{{"P", R"({"version":7,"patchVersion":-1})"}});
+    ASSERT_TRUE(r);
+    EXPECT_EQ((*(*game::JObject::OptParse(r->body))["P"])["URL"]->OptString(), s.base() + "/api/update/file/7/{1}/{0}");
+    ServicesProcess behind(root.path(), root / "behind.log", {"--url", "https://cdn.example/aero/"});
+    auto [st, told] = Check(behind, R"({"version":7,"patchVersion":-1})");
+    ASSERT_EQ(st, 200);
+    EXPECT_EQ((*(*told)["P"])["URL"]->OptString(), "https://cdn.example/aero/api/update/file/7/{1}/{0}");
+    // An IPv6 address is written in brackets, in the printed address and in the download address.
+    ServicesProcess v6(root.path(), root / "v6.log", {"--host", "::1"});
+    EXPECT_EQ(v6.base(), "http://[::1]:" + std::to_string(v6.port()));
+    httplib::Client c6("::1", v6.port());
+    auto r6 = c6.Post("/api/update/check", httplib::Params{{"P", R"({"version":7,"patchVersion":-1})"}});
+    ASSERT_TRUE(r6);
+    EXPECT_EQ((*(*game::JObject::OptParse(r6->body))["P"])["URL"]->OptString(), v6.base() + "/api/update/file/7/{1}/{0}");
+  }
   auto patches = (*p)["Patches"];
   ASSERT_EQ(patches->Count(), 3);
   // Cumulative: the text table came with version 1, the configuration was replaced by version 2.
@@ -133,6 +164,31 @@ TEST_F(UpdateServiceTest, BadRequestsGetAClearErrorAndTheServiceGoesOn) {
     auto e = game::JObject::OptParse(r->body);
     EXPECT_NE((*e)["E"]->OptString().find(k.error), std::string::npos) << k.what << ": " << r->body;
   }
+  // Requests no client library sends: answered at once, not after the read timeout.
+  struct Raw {
+    const char* what;
+    std::string request;
+    const char* status;
+  } raws[] = {
+      {"negative length", "POST /api/update/check HTTP/1.1\r\nHost: x\r\nContent-Length: -1\r\n\r\n", "400"},
+      {"length not a number", "POST /api HTTP/1.1\r\nHost: x\r\nContent-Length: 12abc\r\n\r\n", "400"},
+      {"length past 64 bits", "POST /api HTTP/1.1\r\nHost: x\r\nContent-Length: 99999999999999999999999\r\n\r\n", "400"},
+      {"two lengths", "POST /api HTTP/1.1\r\nHost: x\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nP", "400"},
+      {"a petabyte", "POST /api HTTP/1.1\r\nHost: x\r\nContent-Length: 1000000000000000\r\n\r\n", "413"},
+  };
+  for (const Raw& k : raws) {
+    auto start = std::chrono::steady_clock::now();
+    std::string reply = e2e::RawExchange(s.port(), k.request, 5);
+    EXPECT_EQ(reply.rfind(std::string("HTTP/1.1 ") + k.status, 0), 0u) << k.what << ": " << reply;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << k.what;
+  }
+  EXPECT_NE(s.Log().find("WARN 127.0.0.1 POST /api: a bad Content-Length, answered 400"), std::string::npos);
+  EXPECT_EQ(e2e::RawExchange(s.port(), "HELLO THERE\r\n\r\n", 2).rfind("HTTP/1.1 400", 0), 0u);
+  auto logged = [&] { return s.Log().find("sent a malformed request line, answered 400") != std::string::npos; };
+  for (int i = 0; i < 100 && !logged(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_TRUE(logged()) << "as a warning: " << s.Log();
+  EXPECT_EQ(s.Log().find("INFO  "), std::string::npos);
+
   // A damaged patch.json is an error reply, not a crash.
   e2e::WriteAll(root / "update/7/2/patch.json", R"({"Patches":{"../x":{"MD5":""}}})");
   auto r = c.Post("/api/update/check", httplib::Params{{"P", R"({"version":7})"}});
@@ -165,7 +221,9 @@ TEST_F(UpdateServiceTest, LinksOutOfTheRootAreNotServed) {
     auto r = c.Get("/api/update/file/7/1/Config");
     ASSERT_TRUE(r) << k.target;
     EXPECT_EQ(r->status, k.status) << k.target << ": " << r->body;
-    if (k.body) EXPECT_EQ(r->body, k.body);
+    if (k.body) {
+      EXPECT_EQ(r->body, k.body);
+    }
     EXPECT_EQ(r->body.find("outside the root"), std::string::npos);
   }
   EXPECT_NE(s.Log().find("not a regular file inside the data root"), std::string::npos);
@@ -207,7 +265,8 @@ TEST_F(UpdateServiceTest, ALargeFileIsStreamedFromTheDisk) {
 TEST(ServicesProgramTest, RefusesBadOptions) {
   TempDir dir("opts");
   for (const auto& args : std::vector<std::vector<std::string>>{
-           {"--port", "70000"}, {"--port", "x"}, {"--cert", "a.pem"}, {"--root"}, {"--frobnicate", "1"}}) {
+           {"--port", "70000"}, {"--port", "x"}, {"--cert", "a.pem"}, {"--root"}, {"--frobnicate", "1"},
+           {"--url", "ftp://host/"}, {"--url", "https://host/?q=1"}}) {
     std::vector<std::string> argv = {e2e::BinPath("aerodrome-services")};
     argv.insert(argv.end(), args.begin(), args.end());
     EXPECT_EQ(e2e::RunProgram(argv, dir / "out.log"), 2) << args[0];
@@ -239,6 +298,87 @@ TEST(ServicesProgramTest, RefusesDamagedDataRoots) {
     EXPECT_EQ(e2e::RunProgram(argv, log), 1) << c.what << ": " << e2e::ReadAll(log);
     EXPECT_NE(e2e::ReadAll(log).find(c.said), std::string::npos) << c.what << ": " << e2e::ReadAll(log);
   }
+}
+
+// Connections that send their request a line at a time, slowly, each hold a thread; hundreds of them
+// leave other clients answered at once.
+TEST_F(UpdateServiceTest, SlowConnectionsLeaveOtherClientsAnswered) {
+  ServicesProcess s(root.path(), root / "services.log");
+  constexpr int kSlow = 500;
+  std::vector<int> slow;
+  auto connecting = std::chrono::steady_clock::now();
+  for (int i = 0; i < kSlow; ++i) {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(s.port()));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << i;
+    const char* start = "GET /api/update/file/7/1/Config HTTP/1.1\r\nHost: x\r\n";
+    ASSERT_GT(send(fd, start, std::strlen(start), MSG_NOSIGNAL), 0);
+    slow.push_back(fd);
+  }
+  // A burst of connections is queued, not dropped and retried a second later.
+  EXPECT_LT(std::chrono::steady_clock::now() - connecting, std::chrono::seconds(5));
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  for (int i = 0; i < 3; ++i) {
+    auto asked = std::chrono::steady_clock::now();
+    auto [status, reply] = Check(s, R"({"version":7,"patchVersion":-1})");
+    EXPECT_EQ(status, 200) << i;
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(2)) << i;
+    for (int fd : slow) send(fd, "X-Slow: 1\r\n", 11, MSG_NOSIGNAL);  // one more header line each
+  }
+  for (int fd : slow) close(fd);
+  EXPECT_EQ(s.Stop(), 0);
+}
+
+// A full disk: a fresh data root on it stops the services at the start with a line saying why; once
+// they run, a write that finds the disk full is a 500 the game sends again, and nothing is lost.
+TEST(ServicesProgramTest, AFullDiskStopsAFreshRootAndFailsWritesUntilThereIsRoom) {
+  TempDir mnt("fulldisk");
+  if (mount("tmpfs", mnt.path().c_str(), "tmpfs", 0, "size=1m") != 0)
+    GTEST_SKIP() << "mounting a small file system needs the right to: " << std::strerror(errno);
+  struct Unmount {
+    std::filesystem::path at;
+    ~Unmount() { umount2(at.c_str(), MNT_DETACH); }
+  } unmount{mnt.path()};
+  auto fill = [&] {
+    std::ofstream out(mnt / "filler", std::ios::binary);
+    std::string chunk(64 << 10, 'f');
+    for (int i = 0; i < 64 && out.write(chunk.data(), chunk.size()); ++i) out.flush();
+  };
+  TempDir logs("fulldisk-logs");
+  fill();
+  std::vector<std::string> argv = {e2e::BinPath("aerodrome-services"), "--root", (mnt / "fresh").string(), "--port", "0"};
+  EXPECT_EQ(e2e::RunProgram(argv, logs / "fresh.log"), 1) << e2e::ReadAll(logs / "fresh.log");
+  EXPECT_NE(e2e::ReadAll(logs / "fresh.log").find("cannot"), std::string::npos) << e2e::ReadAll(logs / "fresh.log");
+  EXPECT_EQ(e2e::ReadAll(logs / "fresh.log").find("terminate called"), std::string::npos);
+
+  std::filesystem::remove_all(mnt / "fresh");
+  std::filesystem::remove(mnt / "filler");
+  ServicesProcess s(mnt / "root", logs / "services.log");
+  auto report = [&](const std::string& sid) {
+    httplib::Client c("127.0.0.1", s.port());
+    auto r = c.Post("/api", httplib::Params{{"A", "Client.Report"},
+                                            {"P", R"({"logs":[{"type":"open","sid":")" + sid +
+                                                      R"(","time":1}],"time":2,"appId":"A","pkgType":"d","pkgVersion":"1","udid":"u"})"}});
+    return r ? r->status : 0;
+  };
+  ASSERT_EQ(report("before"), 200);
+  fill();
+  EXPECT_EQ(report("while-full"), 500);
+  EXPECT_TRUE(s.Running());
+  std::filesystem::remove(mnt / "filler");
+  EXPECT_EQ(report("while-full"), 200) << "sent again once there is room";
+  EXPECT_EQ(s.Stop(), 0);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((mnt / "root/game/game.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  sqlite3_prepare_v2(db, "SELECT group_concat(sid) FROM (SELECT sid FROM records ORDER BY sid)", -1, &st, nullptr);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "before,while-full");
+  sqlite3_finalize(st);
+  sqlite3_close(db);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "home_fixture.h"
+#include "engine/audio/audio.h"
 #include "game/screens/career_dialog.h"
 #include "game/screens/gift_box.h"
 #include "game/screens/home_controller.h"
@@ -35,6 +36,11 @@ class GiftBoxes : public HomeFixture {
     auto* t = ParkingManager::Ins->GetPlace(i)->transform();
     return t->childCount() > 0 ? t->GetChild(0)->gameObject()->GetComponent<GiftBox>() : nullptr;
   }
+  static int OpenSounds() {
+    int n = 0;
+    for (const engine::AudioPlayRecord& r : engine::Audio::Get().History()) n += r.clip == "BoxOpen";
+    return n;
+  }
   std::vector<std::string> inters;
 };
 
@@ -55,10 +61,13 @@ TEST_F(GiftBoxes, BoughtBoxOpensOnATapAndLeavesItsPlane) {
     CloseDialogs();
     Seconds(0.5);
     ASSERT_NE(BoxAt(1), nullptr);
+    engine::Audio::Get().ClearHistory();
     Tap(PixelOfWorld(SlotAt(1)));
     EXPECT_TRUE(BoxAt(1)->opened());
+    EXPECT_EQ(OpenSounds(), 1) << "the lid pops with its sound";
     Tap(PixelOfWorld(SlotAt(1)));  // a second tap while it opens changes nothing
     Seconds(0.6);
+    EXPECT_EQ(OpenSounds(), 1);
     EXPECT_EQ(BoxAt(1), nullptr);
     ASSERT_NE(PlaneAt(1), nullptr);
     EXPECT_EQ(PlaneAt(1)->level, 3);

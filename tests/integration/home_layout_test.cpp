@@ -151,3 +151,32 @@ TEST_F(HomeLayoutTest, FollowsTheScreenWhenItChangesShape) {
 }
 
 }  // namespace
+
+// The tutorial's hints on a TV: set at least 26 px high, on one line, inside the safe area; the buy
+// hint stands between the buy button and the round buttons without covering either.
+TEST_F(HomeLayoutTest, TutorialHintsReadableAndClearOfTheButtonsOnATv) {
+  engine::Screen::SetSize(1920, 1080);
+  Open();
+  Seconds(1.5);
+  const Rect safe(96, 54, 1728, 972);
+  auto check = [&](const std::string& guide) -> Rect {
+    SCOPED_TRACE(guide);
+    engine::GameObject* g = engine::GameObject::Find(guide);
+    EXPECT_TRUE(g && g->activeInHierarchy());
+    if (!g) return {};
+    auto* text = g->transform()->Find("Bubble/Text")->gameObject()->GetComponent<engine::Text>();
+    const Rect box = PixelRect(RectOf(text));
+    EXPECT_GE(text->fontSize * box.height / RectOf(text)->size().y, 26.f);
+    EXPECT_LE(text->preferredWidth(), RectOf(text)->size().x);  // one line
+    const Rect bubble = PixelRect(dynamic_cast<engine::RectTransform*>(g->transform()->Find("Bubble")));
+    ExpectInside(bubble, safe);
+    return bubble;
+  };
+  const Rect buyHint = check("BuyGuide");
+  for (const char* name : {"BuyButton", "ShopButton", "SpeedButton"})
+    EXPECT_FALSE(buyHint.Overlaps(PixelRect(RectOf(name)))) << name;
+  // The remote's hint, once a key is pressed.
+  Press(engine::KeyCode::Down);
+  Seconds(0.5);
+  check("RemoteGuide");
+}

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "home_fixture.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/focus.h"
 #include "game/screens/field_focus.h"
 #include "game/screens/guide_manager.h"
@@ -160,7 +161,8 @@ TEST_F(RemotePlay, ShopTabsByKeysOnATv) {
   ASSERT_NE(engine::GameObject::Find("AirlinesTab"), nullptr);
   const int toTab = FocusTo("AirlinesTab", 25);
   std::printf("FIGURE shop_tab_presses %d (to the shop %d, to its tab %d)\n", 1 + toShop + 1 + toTab, toShop, toTab);
-  EXPECT_GE(toTab, 0);
+  // The list opens on its first row: one Up from it reaches the tabs.
+  EXPECT_EQ(toTab, 1);
   Press(KeyCode::Return);
   Seconds(0.3);
   engine::GameObject* page = engine::GameObject::Find("AirlinesPage");
@@ -169,3 +171,41 @@ TEST_F(RemotePlay, ShopTabsByKeysOnATv) {
 }
 
 }  // namespace
+
+// The ring around a parked plane takes in its level badge instead of crossing it, and a focused button
+// grows a little while it holds the focus and goes back to its size when the focus moves on.
+TEST_F(RemotePlay, RingAroundAPlaneAndItsBadgeAndTheFocusedButtonGrows) {
+  engine::Screen::SetSize(1920, 1080);
+  Utils::SetBuyedPlane(2);
+  Utils::SetMergedPlane();
+  Utils::SetRunnedPlane();
+  Utils::SetReturnedPlane();
+  Open();
+  Seconds(0.6);
+  Tap(PixelOfUI("BuyButton"));
+  Seconds(0.5);
+  ASSERT_NE(PlaneAt(0), nullptr);
+  Press(KeyCode::Down);  // shows the focus
+  FocusNavigator::SetFocus(Slot(0));
+  Step(2);
+  auto* ring = dynamic_cast<engine::RectTransform*>(engine::GameObject::Find("FocusRing")->transform());
+  const engine::Rect r = ring->WorldRect();
+  auto* canvas = ring->GetComponentInParent<engine::Canvas>();
+  const engine::Vec2 a = canvas->CanvasToPixel({r.x, r.yMax()}), b = canvas->CanvasToPixel({r.xMax(), r.y});
+  const engine::Rect badge = PlaneAt(0)->levelBadge->WorldBounds();
+  for (engine::Vec2 corner : {PixelOfWorld({badge.x, badge.y, 0}), PixelOfWorld({badge.xMax(), badge.yMax(), 0})}) {
+    EXPECT_GT(corner.x, a.x);
+    EXPECT_LT(corner.x, b.x);
+    EXPECT_GT(corner.y, a.y);
+    EXPECT_LT(corner.y, b.y);
+  }
+
+  engine::GameObject* shop = engine::GameObject::Find("ShopButton");
+  const engine::Vec3 rest = shop->transform()->localScale();
+  FocusNavigator::SetFocus(shop);
+  Step(2);
+  EXPECT_NEAR(shop->transform()->localScale().x, rest.x * 1.04f, 1e-4f);
+  FocusNavigator::SetFocus(Slot(0));
+  Step(2);
+  EXPECT_EQ(shop->transform()->localScale(), rest);
+}

@@ -41,10 +41,13 @@ FieldState Field() {
   return out;
 }
 
-bool AnyMusicVoice() {
+// The looping music voices playing now, by clip.
+std::vector<std::string> MusicVoices() {
+  std::vector<std::string> out;
   for (const auto& v : engine::Audio::Get().Voices())
-    if (v.clip.find("Music") != std::string::npos || v.clip.find("SpeedX2") != std::string::npos) return true;
-  return engine::Audio::Get().IsMusicPlaying();
+    if (v.clip.find("Music") != std::string::npos || v.clip.find("SpeedX2") != std::string::npos) out.push_back(v.clip);
+  if (engine::Audio::Get().IsMusicPlaying()) out.push_back("(music stream)");
+  return out;
 }
 
 class ShooterMode : public HomeFixture {
@@ -83,14 +86,14 @@ TEST_F(ShooterMode, FromTheCareerDialogIntoTheArcadeAndBackToTheSameField) {
   EXPECT_EQ(client.plugin->Count("hideBannerAds"), hidesBefore + 1) << "no banner over the steering area";
   EXPECT_EQ(client.plugin->Count("showBannerAds"), bannersBefore);
 
-  // The home screen is gone with its music, sounds and timers; the mode runs.
+  // The home screen is gone with its music, sounds and timers; the mode runs with music of its own.
   ASSERT_EQ(engine::SceneManager::ActiveSceneName(), "Game");
   EXPECT_EQ(HomeController::Ins, nullptr);
   EXPECT_EQ(Music::instance, nullptr);
   EXPECT_EQ(Sound::instance, nullptr);
   EXPECT_TRUE(ModMenu::Ins->Pages.empty());
   Seconds(0.5);
-  EXPECT_FALSE(AnyMusicVoice());
+  EXPECT_EQ(MusicVoices(), std::vector<std::string>{"ArcadeMusic"});
 
   // Fly under the lowest enemy until something is shot down.
   auto* player = engine::GameObject::Find("Player")->GetComponent<Player>();
@@ -184,6 +187,60 @@ TEST_F(ShooterMode, ReachedByKeysOnATvWithPromptsForTheRemote) {
   Step(3);
   EXPECT_FALSE(screen->keyPrompts());
   EXPECT_EQ(screen->slowPrompt->text, "Touch the screen to fly on");
+}
+
+// On a TV the round uses the width: the plane flies out to the sides, the sea is dressed with islands
+// that come back elsewhere instead of the same rows again, and the bar's texts read from a sofa inside
+// the overscan-safe area.
+TEST_F(ShooterMode, OnATvThePlayAreaAndTheSeaUseTheWidth) {
+  engine::Screen::SetSize(1920, 1080);
+  engine::SceneManager::LoadScene("Game");
+  Step(3);
+  ASSERT_NE(ShooterScreen::Ins, nullptr);
+  EXPECT_EQ(engine::GameObject::Find("Sky"), nullptr);
+  ASSERT_NE(engine::GameObject::Find("Sea"), nullptr);
+
+  // The bar: every text at least 26 px high, every text and button inside the safe area.
+  engine::GameObject* bar = engine::GameObject::Find("TopBar");
+  ASSERT_NE(bar, nullptr);
+  for (auto* t : bar->GetComponentsInChildren<engine::Text>()) {
+    auto* rt = dynamic_cast<engine::RectTransform*>(t->transform());
+    const engine::Rect w = rt->WorldRect();
+    auto* canvas = rt->GetComponentInParent<engine::Canvas>();
+    const Vec2 a = canvas->CanvasToPixel({w.x, w.yMax()}), b = canvas->CanvasToPixel({w.xMax(), w.y});
+    SCOPED_TRACE(t->gameObject()->name());
+    EXPECT_GE(t->fontSize * (b.y - a.y) / rt->size().y, 26.f);
+    EXPECT_GE(a.x, 96.f);
+    EXPECT_LE(b.x, 1824.f);
+    EXPECT_GE(a.y, 54.f);
+  }
+  EXPECT_GE(PixelOfUI("CloseButton").x, 96.f + 30);
+
+  // Held OK and Right: the plane goes well past the phone's edge and stays on the screen.
+  engine::Input::InjectKey(engine::KeyCode::Return, true);
+  engine::Input::InjectKey(engine::KeyCode::Right, true);
+  Seconds(1.5);
+  engine::Input::InjectKey(engine::KeyCode::Right, false);
+  Step(2);
+  const float x = ShooterScreen::Ins->player->transform()->position().x;
+  EXPECT_GT(x, 5.f);
+  EXPECT_LT(PixelOfWorld({x, 0, 0}).x, 1920 * 0.95f);
+
+  // One lap of the dressing later (the islands went down and came back in), they stand elsewhere.
+  auto islandsX = [] {
+    std::vector<float> xs;
+    for (engine::Transform* t : engine::GameObject::Find("SeaDecor")->transform()->children())
+      if (t->gameObject()->name() == "Island") xs.push_back(t->localPosition().x);
+    return xs;
+  };
+  const std::vector<float> before = islandsX();
+  ASSERT_GE(before.size(), 5u);
+  Seconds(2 * (5.6 + 2) / 3);
+  const std::vector<float> after = islandsX();
+  int moved = 0;
+  for (size_t i = 0; i < before.size(); ++i) moved += std::abs(after[i] - before[i]) > 0.5f;
+  EXPECT_GE(moved, static_cast<int>(before.size()) / 2);
+  engine::Input::InjectKey(engine::KeyCode::Return, false);
 }
 
 }  // namespace

@@ -233,6 +233,71 @@ void SkyTile(std::vector<Sprite>& out) {
   out.push_back(MakeSprite("SkyTile", c));
 }
 
+// The sea alone (the wide screen's background): the same water as the sky tile without its islands and
+// clouds, which are laid over it one by one; seamless in both directions.
+void SeaTile(std::vector<Sprite>& out) {
+  const int w = 600, h = 900;
+  Canvas c(w, h);
+  cairo_t* cr = c.cr();
+  cairo_rectangle(cr, 0, 0, w, h);
+  SetColor(cr, Hex(0x2c6fa8));
+  cairo_fill(cr);
+  Rng rng(91);
+  auto wrapped = [&](double x, double y, double reach, auto draw) {
+    for (double dx : {-double(w), 0.0, double(w)})
+      for (double dy : {-double(h), 0.0, double(h)})
+        if (x + dx > -reach && x + dx < w + reach && y + dy > -reach && y + dy < h + reach) draw(x + dx, y + dy);
+  };
+  for (int i = 0; i < 18; ++i) {
+    double x = rng.Range(0, w), y = rng.Range(0, h), r = rng.Range(50, 130);
+    Color col = i % 2 ? Hex(0x3a86c4, 0.4) : Hex(0x215a91, 0.4);
+    wrapped(x, y, r, [&](double px, double py) { Glow(cr, px, py, r, col); });
+  }
+  cairo_set_line_width(cr, 3);
+  for (int i = 0; i < 80; ++i) {
+    double x = rng.Range(0, w), y = rng.Range(0, h), len = rng.Range(10, 24);
+    wrapped(x, y, 30, [&](double px, double py) {
+      cairo_move_to(cr, px - len / 2, py);
+      cairo_curve_to(cr, px - len / 4, py - 4, px + len / 4, py - 4, px + len / 2, py);
+      SetColor(cr, Hex(0xbfe6ff, 0.35));
+      cairo_stroke(cr);
+    });
+  }
+  out.push_back(MakeSprite("SeaTile", c));
+}
+
+// Islands of three shapes for the wide sea: a shallow ring, the sand rim, the green top with its trees.
+void Islands(std::vector<Sprite>& out) {
+  const double shapes[][3] = {{1.0, 0.78, 11}, {1.25, 0.62, 23}, {0.82, 0.9, 37}};  // width, height, seed
+  for (int i = 0; i < 3; ++i) {
+    const int s = 256;
+    Canvas c(s, s);
+    cairo_t* cr = c.cr();
+    const double cx = s / 2.0, cy = s / 2.0, r = 62 * shapes[i][0], ry = 62 * shapes[i][1] / shapes[i][0];
+    Rng rng(static_cast<int>(shapes[i][2]));
+    Glow(cr, cx, cy, std::min(s / 2.0 - 2, r * 1.9), Hex(0x7fd3e0, 0.55));
+    Ellipse(cr, cx, cy, r * 1.1, ry * 1.1);
+    SetColor(cr, Hex(0xf2dc9b));
+    cairo_fill(cr);
+    Ellipse(cr, cx - 3, cy - 4, r * 0.88, ry * 0.86);
+    FillVertical(cr, Hex(0x6fcf5a), Hex(0x3f9a45), cy - ry, cy + ry);
+    cairo_fill(cr);
+    for (int k = 0; k < 5; ++k)
+      Glow(cr, cx + rng.Range(-0.5, 0.5) * r, cy + rng.Range(-0.4, 0.3) * ry, r * 0.26, Hex(0x2d7a3a, 0.8));
+    out.push_back(MakeSprite(("Island" + std::to_string(i + 1)).c_str(), c));
+  }
+}
+
+// Two cloud puffs for the wide sea.
+void Clouds(std::vector<Sprite>& out) {
+  for (int i = 0; i < 2; ++i) {
+    const int w = 320, h = 200;
+    Canvas c(w, h);
+    Puff(c.cr(), w / 2.0, h / 2.0 + 6, i == 0 ? 112 : 96, 0.8);
+    out.push_back(MakeSprite(("Cloud" + std::to_string(i + 1)).c_str(), c));
+  }
+}
+
 // A pick-up token: a glossy disc in its colour with a white glyph drawn by `glyph`.
 template <class Glyph>
 void Token(std::vector<Sprite>& out, const char* name, Color base, Glyph glyph) {
@@ -388,6 +453,9 @@ std::vector<Sprite> ShooterSprites() {
   ShockRing(out);
   Spark(out);
   SkyTile(out);
+  SeaTile(out);
+  Islands(out);
+  Clouds(out);
   Tokens(out);
   LifeBar(out);
   Heart(out, "Heart", ui::kRed);

@@ -158,8 +158,9 @@ void Bar(std::vector<Sprite>& out, const char* name, Color top, Color bottom, bo
   out.push_back(MakeSliced(name, c, 22, 20, 22, 20));
 }
 
-// The focus ring of remote play: a warm gold outline with a soft glow outside and inside, the middle
-// left clear so the focused control shows through.
+// The focus ring of remote play: a thick warm gold outline between two dark edges, so that it reads on
+// the orange tabs and the yellow slot dashes as well as on grass and panels, with a soft glow outside;
+// the middle left clear so the focused control shows through.
 void FocusRing(std::vector<Sprite>& out) {
   const int size = 128, r = 36;
   Canvas c(size, size);
@@ -171,10 +172,13 @@ void FocusRing(std::vector<Sprite>& out) {
     cairo_stroke(cr);
   }
   RoundedRect(cr, 12, 12, size - 24, size - 24, r);
-  cairo_set_line_width(cr, 9);
+  cairo_set_line_width(cr, 22);
+  SetColor(cr, Hex(0x1b1236, 0.9));
+  cairo_stroke_preserve(cr);
+  cairo_set_line_width(cr, 15);
   SetColor(cr, Hex(0xffb300));
   cairo_stroke_preserve(cr);
-  cairo_set_line_width(cr, 4);
+  cairo_set_line_width(cr, 6);
   SetColor(cr, Hex(0xfff3c4));
   cairo_stroke(cr);
   out.push_back(MakeSliced("FocusRing", c, 48, 48, 48, 48));

@@ -307,13 +307,34 @@ Buffer PowerUp() {
   return out;
 }
 
+// BoxOpen: the lid pops off a gift box (a short paper rustle and a soft thump), then a bright little
+// arpeggio up a major chord.
+Buffer BoxOpen() {
+  Buffer out = Whoosh(0.2, 900.0, 4200.0, 0.35, 29, 1.1);
+  for (double& x : out) x *= 0.5;
+  Buffer thump = Silence(0.14);
+  Osc o;
+  for (size_t i = 0; i < thump.size(); ++i) {
+    const double t = double(i) * kDt;
+    thump[i] = AttackDecay(t, 0.002, 0.05) * o.Sine(ExpGlide(190.0, 70.0, t / 0.12));
+  }
+  MixInto(out, thump, Samples(0.03), 0.7);
+  const int notes[] = {72, 76, 79, 84, 88};
+  for (int k = 0; k < 5; ++k) MixInto(out, Ping(NoteFreq(notes[k]), 0.5, 0.1 + 0.02 * k), Samples(0.1 + 0.05 * k), 0.45 + 0.1 * k);
+  Svf lp;
+  for (double& x : out) x = lp.Low(x, 8000.0);
+  Finish(out, kEffectPeak);
+  return out;
+}
+
 }  // namespace
 
 std::vector<EffectSound> RenderEffects() {
   return {{"Goal", Goal()},     {"Merge", Merge()},       {"Return", Return()},
           {"Start", Start()},   {"Unswap", Unswap()},     {"Buy", Buy()},
           {"MergeNew", MergeNew()}, {"LevelUp", LevelUp()}, {"Button", Button()},
-          {"Shot", Shot()},     {"Hit", Hit()},           {"Explode", Explode()}, {"PowerUp", PowerUp()}};
+          {"Shot", Shot()},     {"Hit", Hit()},           {"Explode", Explode()}, {"PowerUp", PowerUp()},
+          {"BoxOpen", BoxOpen()}};
 }
 
 }  // namespace sound

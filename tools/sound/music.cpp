@@ -9,7 +9,7 @@
 namespace sound {
 namespace {
 
-constexpr int kBars = 16;
+constexpr int kBars = 16;         // one section
 constexpr int kStepsPerBar = 16;  // sixteenth notes
 constexpr double kMusicPeak = 0.45;  // about -7 dBFS: music sits under the effects
 
@@ -18,8 +18,11 @@ struct Chord {
   std::array<int, 4> keys;  // voicing; 0 = unused
 };
 
-// C major, 16 bars: C Am F G | C Em F G | F G Em Am | Dm G C G7 (back to C).
-const std::array<Chord, kBars> kChords = {{
+using Chords = std::array<Chord, kBars>;
+using Melody = std::array<const char*, kBars>;
+
+// Section A, C major, 16 bars: C Am F G | C Em F G | F G Em Am | Dm G C G7 (back to C).
+const Chords kChords = {{
     {36, {64, 67, 72, 0}}, {33, {64, 69, 72, 0}}, {41, {65, 69, 72, 0}}, {43, {62, 67, 71, 0}},
     {36, {64, 67, 72, 0}}, {40, {64, 67, 71, 0}}, {41, {65, 69, 72, 0}}, {43, {62, 67, 71, 0}},
     {41, {65, 69, 72, 0}}, {43, {62, 67, 71, 0}}, {40, {64, 67, 71, 0}}, {33, {64, 69, 72, 0}},
@@ -27,12 +30,47 @@ const std::array<Chord, kBars> kChords = {{
 }};
 
 // The tune in eighth notes: a note name starts a note, "-" holds it, "." rests.
-const std::array<const char*, kBars> kMelody = {{
+const Melody kMelody = {{
     "E5 - G5 - C6 - B5 A5", "G5 - E5 - . . C5 D5", "E5 - F5 - A5 - G5 F5", "D5 - - - . . B4 D5",
     "E5 - G5 - C6 - D6 C6", "B5 - G5 - E5 - . G5", "A5 - G5 F5 E5 - F5 A5", "G5 - - - - . A5 B5",
     "C6 - A5 - F5 - A5 C6", "D6 - B5 - G5 - B5 D6", "E6 - D6 B5 G5 - E5 G5", "A5 - - - C6 - B5 A5",
     "F5 - A5 - D6 - C6 A5", "B5 - D6 - G5 - A5 B5", "C6 - - - G5 - E5 G5", "F5 - D5 - B4 - C5 D5",
 }};
+
+// Section B, from the relative minor: Am F C G | Am F G G | F C Dm Am | F G C G7.
+const Chords kChordsB = {{
+    {33, {64, 69, 72, 0}}, {41, {65, 69, 72, 0}}, {36, {64, 67, 72, 0}}, {43, {62, 67, 71, 0}},
+    {33, {64, 69, 72, 0}}, {41, {65, 69, 72, 0}}, {43, {62, 67, 71, 0}}, {43, {62, 67, 71, 0}},
+    {41, {65, 69, 72, 0}}, {36, {64, 67, 72, 0}}, {38, {62, 65, 69, 0}}, {33, {64, 69, 72, 0}},
+    {41, {65, 69, 72, 0}}, {43, {62, 67, 71, 0}}, {36, {64, 67, 72, 0}}, {43, {62, 65, 67, 71}},
+}};
+const Melody kMelodyB = {{
+    "A5 - C6 - E6 - C6 A5", "F5 - A5 - C6 - A5 F5", "G5 - E5 - G5 - C6 -", "D6 - - - B5 - G5 -",
+    "A5 - B5 C6 E6 - D6 C6", "C6 - A5 - F5 - A5 C6", "B5 - D6 - G5 - B5 D6", "D6 - - - . . G5 A5",
+    "A5 - C6 - F6 - E6 D6", "E6 - C6 - G5 - E5 G5", "F5 - A5 - D6 - C6 A5", "C6 - - - A5 - E5 -",
+    "F5 - A5 - C6 - A5 C6", "D6 - B5 - G5 - B5 D6", "E6 - D6 C6 G5 - E5 -", "D5 - G5 - B5 - D6 -",
+}};
+
+// One 16-bar section of a song; a lifted one comes back with more: a second voice a third under the
+// tune, open hi-hats on the off-beats and a cymbal at its start.
+struct Section {
+  const Chords* chords;
+  const Melody* melody;
+  bool lift = false;
+};
+
+// The scale note two steps under `midi` in C major (a third below).
+int ThirdBelow(int midi) {
+  static constexpr int kScale[] = {0, 2, 4, 5, 7, 9, 11};
+  const int pc = ((midi % 12) + 12) % 12;
+  for (int i = 0; i < 7; ++i)
+    if (kScale[i] == pc) {
+      int j = i - 2, octave = 0;
+      if (j < 0) j += 7, octave = -12;
+      return midi - pc + kScale[j] + octave;
+    }
+  return midi - 3;
+}
 
 struct Note {
   int step;    // from the start of the song
@@ -40,10 +78,11 @@ struct Note {
   int midi;
 };
 
-std::vector<Note> ParseMelody() {
+std::vector<Note> ParseMelody(const Melody& melody, int firstBar) {
   std::vector<Note> notes;
-  for (int bar = 0; bar < kBars; ++bar) {
-    std::istringstream in(kMelody[size_t(bar)]);
+  for (int b = 0; b < kBars; ++b) {
+    const int bar = firstBar + b;
+    std::istringstream in(melody[size_t(b)]);
     std::string token;
     int slot = 0;
     while (in >> token) {
@@ -66,6 +105,7 @@ struct Arrangement {
   std::string name;
   double bpm;
   bool energetic;
+  std::vector<Section> form;
 };
 
 class SongRenderer {
@@ -73,7 +113,9 @@ class SongRenderer {
   explicit SongRenderer(const Arrangement& a)
       : a_(a),
         stepSamples_(size_t(std::lround(kRate * 60.0 / a.bpm / 4.0))),
-        length_(stepSamples_ * kBars * kStepsPerBar) {}
+        bars_(int(a.form.size()) * kBars),
+        length_(stepSamples_ * size_t(bars_) * kStepsPerBar) {}
+  int bars() const { return bars_; }
 
   Buffer Render() {
     Buffer mix(length_, 0.0);
@@ -96,6 +138,8 @@ class SongRenderer {
  private:
   double StepSeconds() const { return double(stepSamples_) / kRate; }
   size_t At(int step) const { return size_t(step) * stepSamples_; }
+  const Section& SectionOf(int bar) const { return a_.form[size_t(bar / kBars)]; }
+  const Chord& ChordOf(int bar) const { return (*SectionOf(bar).chords)[size_t(bar % kBars)]; }
   Buffer Bus() const { return Buffer(length_, 0.0); }
   static void Add(Buffer& mix, const Buffer& bus, double gain) {
     for (size_t i = 0; i < mix.size(); ++i) mix[i] += bus[i] * gain;
@@ -104,9 +148,11 @@ class SongRenderer {
   Buffer Drums() const {
     Buffer bus = Bus();
     const Buffer kick = Kick(a_.energetic);
-    for (int bar = 0; bar < kBars; ++bar) {
+    for (int bar = 0; bar < bars_; ++bar) {
       const int base = bar * kStepsPerBar;
-      const bool fill = a_.energetic ? (bar % 8 == 7) : (bar == kBars - 1);
+      const bool fill = a_.energetic ? (bar % 8 == 7) : (bar % kBars == kBars - 1);
+      const bool lift = SectionOf(bar).lift;
+      if (lift && bar % kBars == 0) MixWrapped(bus, HiHat(uint64_t(bar) * 31 + 5, true), At(base), 0.35);
       for (int s = 0; s < kStepsPerBar; ++s) {
         const int step = base + s;
         const uint64_t seed = uint64_t(step) * 7919 + 17;
@@ -123,6 +169,7 @@ class SongRenderer {
           if (fill && (s == 14 || s == 15)) MixWrapped(bus, Snare(seed + 1, false), At(step), 0.18 + 0.05 * (s - 14));
           if (s % 2 == 0) MixWrapped(bus, HiHat(seed + 2, false), At(step), s % 4 == 2 ? 0.16 : 0.09);
           MixWrapped(bus, Shaker(seed + 3), At(step), s % 2 ? 0.05 : 0.03);
+          if (lift && s % 4 == 2) MixWrapped(bus, HiHat(seed + 4, true), At(step), 0.08);
         }
       }
     }
@@ -135,8 +182,8 @@ class SongRenderer {
       int step, length, interval;
     };
     static constexpr Hit kRelaxed[] = {{0, 5, 0}, {6, 2, 0}, {8, 4, 7}, {12, 2, 0}, {14, 2, 12}};
-    for (int bar = 0; bar < kBars; ++bar) {
-      const int root = kChords[size_t(bar)].root;
+    for (int bar = 0; bar < bars_; ++bar) {
+      const int root = ChordOf(bar).root;
       const int base = bar * kStepsPerBar;
       if (a_.energetic) {
         for (int s = 0; s < kStepsPerBar; s += 2) {
@@ -160,8 +207,8 @@ class SongRenderer {
     };
     static constexpr Hit kRelaxed[] = {{0, 6}, {6, 4}, {10, 6}};
     static constexpr Hit kDriving[] = {{2, 2}, {6, 2}, {10, 2}, {14, 2}};
-    for (int bar = 0; bar < kBars; ++bar) {
-      const Chord& chord = kChords[size_t(bar)];
+    for (int bar = 0; bar < bars_; ++bar) {
+      const Chord& chord = ChordOf(bar);
       const int base = bar * kStepsPerBar;
       for (int key : chord.keys) {
         if (key == 0) continue;
@@ -179,10 +226,14 @@ class SongRenderer {
 
   Buffer Tune() const {
     Buffer dry = Bus();
-    for (const Note& n : ParseMelody()) {
-      const double held = StepSeconds() * (n.length - 0.25);
-      MixWrapped(dry, Mallet(NoteFreq(n.midi), held), At(n.step), a_.energetic ? 0.5 : 0.9);
-      if (a_.energetic) MixWrapped(dry, Lead(NoteFreq(n.midi), held), At(n.step), 0.4);
+    for (size_t k = 0; k < a_.form.size(); ++k) {
+      const Section& section = a_.form[k];
+      for (const Note& n : ParseMelody(*section.melody, int(k) * kBars)) {
+        const double held = StepSeconds() * (n.length - 0.25);
+        MixWrapped(dry, Mallet(NoteFreq(n.midi), held), At(n.step), a_.energetic ? 0.5 : 0.9);
+        if (a_.energetic) MixWrapped(dry, Lead(NoteFreq(n.midi), held), At(n.step), 0.4);
+        if (section.lift) MixWrapped(dry, ElectricPiano(NoteFreq(ThirdBelow(n.midi)), held), At(n.step), 0.35);
+      }
     }
     // A dotted-eighth echo, wrapped around the loop like everything else.
     Buffer wet = dry;
@@ -203,6 +254,7 @@ class SongRenderer {
 
   Arrangement a_;
   size_t stepSamples_;
+  int bars_;
   size_t length_;
 };
 
@@ -210,8 +262,17 @@ class SongRenderer {
 
 std::vector<MusicLoop> RenderMusic() {
   std::vector<MusicLoop> loops;
-  for (const Arrangement& a : {Arrangement{"MainMusic", 105.0, false}, Arrangement{"SpeedX2", 150.0, true}}) {
-    loops.push_back({a.name, a.bpm, kBars, SongRenderer(a).Render()});
+  const Section a{&kChords, &kMelody}, b{&kChordsB, &kMelodyB};
+  const Section liftedA{&kChords, &kMelody, true}, liftedB{&kChordsB, &kMelodyB, true};
+  // The field's music: two themes, each coming back lifted (64 bars, about two and a half minutes
+  // before it repeats); the boost's quick loop; the arcade mode's own, driving and led by the second
+  // theme.
+  const Arrangement arrangements[] = {{"MainMusic", 105.0, false, {a, b, liftedA, liftedB}},
+                                      {"SpeedX2", 150.0, true, {a}},
+                                      {"ArcadeMusic", 140.0, true, {b, liftedA, liftedB}}};
+  for (const Arrangement& arr : arrangements) {
+    SongRenderer song(arr);
+    loops.push_back({arr.name, arr.bpm, song.bars(), song.Render()});
   }
   return loops;
 }

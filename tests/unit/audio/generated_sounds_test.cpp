@@ -88,7 +88,8 @@ TEST(GeneratedSounds, EffectsAreShortModestAndStartAndEndInSilence) {
   };
   const Case cases[] = {{"Goal", 0.3, 1.5},     {"Merge", 0.3, 1.5},    {"Return", 0.3, 1.5},
                         {"Start", 0.5, 2.0},    {"Unswap", 0.1, 0.6},   {"Buy", 0.3, 1.5},
-                        {"MergeNew", 0.6, 2.5}, {"LevelUp", 0.6, 2.5},  {"Button", 0.02, 0.15}};
+                        {"MergeNew", 0.6, 2.5}, {"LevelUp", 0.6, 2.5},  {"Button", 0.02, 0.15},
+                        {"BoxOpen", 0.3, 1.5}};
   for (const Case& c : cases) {
     Wav w;
     ASSERT_TRUE(ReadWav(kAudioDir + c.name + ".wav", w)) << c.name;
@@ -114,19 +115,23 @@ TEST(GeneratedSounds, MusicLoopsAreSeamless) {
   struct Case {
     const char* name;
     double bpm;
+    double minBars, maxBars;
   };
-  for (const Case& c : {Case{"MainMusic", 105.0}, Case{"SpeedX2", 150.0}}) {
+  // The field's music is long enough not to weary (two sections and their returns); the boost's
+  // is a quick loop; the arcade mode has its own.
+  for (const Case& c : {Case{"MainMusic", 105.0, 64, 96}, Case{"SpeedX2", 150.0, 16, 32},
+                        Case{"ArcadeMusic", 140.0, 32, 64}}) {
     Wav w;
     ASSERT_TRUE(ReadWav(kAudioDir + c.name + ".wav", w)) << c.name;
     ExpectCommonFormat(c.name, w);
     const auto& s = w.samples;
     const size_t n = s.size();
-    // A whole number of bars, 16 to 32 of them.
+    // A whole number of bars.
     const double barSamples = 4 * 60.0 / c.bpm * w.rate;
     const double bars = double(n) / barSamples;
     EXPECT_NEAR(bars, std::round(bars), 1e-6) << c.name;
-    EXPECT_GE(bars, 16.0 - 1e-6) << c.name;
-    EXPECT_LE(bars, 32.0 + 1e-6) << c.name;
+    EXPECT_GE(bars, c.minBars - 1e-6) << c.name;
+    EXPECT_LE(bars, c.maxBars + 1e-6) << c.name;
     EXPECT_GT(Db(Peak(s)), -10.0) << c.name;
     EXPECT_LT(Db(Peak(s)), -5.0) << c.name;
     EXPECT_GT(Db(Rms(s)), -26.0) << c.name;

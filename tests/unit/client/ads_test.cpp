@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -82,6 +83,7 @@ class DesktopAdsTest : public ::testing::Test {
     host.logError = [](const std::string& l) { engine::Log::Error(l); };
     host.seconds = [this] { return now; };
     host.unixMillis = [] { return int64_t{1767225600000}; };
+    host.language = language;
     plugin = std::make_shared<platform::DesktopPlugin>(std::move(host));
     platform::NativePlugin::SetIns(plugin);
     game::Client* c = game::Client::Create();
@@ -110,6 +112,21 @@ class DesktopAdsTest : public ::testing::Test {
     plugin->Pump();
   }
 
+  // The words the plug-in paints now.
+  std::vector<std::string> Words() {
+    platform::OverlayList shapes;
+    plugin->PaintOverlay(shapes, View());
+    std::vector<std::string> out;
+    for (const auto& s : shapes)
+      if (s.kind == platform::OverlayShape::Kind::Text) out.push_back(s.text);
+    return out;
+  }
+  bool Shows(const std::string& words) {
+    std::vector<std::string> all = Words();
+    return std::find(all.begin(), all.end(), words) != all.end();
+  }
+
+  std::function<std::string()> language;  // the player's language, as the game tells it
   std::filesystem::path dir;
   engine::TestHarness harness;
   client_test::ClientHarness client;  // the recording SDK; the desktop plug-in replaces its plug-in
@@ -275,6 +292,28 @@ TEST_F(DesktopAdsTest, InterstitialBannerAndPlacedAds) {
   // A null rectangle never reaches the plug-in.
   game::Client::Ins()->Ads->ShowNative(nullptr, nullptr, "ADPlace_3");
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "[AdModule]:ShowNative Rect is NULL"));
+}
+
+// The sponsor cards speak the player's language, and follow it when it changes.
+TEST_F(DesktopAdsTest, CardsInThePlayersLanguage) {
+  std::string lang = "fr";
+  language = [&lang] { return lang; };
+  Start("");
+  game::Client::Ins()->Ads->ShowBanner(AdsModule::ADPlace_Banner);
+  EXPECT_TRUE(Shows("Des îles au soleil, en un clic"));
+  EXPECT_TRUE(Shows("Ouvrir"));
+  EXPECT_TRUE(Shows("Skyway Holidays"));  // the brand stays
+  EXPECT_FALSE(Shows("Open"));
+  ShowVideo();
+  At(102);
+  EXPECT_TRUE(Shows("Gain dans 13 s"));
+  EXPECT_TRUE(Shows("Réserver"));
+  lang = "zht";
+  EXPECT_TRUE(Shows("13 秒後得獎勵"));
+  EXPECT_TRUE(Shows("打開"));
+  lang = "pt";  // no words of its own: English
+  EXPECT_TRUE(Shows("Reward in 13 s"));
+  EXPECT_TRUE(Shows("Book now"));
 }
 
 TEST_F(DesktopAdsTest, DeviceAnswersAndAMalformedSettingsFile) {

@@ -263,6 +263,19 @@ TEST_F(OrvaneCenterTest, TheHeartbeatIntervalIsRememberedAcrossStarts) {
   EXPECT_EQ(PrefStore::GetInt("X_HB_INTERVAL", -1), 0);
 }
 
+// The feedback page's address carries the key the report answers hand the device, also after a start
+// whose report has not been answered yet.
+TEST_F(OrvaneCenterTest, TheFeedbackAddressCarriesTheDevicesKey) {
+  reply = R"({"P":{"hbTime":0,"feedbackKey":"k-0123"}})";
+  OrvaneCenter::Init(config);
+  PumpUntilSent();
+  EXPECT_NE(OrvaneCenter::FeedBackURL().find("udid=udid-1&uid=&key=k-0123"), std::string::npos)
+      << OrvaneCenter::FeedBackURL();
+  Restart();
+  OrvaneCenter::Init(config);
+  EXPECT_NE(OrvaneCenter::FeedBackURL().find("&key=k-0123"), std::string::npos) << OrvaneCenter::FeedBackURL();
+}
+
 TEST_F(OrvaneCenterTest, ADamagedSessionEntryStartsANewSessionAndKeepsTheQueue) {
   PrefStore::SetString("X_SESSION_NOW", "abc,notanumber");
   PrefStore::SetString("X_SESSION_LOG", R"([{"type":"login","time":5,"sid":"abc","uid":"u","name":"n"}])");

@@ -48,8 +48,10 @@ class RawClient {
   bool open() const { return open_; }
 
   // One masked text frame; false once the peer has closed the connection.
-  bool Send(const std::string& text) {
-    std::string f(1, '\x81');
+  bool Send(const std::string& text) { return SendFrame('\x81', text); }
+  // A masked frame of any kind (0x88: a close frame).
+  bool SendFrame(char head, const std::string& text) {
+    std::string f(1, head);
     size_t n = text.size();
     if (n < 126) {
       f += static_cast<char>(0x80 | n);
@@ -122,9 +124,10 @@ constexpr size_t kBound = 256 << 10;
 constexpr size_t kNotice = 256;  // the kill notice may go past the bound
 
 struct BoundedPeer {
-  BoundedPeer() {
+  explicit BoundedPeer(double closeTimeout = 10) {
     server::ws::RpcPeerOptions o;
     o.pingInterval = 0;
+    o.closeTimeout = closeTimeout;
     o.maxQueuedBytes = kBound;
     o.log = [this](const std::string& line) {
       std::lock_guard<std::mutex> lock(mu);
@@ -215,6 +218,28 @@ TEST(WsPeerBounds, RequestIdsOutside32BitsAreRefused) {
   EXPECT_EQ(c.received().find("too big"), std::string::npos);
   EXPECT_EQ(c.received().find("too small"), std::string::npos);
   EXPECT_EQ(p.LinesWith("not a 32-bit number"), 2);
+}
+
+// A client that answers the peer's close but keeps its side of the connection open is cut off once
+// the closing time is up, and the peer goes on serving.
+TEST(WsPeerBounds, AClientThatAnswersTheCloseButStaysIsCutOff) {
+  BoundedPeer p(0.5);
+  ASSERT_TRUE(p.started);
+  RawClient c(p.peer->port(), 1 << 16);
+  ASSERT_TRUE(c.open());
+  ASSERT_TRUE(c.Request(1, "Peer.Kill", R"({"R":"maintenance"})"));
+  const std::string goingAway("\x88\x02\x03\xe9", 4);  // close frame, code 1001
+  ASSERT_TRUE(c.ReadUntil(goingAway, 5));
+  EXPECT_NE(c.received().find(R"({"T":"Kill","R":"maintenance"})"), std::string::npos);
+  ASSERT_TRUE(c.SendFrame('\x88', std::string("\x03\xe9", 2)));
+  auto answered = Clock::now();
+  EXPECT_TRUE(p.WaitForClients(0, 15));
+  EXPECT_LT(Clock::now() - answered, std::chrono::seconds(5));
+
+  RawClient next(p.peer->port(), 1 << 16);
+  ASSERT_TRUE(next.open());
+  ASSERT_TRUE(next.Request(1, "Echo.Say", R"({"t":"still here"})"));
+  EXPECT_TRUE(next.ReadUntil("still here", 5));
 }
 
 // With no descriptor left for a new connection the peer waits between tries and logs the failure

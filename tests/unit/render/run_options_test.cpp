@@ -105,6 +105,42 @@ TEST_F(RunOptionsTest, ScreenshotAtAGameTimeAndAtTheLastFrame) {
   EXPECT_EQ(early.g, 0);
 }
 
+// Headless, the game draws only what it captures: the frame of --screenshot --at, a script's
+// screenshot, and the last frame again for a screenshot without --at. The shots still show their frame.
+TEST_F(RunOptionsTest, HeadlessDrawsOnlyTheCapturedFrames) {
+  std::string script = (dir / "shots.jsonl").string();
+  std::ofstream(script) << "{\"t\":1.5,\"screenshot\":\"" << (dir / "late.png").string() << "\"}\n";
+  Options o;
+  o.seconds = 2;  // 20 frames
+  o.screenshot = (dir / "early.png").string();
+  o.screenshotAt = 0.5;
+  o.script = script;
+  o.headless = true;
+  o.dt = 0.1;
+  App::SetOptions(o);
+  std::string error;
+  ASSERT_TRUE(InstallModules(o, error)) << error;
+  Renderer::Get()->SetDrawOnlyCapturedFrames(true);
+  SceneManager::LoadScene("RenderOptionsScene");
+  EXPECT_EQ(FrameLoop::Run(), 0);
+  EXPECT_EQ(Renderer::Get()->framesDrawn(), 2);
+  EXPECT_EQ(PixelAt(o.screenshot, 270, 230).g, 0);  // red before the first second
+  EXPECT_EQ(PixelAt((dir / "late.png").string(), 270, 230).g, 255);
+  ShutdownModules();
+  App::ClearHooks();
+  // Without --at the last frame is drawn once more at the end, as before.
+  o.screenshotAt.reset();
+  o.script.clear();
+  o.screenshot = (dir / "last.png").string();
+  App::SetOptions(o);
+  ASSERT_TRUE(InstallModules(o, error)) << error;
+  Renderer::Get()->SetDrawOnlyCapturedFrames(true);
+  SceneManager::LoadScene("RenderOptionsScene");
+  EXPECT_EQ(FrameLoop::Run(), 0);
+  EXPECT_EQ(Renderer::Get()->framesDrawn(), 1);
+  EXPECT_EQ(PixelAt(o.screenshot, 270, 230).g, 255);
+}
+
 TEST_F(RunOptionsTest, LastFrameScreenshotSizeAndTreeDump) {
   Options o;
   o.frames = 15;

@@ -88,6 +88,27 @@ TEST_F(TextRenderTest, LatinTextWithGlyphsTheFirstFaceLacksUsesTheNextFace) {
   EXPECT_GT(px.width, 0);
 }
 
+// In Chinese, figures and Latin words keep the display font; a text with a Chinese character takes
+// the language's font, and a text with a font of its own keeps it.
+TEST_F(TextRenderTest, FiguresKeepTheDisplayFontInChinese) {
+  for (const char* lang : {"zh", "zht"}) {
+    SCOPED_TRACE(lang);
+    Fonts::SetLanguage(lang);
+    struct Case {
+      const char* text;
+      const char* font;
+    };
+    for (const Case& c : {Case{"38.71B", "Latin"}, Case{"873.81K/1.31M", "Latin"}, Case{"×2", "Latin"},
+                          Case{"等级 18", "Chinese"}, Case{"18级", "Chinese"}, Case{"１８", "Chinese"}}) {
+      Text* t = MakeText(c.text, {400, 100}, 40);
+      EXPECT_EQ(t->EffectiveFont()->name(), c.font) << c.text;
+    }
+    Text* own = MakeText("42", {400, 100}, 40, Fonts::Get("Chinese"));
+    EXPECT_EQ(own->EffectiveFont()->name(), "Chinese");
+  }
+  Fonts::SetLanguage("en");
+}
+
 TEST_F(TextRenderTest, WrapsBestFitsAndTruncates) {
   // Wrapping: a French sentence in a 400-unit box (200 pixels) breaks at spaces.
   Text* wrapped = MakeText("Votre avion a atterri en toute sécurité", {400, 600}, 40);

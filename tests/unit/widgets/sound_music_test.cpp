@@ -42,7 +42,7 @@ TEST_F(SoundMusicTest, EffectsUseTheGeneratedClipsAndTheSwitch) {
   auto* s = engine::GameObject::Create("Sound")->AddComponent<Sound>();
   harness.Step(0.01f);
   ASSERT_EQ(Sound::instance, s);
-  ASSERT_EQ(s->otherClips.size(), 8u);
+  ASSERT_EQ(s->otherClips.size(), 9u);
   for (size_t i = 0; i < s->otherClips.size(); ++i) EXPECT_FALSE(s->otherClips[i]->IsEmpty()) << i;
   EXPECT_TRUE(Sound::IsEnabled()) << "a missing key counts as on";
   EXPECT_FALSE(s->IsMuted());
