@@ -16,7 +16,7 @@ esac
 LIBS=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libcurl4-openssl-dev libssl-dev libboost-dev libcpp-httplib-dev
-  nettle-dev uuid-dev libqrencode-dev libsqlite3-dev
+  nettle-dev uuid-dev libqrencode-dev libsqlite3-dev libargon2-dev
   libgtest-dev libgmock-dev
 )
 
