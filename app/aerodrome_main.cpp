@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
   else if (o.now) clock = std::make_unique<engine::ShiftedClock>(startMillis);
   if (clock) engine::Clock::SetSource(clock.get());
   // A fixed frame time is a deterministic run: the random draws repeat too.
-  if (o.dt) engine::Random::Seed(engine::Random::kFixedSeed);
+  if (o.dt) engine::Random::Seed(o.seed.value_or(engine::Random::kFixedSeed));
 
   engine::DeviceOptions device;
   device.dataDir = o.dataDir;

@@ -1,7 +1,7 @@
 // A full home screen in mid-game: 12 parking and runway slots, 12 planes flying laps, the merge hint
 // looping, the coin bursts of finished laps. Measures the update of a frame (every component, routine,
 // tween, animator and trigger step; no drawing) and the software render of a frame at 540 × 960 and
-// 1080 × 1920. Prints medians.
+// 1080 × 1920, and the heap allocations of a steady frame. Prints medians.
 #include <SDL.h>
 
 #include <algorithm>
@@ -132,12 +132,25 @@ bool AddFlyingPlanes(engine::TestHarness& h, int total) {
   return true;
 }
 
+// Heap allocations of a steady frame's update with the 12 planes of a full field, median over the frames.
+double fieldAllocsPerFrame = -1;
+
 // Update only: no renderer is installed, so a frame is the game's own work.
 double UpdateFrame(int frames, int planes = 12) {
   engine::TestHarness h;
   engine::Screen::SetSize(1080, 1920);
   if (!OpenField(h) || !AddFlyingPlanes(h, planes)) return -1;
   double us = TimeEach(frames, [&] { h.Step(kDt); });
+  if (planes == 12) {
+    std::vector<double> allocs;
+    allocs.reserve(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+      long long before = bench::allocations.load();
+      h.Step(kDt);
+      allocs.push_back(static_cast<double>(bench::allocations.load() - before));
+    }
+    fieldAllocsPerFrame = Median(allocs);
+  }
   CloseField();
   return us;
 }
@@ -162,10 +175,14 @@ double RenderFrame(int w, int h, int frames) {
     for (int i = 0; i < 10; ++i) engine::Renderer::Get()->Draw();  // warm the text and scaled copies
     // Each sample moves the world a frame on, so the planes and the hint are drawn where they fly.
     std::vector<double> samples, allocs;
+    samples.reserve(static_cast<size_t>(frames));  // the bench's own lists allocate nothing in the loop
+    allocs.reserve(static_cast<size_t>(frames));
     for (int i = 0; i < frames; ++i) {
       long long before = bench::allocations.load();
       harness.Step(kDt);
-      samples.push_back(TimeEach(1, [] { engine::Renderer::Get()->Draw(); }));
+      auto t0 = std::chrono::steady_clock::now();
+      engine::Renderer::Get()->Draw();
+      samples.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
       allocs.push_back(static_cast<double>(bench::allocations.load() - before));
     }
     us = Median(samples);
@@ -208,5 +225,6 @@ int main(int argc, char** argv) {
   std::printf("FIGURE field_render_540_us %.0f us\n", r540);
   std::printf("FIGURE field_render_1080_us %.0f us\n", r1080);
   std::printf("FIGURE home_allocs_per_frame %.0f allocations\n", allocsPerFrame);
+  std::printf("FIGURE field_allocs_per_frame %.0f allocations\n", fieldAllocsPerFrame);
   return update > 0 && Median(u50) > 0 && Median(u200) > 0 && r540 > 0 && r1080 > 0 ? 0 : 1;
 }

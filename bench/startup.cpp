@@ -1,8 +1,8 @@
 // Start-up of the whole game process, headless, to its first frame of the home screen, beside a bare
-// SDL2 program that opens a software renderer and draws one frame. Each program is spawned several
-// times; the figures are the median wall time from spawn to exit and the largest peak resident set
-// (getrusage of the child through wait4). The game runs on a fresh data directory each time, as on
-// a first start.
+// SDL2 program that opens a software renderer and draws one frame. The two programs take turns, run
+// by run, so that load on the machine falls on both alike; the figures are the median wall time from
+// spawn to exit and the largest peak resident set (getrusage of the child through wait4). The game
+// runs on a fresh data directory each time, as on a first start.
 //
 //   bench_startup [runs]     (finds <build>/bin/aerodrome and <build>/bench/bare_sdl_frame)
 #include <fcntl.h>
@@ -65,19 +65,40 @@ struct Summary {
   double peakRssMb = 0;
 };
 
-Summary Measure(int runs, const std::function<std::vector<std::string>()>& args) {
-  Spawn(args());  // warm the page cache
+struct Tally {
   std::vector<double> ms;
-  Summary s;
-  for (int i = 0; i < runs; ++i) {
-    Run r = Spawn(args());
-    if (r.ms < 0) return {};
+  Summary summary;
+  bool failed = false;
+  void Add(const Run& r) {
+    if (r.ms < 0) failed = true;
     ms.push_back(r.ms);
-    s.peakRssMb = std::max(s.peakRssMb, r.rssMb);
+    summary.peakRssMb = std::max(summary.peakRssMb, r.rssMb);
   }
-  std::sort(ms.begin(), ms.end());
-  s.medianMs = ms[ms.size() / 2];
-  return s;
+  Summary Done() {
+    if (failed || ms.empty()) return {};
+    std::sort(ms.begin(), ms.end());
+    summary.medianMs = ms[ms.size() / 2];
+    return summary;
+  }
+};
+
+// `runs` of each program, alternating (which goes first alternates too), after one warm-up of each.
+void MeasureAlternating(int runs, const std::function<std::vector<std::string>()>& a,
+                        const std::function<std::vector<std::string>()>& b, Summary& aOut, Summary& bOut) {
+  Spawn(a());  // warm the page cache
+  Spawn(b());
+  Tally ta, tb;
+  for (int i = 0; i < runs; ++i) {
+    if (i % 2 == 0) {
+      ta.Add(Spawn(a()));
+      tb.Add(Spawn(b()));
+    } else {
+      tb.Add(Spawn(b()));
+      ta.Add(Spawn(a()));
+    }
+  }
+  aOut = ta.Done();
+  bOut = tb.Done();
 }
 
 }  // namespace
@@ -97,14 +118,17 @@ int main(int argc, char** argv) {
 
   fs::path data = fs::temp_directory_path() / ("aero_startup_" + std::to_string(::getpid()));
   int n = 0;
-  Summary gameRun = Measure(runs, [&] {
-    fs::path dir = data / std::to_string(n++);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return std::vector<std::string>{game.string(), "--headless", "--frames", "1", "--data-dir", dir.string()};
-  });
+  Summary gameRun, bareRun;
+  MeasureAlternating(
+      runs,
+      [&] {
+        fs::path dir = data / std::to_string(n++);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        return std::vector<std::string>{game.string(), "--headless", "--frames", "1", "--data-dir", dir.string()};
+      },
+      [&] { return std::vector<std::string>{bare.string()}; }, gameRun, bareRun);
   fs::remove_all(data);
-  Summary bareRun = Measure(runs, [&] { return std::vector<std::string>{bare.string()}; });
   if (gameRun.medianMs < 0 || bareRun.medianMs < 0) return 1;
 
   std::printf("game start-up to the first frame: median %.1f ms of %d runs, peak RSS %.1f MB\n", gameRun.medianMs,

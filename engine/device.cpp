@@ -27,8 +27,9 @@ namespace fs = std::filesystem;
 namespace engine {
 namespace {
 
-// A log file above this size at start-up is moved to aerodrome.1.log (replacing the older one).
+// The log is rotated at this size (at start-up and while it is written), keeping a few old copies.
 constexpr std::uintmax_t kLogRotateBytes = 2 * 1024 * 1024;
+constexpr int kLogsKept = 3;  // aerodrome.log.1 .. .3
 
 struct DeviceState {
   bool initialized = false;
@@ -103,14 +104,6 @@ std::string PrepareDirectory(const fs::path& dir, const std::string& what) {
   ::close(fd);
   ::unlink(probe.c_str());
   return {};
-}
-
-void RotateLog(const fs::path& log) {
-  std::error_code ec;
-  auto size = fs::file_size(log, ec);
-  if (ec || size < kLogRotateBytes) return;
-  fs::path old = log.parent_path() / "aerodrome.1.log";
-  fs::rename(log, old, ec);
 }
 
 bool LaunchDetached(const std::string& program, const std::string& url) {
@@ -207,8 +200,7 @@ bool Device::Init(const DeviceOptions& options, std::string* error) {
   s.dataDir = dir;
   if (options.openLog) {
     fs::path log = LogPath();
-    RotateLog(log);
-    if (!Log::OpenFile(log.string())) Log::Error("cannot open the log file " + log.string());
+    if (!Log::OpenFile(log.string(), kLogRotateBytes, kLogsKept)) Log::Error("cannot open the log file " + log.string());
   }
   if (options.openPrefs && !PlayerPrefs::Open(PrefsPath(), &err)) {
     if (error) *error = err;

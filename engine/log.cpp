@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "platform/dynamic_library.h"
+#include "platform/rotate_file.h"
 
 namespace engine {
 namespace {
@@ -13,6 +14,9 @@ namespace {
 struct LogState {
   std::mutex mutex;
   FILE* file = nullptr;
+  std::string path;
+  uint64_t maxBytes = 0;  // 0: no rotation
+  int keep = 0;
   bool echo = true;
   LogLevel minEcho = LogLevel::Info;
   std::vector<LogCapture*> captures;
@@ -57,14 +61,24 @@ void Log::Write(LogLevel level, std::string_view text) {
     std::fprintf(s.file, "%s [%s] %.*s\n", stamp, LevelName(level), static_cast<int>(text.size()),
                  text.data());
     std::fflush(s.file);
+    long size = s.maxBytes ? std::ftell(s.file) : -1;
+    if (size >= 0 && static_cast<uint64_t>(size) >= s.maxBytes) {
+      std::fclose(s.file);
+      platform::RotateFile(s.path, s.maxBytes, s.keep);
+      s.file = std::fopen(s.path.c_str(), "a");
+    }
   }
   for (LogCapture* c : s.captures) c->Add(level, text);
 }
 
-bool Log::OpenFile(const std::string& path) {
+bool Log::OpenFile(const std::string& path, uint64_t maxBytes, int keep) {
   LogState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
   if (s.file) std::fclose(s.file);
+  s.path = path;
+  s.maxBytes = maxBytes;
+  s.keep = keep;
+  if (maxBytes) platform::RotateFile(path, maxBytes, keep);
   s.file = std::fopen(path.c_str(), "a");
   return s.file != nullptr;
 }

@@ -2,6 +2,8 @@
 // capture that tests assert on.
 #pragma once
 
+#include <cstdint>
+
 #include <functional>
 #include <mutex>
 #include <string>
@@ -24,8 +26,10 @@ class Log {
   static void Error(std::string_view text);
   static void Write(LogLevel level, std::string_view text);
 
-  // Opens (appends to) a log file; lines written before are not repeated there.
-  static bool OpenFile(const std::string& path);
+  // Opens (appends to) a log file; lines written before are not repeated there. With `maxBytes`, the
+  // file is rotated (platform/rotate_file.h, `keep` old copies) when it is opened and whenever it
+  // reaches that size.
+  static bool OpenFile(const std::string& path, uint64_t maxBytes = 0, int keep = 0);
   static void CloseFile();
   // Lines on stderr can be silenced (tests, tools); the file and captures still get them.
   static void SetEcho(bool echo);

@@ -173,6 +173,12 @@ Transform* Transform::root() {
   return t;
 }
 
+namespace {
+uint64_t reparentVersion = 0;
+}  // namespace
+
+uint64_t GameObject::ReparentVersion() { return reparentVersion; }
+
 void Transform::DetachFromParent() {
   if (parent_) {
     auto& sib = parent_->children_;
@@ -198,6 +204,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     ws = lossyScale();
   }
   Scene* scene = gameObject()->scene();
+  ++reparentVersion;
   DetachFromParent();
   if (parent) {
     parent_ = parent;
@@ -309,6 +316,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject_ = this;
   components_.push_back(std::move(c));
+  ++componentsVersion_;
   World& w = World::Get();
   w.RegisterComponent(raw);
   if (w.buildDepth > 0) {

@@ -21,6 +21,7 @@ class GameObject;
 class Component;
 class Transform;
 class Scene;
+struct RoutineEntry;
 
 struct LifeToken {
   bool alive = true;
@@ -133,6 +134,7 @@ class Component : public Object {
   friend class BuildScope;
   void EndConnections();
   GameObject* gameObject_ = nullptr;
+  RoutineEntry* routines_ = nullptr;  // the routines it owns, a list through their entries
   Connections kept_;
   bool connectionsEnded_ = false;
   bool enabled_ = true;
@@ -288,6 +290,12 @@ class GameObject : public Object {
   }
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Grows whenever a component joins or leaves this object, so that a cache of what an object carries
+  // can tell it is stale.
+  uint32_t componentsVersion() const { return componentsVersion_; }
+  // Grows whenever an existing object changes parent anywhere in the world (an object created under
+  // a parent does not count: nothing can have cached a path through it yet).
+  static uint64_t ReparentVersion();
 
   // Finds an active object by name, or by a "/"-separated path from a root ("Canvas/BuyButton").
   static GameObject* Find(const std::string& nameOrPath);
@@ -298,6 +306,7 @@ class GameObject : public Object {
   friend class World;
   friend class Transform;
   friend class Component;
+  friend class Scene;
   GameObject() = default;
   static GameObject* CreateImpl(const std::string& name, Transform* parent, std::unique_ptr<Transform> t);
   void AttachComponent(std::unique_ptr<Component> c);
@@ -321,6 +330,10 @@ class GameObject : public Object {
   Transform* transform_ = nullptr;
   Scene* scene_ = nullptr;  // for roots; children read their root's
   std::vector<std::unique_ptr<Component>> components_;
+  uint32_t componentsVersion_ = 0;
+  uint64_t destroyMark_ = 0;  // the world's teardown that collected it (see World::DestroyNow)
+  size_t worldSlot_ = 0;      // where the world keeps it
+  size_t rootSlot_ = 0;       // where it stands in its scene's roots while it is a root
 };
 
 template <class T> T* Component::GetComponent() const { return gameObject_->GetComponent<T>(); }

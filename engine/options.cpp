@@ -36,6 +36,7 @@ std::string Usage(const std::string& program) {
   --frames N              run N frames, then quit
   --seconds S             run S seconds (unscaled by the time scale), then quit
   --dt SECONDS            fixed frame time (deterministic runs)
+  --seed N                the random seed of a --dt run (default: a fixed one)
   --screenshot FILE       write a PNG of a frame
   --at SECONDS            ... the frame at this game time (default: the last frame)
   --script FILE           replay timed input events (one JSON object a line)
@@ -97,6 +98,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       double s = 0;
       if (!value(v) || !ParseDouble(v, s) || s <= 0 || s > 1) return fail("--dt expects seconds between 0 and 1");
       o.dt = s;
+    } else if (a == "--seed") {
+      int64_t n = 0;
+      if (!value(v) || !ParseInt(v, n) || n < 0 || n > 4294967295LL)
+        return fail("--seed expects a whole number from 0 to 4294967295");
+      o.seed = static_cast<uint32_t>(n);
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return fail("--screenshot needs a file name");
     } else if (a == "--at") {
@@ -130,6 +136,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
   }
   if (o.screenshotAt && o.screenshot.empty()) return fail("--at needs --screenshot");
+  if (o.seed && !o.dt) return fail("--seed needs --dt (only a fixed-step run repeats its draws)");
   return r;
 }
 

@@ -16,6 +16,7 @@ struct Options {
   std::optional<int64_t> frames;    // run that many frames, then quit
   std::optional<double> seconds;    // run that long (unscaled time), then quit
   std::optional<double> dt;         // fixed frame time
+  std::optional<uint32_t> seed;     // the random seed of a fixed-step run (default: a fixed one)
   std::string screenshot;           // PNG of the frame at `screenshotAt` (or the last frame)
   std::optional<double> screenshotAt;
   std::string script;               // timed input events

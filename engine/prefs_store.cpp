@@ -379,6 +379,9 @@ const char* PrefKindName(PrefKind kind) {
 
 struct PrefsDatabase::Impl {
   std::string path;
+  // The file did not exist before this connection made it: there is nothing in it to keep safe
+  // while it gets its header and its table.
+  bool newFile = false;
   sqlite3* db = nullptr;
   Statement upsert, remove, removeAll;
   Rows cache;
@@ -497,6 +500,11 @@ struct PrefsDatabase::Impl {
   std::string Setup(bool inMemory) {
     if (!inMemory) {
       sqlite3_busy_timeout(db, kBusyTimeoutMs);
+      // A new file is switched to write-ahead logging without syncing (a file cut short here holds
+      // nothing and is made again at the next start): the switch alone would sync four times.
+      if (newFile) {
+        if (std::string err = Exec(db, "PRAGMA synchronous=OFF"); !err.empty()) return err;
+      }
       // journal_mode answers the mode in force; anything but "wal" means the file is unusable here.
       sqlite3_stmt* st = nullptr;
       if (sqlite3_prepare_v2(db, "PRAGMA journal_mode=WAL", -1, &st, nullptr) != SQLITE_OK)
@@ -514,6 +522,7 @@ struct PrefsDatabase::Impl {
         std::string err = Exec(db, sql);
         if (!err.empty()) return err;
       }
+      newFile = false;  // a later reconnection finds a store that may hold rows
     }
     if (!inMemory) {
       if (std::string shape = CheckShape(); !shape.empty()) {
@@ -738,6 +747,18 @@ PrefsDatabase::~PrefsDatabase() = default;
 std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const std::string& path, std::string* error) {
   namespace fs = std::filesystem;
   ResumeSalvage(path);
+  // A store that cannot take writes would play on and lose every change: refuse it, as a data
+  // directory that cannot be written is refused. A file without write permission counts as such
+  // whoever runs the game (the system's administrator could write it, nobody meant them to).
+  {
+    std::error_code ec;
+    auto perms = fs::status(path, ec).permissions();
+    if (!ec && fs::is_regular_file(path, ec) &&
+        (perms & (fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write)) == fs::perms::none) {
+      if (error) *error = "cannot open the preference store " + path + ": the file is read-only";
+      return nullptr;
+    }
+  }
   for (bool retried = false;; retried = true) {
     // An empty file (with no log that could fill it) is a store that lost everything: say so.
     std::error_code ec;
@@ -752,9 +773,14 @@ std::unique_ptr<PrefsDatabase> PrefsDatabase::Open(const std::string& path, std:
     auto impl = std::make_unique<Impl>();
     impl->path = path;
     impl->fault = Fault::FromEnvironment();
+    impl->newFile = !fs::exists(path, ec) && !fs::exists(path + "-wal", ec);
     int rc = sqlite3_open_v2(path.c_str(), &impl->db,
                              SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::string err = rc == SQLITE_OK ? impl->Setup(false) : Message(impl->db);
+    if (err.empty() && sqlite3_db_readonly(impl->db, "main") == 1) {
+      if (error) *error = "cannot open the preference store " + path + ": the file cannot be written";
+      return nullptr;
+    }
     if (err.empty()) {
       impl->StartWorker();
       return std::unique_ptr<PrefsDatabase>(new PrefsDatabase(std::move(impl)));

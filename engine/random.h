@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <random>
 
+#include "platform/uuid.h"
+
 namespace engine {
 
 class Random {
@@ -13,7 +15,11 @@ class Random {
     static std::mt19937 engine{std::random_device{}()};
     return engine;
   }
-  static void Seed(uint32_t seed) { Engine().seed(seed); }
+  // Seeds it and draws the identifiers (sessions, device) from it too.
+  static void Seed(uint32_t seed) {
+    Engine().seed(seed);
+    platform::UseUuidGenerator(&Engine());
+  }
   // The seed of deterministic runs.
   static constexpr uint32_t kFixedSeed = 20260101;
 };

@@ -47,87 +47,99 @@ RoutineId World::StartRoutine(Component* owner, Routine routine) {
                (owner ? owner->gameObject()->name() : std::string("?")) + "' is inactive");
     return 0;
   }
+  if (!tickingRoutines_ && routines_.size() > 64 && liveRoutines_ < routines_.size() / 2) CompactRoutines();
   auto e = std::make_unique<RoutineEntry>();
   e->id = nextRoutine_++;
   e->owner = owner;
   e->ownerLife = owner->Life();
   e->top = routine.Release();
-  e->state = std::make_unique<RoutineState>();
-  e->top.promise().state = e->state.get();
-  e->state->leaf = e->top;
+  e->top.promise().state = &e->state;
+  e->state.leaf = e->top;
+  e->nextOfOwner = owner->routines_;
+  if (owner->routines_) owner->routines_->prevOfOwner = e.get();
+  owner->routines_ = e.get();
   RoutineId id = e->id;
-  routines_.emplace(id, std::move(e));
-  routinesByOwner_[owner].push_back(id);
+  routines_.push_back({id, std::move(e)});
+  ++liveRoutines_;
   ResumeRoutine(id);
   return id;  // stopping an id that already ended is harmless
 }
 
+size_t World::FindRoutine(RoutineId id) const {
+  auto it = std::lower_bound(routines_.begin(), routines_.end(), id,
+                             [](const RoutineSlot& s, RoutineId v) { return s.id < v; });
+  if (it == routines_.end() || it->id != id || !it->entry) return static_cast<size_t>(-1);
+  return static_cast<size_t>(it - routines_.begin());
+}
+
 void World::ResumeRoutine(RoutineId id) {
-  auto it = routines_.find(id);
-  if (it == routines_.end()) return;
-  RoutineEntry* e = it->second.get();
+  size_t slot = FindRoutine(id);
+  if (slot == static_cast<size_t>(-1)) return;
+  RoutineEntry* e = routines_[slot].entry.get();
   if (e->killed || e->running) return;
   e->running = true;
-  e->state->kind = WaitKind::None;
-  e->state->condition = nullptr;
-  e->state->leaf.resume();
+  e->state.kind = WaitKind::None;
+  e->state.condition = nullptr;
+  e->state.leaf.resume();
   e->running = false;
-  if (e->killed || e->top.done() || e->state->failed) {
+  if (e->killed || e->top.done() || e->state.failed) {
     // The routine may have started or stopped others: look it up again.
-    auto again = routines_.find(id);
-    if (again != routines_.end()) EraseRoutine(again);
+    size_t again = FindRoutine(id);
+    if (again != static_cast<size_t>(-1)) EraseRoutine(again);
   }
 }
 
-void World::EraseRoutine(std::map<RoutineId, std::unique_ptr<RoutineEntry>>::iterator it) {
-  RoutineEntry* e = it->second.get();
-  auto owned = routinesByOwner_.find(e->owner);
-  if (owned != routinesByOwner_.end()) {
-    std::vector<RoutineId>& ids = owned->second;
-    auto at = std::find(ids.begin(), ids.end(), e->id);
-    if (at != ids.end()) {
-      *at = ids.back();
-      ids.pop_back();
-    }
-    if (ids.empty()) routinesByOwner_.erase(owned);
-  }
+void World::EraseRoutine(size_t slot) {
+  std::unique_ptr<RoutineEntry> e = std::move(routines_[slot].entry);
+  --liveRoutines_;
+  if (e->nextOfOwner) e->nextOfOwner->prevOfOwner = e->prevOfOwner;
+  if (e->prevOfOwner) e->prevOfOwner->nextOfOwner = e->nextOfOwner;
+  else if (e->ownerLife->alive && e->owner->routines_ == e.get()) e->owner->routines_ = e->nextOfOwner;
   auto h = e->top;
-  routines_.erase(it);
+  e.reset();
   h.destroy();
 }
 
+void World::CompactRoutines() {
+  std::erase_if(routines_, [](const RoutineSlot& s) { return !s.entry; });
+}
+
 void World::StopRoutine(RoutineId id) {
-  auto it = routines_.find(id);
-  if (it == routines_.end()) return;
-  if (it->second->running) {
-    it->second->killed = true;
+  size_t slot = FindRoutine(id);
+  if (slot == static_cast<size_t>(-1)) return;
+  if (routines_[slot].entry->running) {
+    routines_[slot].entry->killed = true;
     return;
   }
-  EraseRoutine(it);
+  EraseRoutine(slot);
 }
 
 void World::StopRoutinesOf(const Component* owner) {
-  auto owned = routinesByOwner_.find(owner);
-  if (owned == routinesByOwner_.end()) return;
-  std::vector<RoutineId> ids = owned->second;  // stopping changes the list
-  for (RoutineId id : ids) StopRoutine(id);
+  // Ending one may end or start others of the same owner: start again from the owner's first
+  // routine each time, passing over those already told to stop.
+  for (;;) {
+    RoutineEntry* e = owner->routines_;
+    while (e && e->killed) e = e->nextOfOwner;
+    if (!e) return;
+    StopRoutine(e->id);
+  }
 }
 
 void World::TickRoutines() {
-  std::vector<RoutineId> ids;
-  ids.reserve(routines_.size());
-  for (auto& [id, e] : routines_) ids.push_back(id);
+  // The routines there when the tick began, in the order they started; those started meanwhile
+  // wait for the next frame. Slots stay where they are until the tick is over.
+  bool nested = tickingRoutines_;
+  tickingRoutines_ = true;
+  size_t count = routines_.size();
   uint64_t frame = Time::frameCount();
-  for (RoutineId id : ids) {
-    auto it = routines_.find(id);
-    if (it == routines_.end()) continue;
-    RoutineEntry* e = it->second.get();
-    if (e->running || e->killed) continue;
+  for (size_t i = 0; i < count; ++i) {
+    RoutineEntry* e = routines_[i].entry.get();
+    if (!e || e->running || e->killed) continue;
     if (!e->ownerLife->alive || e->owner->destroying_ || !e->owner->gameObject()->activeInHierarchy()) {
-      StopRoutine(id);
+      EraseRoutine(i);
       continue;
     }
-    RoutineState& s = *e->state;
+    RoutineState& s = e->state;
     if (s.frame >= frame) continue;  // every wait lasts at least until the next frame
     bool ready = false;
     switch (s.kind) {
@@ -137,8 +149,10 @@ void World::TickRoutines() {
       case WaitKind::RealTime: ready = Time::realtimeSinceStartup() >= s.until; break;
       case WaitKind::Condition: ready = !s.condition || s.condition(); break;
     }
-    if (ready) ResumeRoutine(id);
+    if (ready) ResumeRoutine(routines_[i].id);
   }
+  tickingRoutines_ = nested;
+  if (!nested && liveRoutines_ < routines_.size() / 2) CompactRoutines();
 }
 
 // ---------------------------------------------------------------- Timer

@@ -32,8 +32,7 @@ class Scene {
   void ClearRoots();
   void Compact() const;
   std::string name_;
-  mutable std::vector<GameObject*> roots_;
-  mutable std::unordered_map<const GameObject*, size_t> slots_;  // where each root stands in roots_
+  mutable std::vector<GameObject*> roots_;  // each root knows its place here
   mutable size_t holes_ = 0;
 };
 

@@ -21,9 +21,14 @@ World::World() : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")) {
 
 std::vector<Scene*> World::Scenes() {
   std::vector<Scene*> out;
+  Scenes(out);
+  return out;
+}
+
+void World::Scenes(std::vector<Scene*>& out) {
+  out.clear();
   for (auto& s : scenes_) out.push_back(s.get());
   out.push_back(persistent_.get());
-  return out;
 }
 
 size_t World::ComponentCount() const { return updateList_.size() - nullSlots_; }
@@ -54,9 +59,22 @@ void World::Call(Component* c, void (Component::*call)(), const char* what) {
 
 // ---------------------------------------------------------------- objects
 
+void World::Forget(GameObject* object) {
+  size_t slot = object->worldSlot_;
+  if (slot >= objects_.size() || objects_[slot].get() != object) return;
+  // The last object takes the freed place; the object is deleted after it left the list.
+  std::unique_ptr<GameObject> gone = std::move(objects_[slot]);
+  if (slot + 1 != objects_.size()) {
+    objects_[slot] = std::move(objects_.back());
+    objects_[slot]->worldSlot_ = slot;
+  }
+  objects_.pop_back();
+}
+
 GameObject* World::Adopt(std::unique_ptr<GameObject> object, Transform* parent) {
   GameObject* g = object.get();
-  objects_.emplace(g, std::move(object));
+  g->worldSlot_ = objects_.size();
+  objects_.push_back(std::move(object));
   if (parent) {
     g->transform_->parent_ = parent;
     parent->children_.push_back(g->transform_);
@@ -83,21 +101,19 @@ void World::RemoveRoot(GameObject* object) {
 
 void Scene::AddRoot(GameObject* object) {
   if (holes_) Compact();
-  slots_[object] = roots_.size();
+  object->rootSlot_ = roots_.size();
   roots_.push_back(object);
 }
 
 void Scene::RemoveRoot(GameObject* object) {
-  auto it = slots_.find(object);
-  if (it == slots_.end()) return;
-  roots_[it->second] = nullptr;
-  slots_.erase(it);
+  size_t slot = object->rootSlot_;
+  if (slot >= roots_.size() || roots_[slot] != object) return;
+  roots_[slot] = nullptr;
   ++holes_;
 }
 
 void Scene::ClearRoots() {
   roots_.clear();
-  slots_.clear();
   holes_ = 0;
 }
 
@@ -105,7 +121,7 @@ void Scene::Compact() const {
   size_t out = 0;
   for (GameObject* g : roots_) {
     if (!g) continue;
-    slots_[g] = out;
+    g->rootSlot_ = out;
     roots_[out++] = g;
   }
   roots_.resize(out);
@@ -290,6 +306,7 @@ void World::DestroyComponentNow(Component* c) {
   auto& comps = g->components_;
   auto it = std::find_if(comps.begin(), comps.end(), [c](auto& p) { return p.get() == c; });
   if (it != comps.end()) comps.erase(it);
+  ++g->componentsVersion_;
 }
 
 namespace {
@@ -307,22 +324,40 @@ void CollectTree(GameObject* from, std::unordered_set<GameObject*>& seen, std::v
   }
 }
 
-std::vector<Component*> ComponentsOf(const GameObject* g) {
-  std::vector<Component*> out;
-  for (const auto& c : g->components()) out.push_back(c.get());
-  return out;
-}
-
 }  // namespace
 
 void World::DestroyNow(GameObject* object) {
   // The teardown calls may add components or children to the dying tree, or move a part of it
   // elsewhere. Whatever joined the tree gets its calls in a further pass and goes too; whatever had
-  // its calls goes even if a callback moved it out.
-  std::unordered_set<GameObject*> seen;
-  std::vector<GameObject*> dying;
-  std::vector<GameObject*> batch;
-  CollectTree(object, seen, batch);
+  // its calls goes even if a callback moved it out. The lists are the world's, kept for their
+  // capacity (a nested teardown finds them taken and makes its own); an object of this teardown
+  // carries its number.
+  const uint64_t mark = ++destroyMark_;
+  std::vector<GameObject*> dying = std::move(spareDying_), batch = std::move(spareBatch_),
+                           stack = std::move(spareStack_);
+  std::vector<Component*> comps = std::move(spareComps_);
+  dying.clear();
+  batch.clear();
+  auto componentsOf = [&comps](const GameObject* g) -> const std::vector<Component*>& {
+    comps.clear();
+    for (const auto& c : g->components()) comps.push_back(c.get());
+    return comps;
+  };
+  // Appends `from` and its descendants in pre-order, skipping those this teardown has collected.
+  auto collectTree = [&](GameObject* from) {
+    stack.clear();
+    stack.push_back(from);
+    while (!stack.empty()) {
+      GameObject* g = stack.back();
+      stack.pop_back();
+      if (g->destroyMark_ == mark) continue;
+      g->destroyMark_ = mark;
+      batch.push_back(g);
+      const auto& kids = g->transform()->children();
+      for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
+    }
+  };
+  collectTree(object);
   while (!batch.empty()) {
     for (GameObject* g : batch) {
       g->destroying_ = true;
@@ -330,13 +365,13 @@ void World::DestroyNow(GameObject* object) {
       for (auto& c : g->components_) c->destroying_ = true;
     }
     for (GameObject* g : batch)
-      for (Component* c : ComponentsOf(g))
+      for (Component* c : componentsOf(g))
         if (c->live_) {
           c->live_ = false;
           Call(c, &Component::OnDisable, "OnDisable");
         }
     for (GameObject* g : batch)
-      for (Component* c : ComponentsOf(g)) {
+      for (Component* c : componentsOf(g)) {
         StopRoutinesOf(c);
         if (c->awoken_ && c != g->transform_) Call(c, &Component::OnDestroy, "OnDestroy");
         c->EndConnections();
@@ -344,7 +379,7 @@ void World::DestroyNow(GameObject* object) {
     dying.insert(dying.end(), batch.begin(), batch.end());
     batch.clear();
     for (GameObject* g : dying)
-      for (Transform* child : g->transform()->children()) CollectTree(child->gameObject(), seen, batch);
+      for (Transform* child : g->transform()->children()) collectTree(child->gameObject());
   }
   for (GameObject* g : dying) {
     for (auto& c : g->components_) {
@@ -357,13 +392,18 @@ void World::DestroyNow(GameObject* object) {
   // Cut every link to the world outside the dying set, then every link inside it, then delete.
   for (GameObject* g : dying) {
     Transform* p = g->transform_->parent_;
-    if (!p || !seen.count(p->gameObject())) g->transform_->DetachFromParent();
+    if (!p || p->gameObject()->destroyMark_ != mark) g->transform_->DetachFromParent();
   }
   for (GameObject* g : dying) {
     g->transform_->children_.clear();
     g->transform_->parent_ = nullptr;
   }
-  for (auto it = dying.rbegin(); it != dying.rend(); ++it) objects_.erase(*it);
+  for (auto it = dying.rbegin(); it != dying.rend(); ++it) Forget(*it);
+  dying.clear();
+  spareDying_ = std::move(dying);
+  spareBatch_ = std::move(batch);
+  spareStack_ = std::move(stack);
+  spareComps_ = std::move(comps);
 }
 
 void World::EndOfFrame() {
@@ -380,15 +420,23 @@ void World::EndOfFrame() {
     }
   }
   // OnDestroy may destroy more; keep going until the queues are empty.
+  // The queues are taken in turn into lists kept between frames, so that a big teardown neither
+  // allocates nor frees a big block (freeing one makes the allocator sweep every small free block).
   for (int round = 0; round < 64 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
-    std::vector<Ref<Component>> comps;
+    std::vector<Ref<Component>> comps = std::move(spareComponentQueue_);
+    comps.clear();
     comps.swap(componentDestroyQueue_);
     for (const auto& r : comps)
       if (Component* c = r.get(); c && !c->gameObject_->destroying_) DestroyComponentNow(c);
-    std::vector<Ref<GameObject>> objs;
+    comps.clear();
+    spareComponentQueue_ = std::move(comps);
+    std::vector<Ref<GameObject>> objs = std::move(spareObjectQueue_);
+    objs.clear();
     objs.swap(destroyQueue_);
     for (const auto& r : objs)
       if (GameObject* g = r.get()) DestroyNow(g);
+    objs.clear();
+    spareObjectQueue_ = std::move(objs);
   }
   if (nullSlots_ > 256 && nullSlots_ * 4 > updateList_.size()) CompactUpdateList();
 
@@ -449,7 +497,7 @@ void World::DestroyRootsOf(const std::vector<Scene*>& scenes) {
     g->transform_->parent_ = nullptr;
   }
   for (Scene* s : scenes) s->ClearRoots();
-  for (GameObject* g : rest) objects_.erase(g);
+  for (GameObject* g : rest) Forget(g);
 }
 
 void World::DoLoad(const std::string& name) {
@@ -468,10 +516,13 @@ void World::DoLoad(const std::string& name) {
 void World::Reset() {
   // Deliver disable/destroy like a normal teardown, persistent objects included.
   DestroyRootsOf(Scenes());
-  for (auto& [id, e] : routines_)
-    if (e->top) e->top.destroy();
+  for (RoutineSlot& slot : routines_)
+    if (RoutineEntry* e = slot.entry.get()) {
+      if (e->ownerLife->alive) e->owner->routines_ = nullptr;
+      if (e->top) e->top.destroy();
+    }
   routines_.clear();
-  routinesByOwner_.clear();
+  liveRoutines_ = 0;
   objects_.clear();
   updateList_.clear();
   nullSlots_ = 0;

@@ -16,6 +16,19 @@
 
 namespace engine {
 
+// A running routine, owned by the world's routine table.
+struct RoutineEntry {
+  RoutineId id = 0;
+  Component* owner = nullptr;
+  std::shared_ptr<LifeToken> ownerLife;
+  std::coroutine_handle<Routine::promise_type> top;
+  RoutineState state;
+  bool running = false;
+  bool killed = false;
+  RoutineEntry* prevOfOwner = nullptr;  // the owner's list
+  RoutineEntry* nextOfOwner = nullptr;
+};
+
 class World {
  public:
   static World& Get();
@@ -40,6 +53,8 @@ class World {
   uint64_t sceneLoads() const { return sceneLoads_; }
   Scene* persistentScene() { return persistent_.get(); }
   std::vector<Scene*> Scenes();
+  // The same into `out` (cleared first), for a caller that keeps the list to reuse its capacity.
+  void Scenes(std::vector<Scene*>& out);
   size_t ObjectCount() const { return objects_.size(); }
   size_t ComponentCount() const;
 
@@ -54,7 +69,7 @@ class World {
   RoutineId StartRoutine(Component* owner, Routine routine);
   void StopRoutine(RoutineId id);
   void StopRoutinesOf(const Component* owner);
-  size_t RoutineCount() const { return routines_.size(); }
+  size_t RoutineCount() const { return liveRoutines_; }
 
   // Internal, used by objects.
   GameObject* Adopt(std::unique_ptr<GameObject> object, Transform* parent);
@@ -80,15 +95,6 @@ class World {
 
  private:
   World();
-  struct RoutineEntry {
-    RoutineId id;
-    Component* owner;
-    std::shared_ptr<LifeToken> ownerLife;
-    std::coroutine_handle<Routine::promise_type> top;
-    std::unique_ptr<RoutineState> state;
-    bool running = false;
-    bool killed = false;
-  };
   struct DelayedDestroy {
     Ref<GameObject> object;
     double at;
@@ -97,8 +103,13 @@ class World {
   void EachStarted(const char* what, F call);
   void ResumeRoutine(RoutineId id);
   // Ends a routine that is not running: out of both indexes, coroutine frame destroyed.
-  void EraseRoutine(std::map<RoutineId, std::unique_ptr<RoutineEntry>>::iterator it);
+  // The routine table's slot of a live routine, or npos.
+  size_t FindRoutine(RoutineId id) const;
+  void EraseRoutine(size_t slot);
+  void CompactRoutines();
   void DestroyNow(GameObject* object);
+  // Takes the object out of the world's list and deletes it.
+  void Forget(GameObject* object);
   static void MarkDestroying(GameObject* g);
   static void UnmarkDestroying(GameObject* g, const std::vector<Ref<Component>>& queuedComponents);
   void DestroyComponentNow(Component* c);
@@ -106,7 +117,7 @@ class World {
   void DestroyRootsOf(const std::vector<Scene*>& scenes);
   void CompactUpdateList();
 
-  std::unordered_map<GameObject*, std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<GameObject>> objects_;  // each object knows its place here
   std::vector<Component*> updateList_;  // creation order; destroyed slots become nullptr
   size_t nullSlots_ = 0;
   std::vector<Component*> startPending_;
@@ -114,10 +125,23 @@ class World {
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<Ref<Component>> componentDestroyQueue_;
   std::vector<DelayedDestroy> delayed_;
-  std::map<RoutineId, std::unique_ptr<RoutineEntry>> routines_;
-  // Routine ids by owner, so that destroying a component touches only its own routines.
-  std::unordered_map<const Component*, std::vector<RoutineId>> routinesByOwner_;
+  // The routine table: one slot per routine in the order they started (so ids ascend), an ended
+  // routine's slot empty until the table is compacted. Each owner lists its own routines through their
+  // entries, so destroying a component touches only those.
+  struct RoutineSlot {
+    RoutineId id;
+    std::unique_ptr<RoutineEntry> entry;
+  };
+  std::vector<RoutineSlot> routines_;
+  size_t liveRoutines_ = 0;
+  bool tickingRoutines_ = false;
   RoutineId nextRoutine_ = 1;
+  // DestroyNow's lists, kept between calls, and the number of the latest teardown.
+  std::vector<GameObject*> spareDying_, spareBatch_, spareStack_;
+  std::vector<Component*> spareComps_;
+  std::vector<Ref<GameObject>> spareObjectQueue_;
+  std::vector<Ref<Component>> spareComponentQueue_;
+  uint64_t destroyMark_ = 0;
   std::unordered_map<std::string, SceneManager::Builder> builders_;
   std::unique_ptr<Scene> persistent_;
   std::vector<std::unique_ptr<Scene>> scenes_;  // loaded (non-persistent) scenes

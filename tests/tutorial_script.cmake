@@ -19,13 +19,13 @@ set_tests_properties(tutorial_script PROPERTIES TIMEOUT 180)
 # Offline earnings across two real starts with --now: the mid-game field (five planes flying,
 # 14052187 coins a second on the runway) quits at T + 2 s and starts again three hours later. The
 # dialog pays at once for two hours (the cap) at 50 %: 14052187 x 3600 = 50587873200 coins, on top
-# of the 38640000000 the field had and the 140163934 that the planes' first pass over the finish
-# line pays in the two short runs (70005300 and 70158634, measured without the absence).
+# of the 38640000000 the field had and the 39139214 that the planes' first pass over the finish
+# line pays in the two short runs (the part of a lap each flew since its take-off).
 set(offline_data ${CMAKE_CURRENT_BINARY_DIR}/offline_restart_data)
 add_test(NAME offline_restart
   COMMAND sh -c "rm -rf '${offline_data}' && mkdir -p '${offline_data}' && \
 '$<TARGET_FILE:field_demo>' --data-dir '${offline_data}' midgame && \
 '$<TARGET_FILE:aerodrome>' --headless --dt 0.0166667 --size 540x960 --data-dir '${offline_data}' --now 1767225600 --seconds 2 && \
 '$<TARGET_FILE:aerodrome>' --headless --dt 0.0166667 --size 540x960 --data-dir '${offline_data}' --now 1767236400 --seconds 3 && \
-'$<TARGET_FILE:tutorial_prefs_check>' '${offline_data}/prefs.db' TotalCoin==89368037134")
+'$<TARGET_FILE:tutorial_prefs_check>' '${offline_data}/prefs.db' TotalCoin==89267012414")
 set_tests_properties(offline_restart PROPERTIES TIMEOUT 180)

@@ -11,6 +11,7 @@ namespace {
 
 struct Registry {
   std::vector<Animator*> live;
+  std::vector<Ref<Animator>> stepping;  // the step's copy, kept for its capacity
   Connection hook;
 };
 
@@ -20,11 +21,16 @@ Registry& R() {
 }
 
 void StepAll() {
-  std::vector<Ref<Animator>> animators(R().live.begin(), R().live.end());
+  // An animator's step may enable or disable others: the step goes over the ones live when it began.
+  std::vector<Ref<Animator>> animators = std::move(R().stepping);
+  animators.clear();
+  for (Animator* a : R().live) animators.emplace_back(a);
   for (auto& a : animators)
     if (Animator* anim = a.get(); anim && anim->isActiveAndEnabled())
       anim->Step(anim->updateMode == Animator::UpdateMode::UnscaledTime ? Time::unscaledDeltaTime()
                                                                        : Time::deltaTime());
+  animators.clear();
+  R().stepping = std::move(animators);
 }
 
 }  // namespace

@@ -172,7 +172,9 @@ void Input::BeginFrame() {
   // Key presses injected as a whole release one frame after they went down.
   for (KeyCode k : std::exchange(s.releaseNextFrame, {})) TakeKey(KeyEvent{k, false});
 
-  std::deque<Queued> queue;
+  // The frame's events are taken out (a handler may queue more for the next frame) into a queue kept
+  // between frames: an empty deque still allocates its first block.
+  static std::deque<Queued> queue;
   queue.swap(s.queue);
   for (Queued& q : queue) {
     switch (q.kind) {
@@ -234,6 +236,7 @@ void Input::BeginFrame() {
         break;
     }
   }
+  queue.clear();
   PointerInput tick;
   tick.kind = PointerInput::Kind::Tick;
   tick.pixel = s.pointer;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/physics/contact_handler_2d.h"
 #include "engine/physics/physics_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 
@@ -66,7 +67,49 @@ bool Shape2D::Overlaps(const Shape2D& o) const {
   return kind == Kind::Box ? BoxCircle(*this, o) : BoxCircle(o, *this);
 }
 
-Rigidbody2D* Collider2D::attachedRigidbody() const { return GetComponentInParent<Rigidbody2D>(); }
+void Collider2D::Listeners::Add(Listener l) {
+  if (count < kInPlace) inPlace[count] = std::move(l);
+  else more.push_back(std::move(l));
+  ++count;
+}
+
+void Collider2D::Listeners::Clear() {
+  for (Listener& l : inPlace) l = {};
+  more.clear();
+  count = own = 0;
+}
+
+namespace {
+
+void AddListeners(const GameObject* g, Collider2D::Listeners& out) {
+  for (const auto& c : g->components())
+    if (auto* h = dynamic_cast<IContactHandler2D*>(c.get())) out.Add({Ref<Component>(c.get()), h});
+}
+
+}  // namespace
+
+const Collider2D::ReachCache& Collider2D::Reach() const {
+  uint64_t chain = 0;
+  for (const Transform* t = transform(); t; t = t->parent()) chain += t->gameObject()->componentsVersion();
+  uint64_t reparent = GameObject::ReparentVersion();
+  if (reach_.reparentVersion == reparent && reach_.chainVersion == chain) return reach_;
+  reach_.reparentVersion = reparent;
+  reach_.chainVersion = chain;
+  reach_.body = GetComponentInParent<Rigidbody2D>();
+  Listeners& list = reach_.listeners;
+  list.Clear();
+  AddListeners(gameObject(), list);
+  list.own = list.count;
+  if (reach_.body && reach_.body->gameObject() != gameObject()) AddListeners(reach_.body->gameObject(), list);
+  return reach_;
+}
+
+bool Collider2D::HeardStaying(bool trigger) const {
+  const Listeners& list = Reach().listeners;
+  for (size_t i = 0; i < list.count; ++i)
+    if (list[i].handler->HearsStays(trigger)) return true;
+  return false;
+}
 
 void Collider2D::OnEnable() { Physics2D::Register(this); }
 void Collider2D::OnDisable() { Physics2D::Unregister(this); }

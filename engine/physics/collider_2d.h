@@ -12,6 +12,7 @@
 namespace engine {
 
 class Rigidbody2D;
+class IContactHandler2D;
 
 // World-space shape of a collider for overlap tests.
 struct Shape2D {
@@ -36,12 +37,40 @@ class Collider2D : public Component {
   void SetOffset(Vec2 o) { offset = o; }
   void SetTrigger(bool t) { isTrigger = t; }
   // The nearest Rigidbody2D on this object or a parent (null when there is none).
-  Rigidbody2D* attachedRigidbody() const;
+  Rigidbody2D* attachedRigidbody() const { return Reach().body; }
   // The shape in world space now.
   virtual Shape2D WorldShape() const = 0;
   Rect bounds() const { return WorldShape().Bounds(); }
   bool OverlapPoint(Vec2 worldPoint) const { return WorldShape().Contains(worldPoint); }
   bool IsTouching(const Collider2D& other) const { return WorldShape().Overlaps(other.WorldShape()); }
+
+  // Who hears this collider's reports: the contact handlers on its object, then those on its body's
+  // object; the first few are kept in place, so that most colliders need no allocation for them.
+  struct Listener {
+    Ref<Component> component;
+    IContactHandler2D* handler = nullptr;
+  };
+  struct Listeners {
+    static constexpr size_t kInPlace = 3;
+    Listener inPlace[kInPlace];
+    std::vector<Listener> more;
+    size_t count = 0;
+    size_t own = 0;  // the first `own` are on the collider's object
+    const Listener& operator[](size_t i) const { return i < kInPlace ? inPlace[i] : more[i - kInPlace]; }
+    void Add(Listener l);
+    void Clear();
+  };
+  // The body and the listeners, looked up again only after a component joined or left the object or
+  // one of its parents, or an object changed parent.
+  struct ReachCache {
+    uint64_t reparentVersion = ~uint64_t{0};
+    uint64_t chainVersion = 0;
+    Rigidbody2D* body = nullptr;
+    Listeners listeners;
+  };
+  const ReachCache& Reach() const;
+  // Whether a handler that hears this collider may still want stays of that kind.
+  bool HeardStaying(bool trigger) const;
 
  protected:
   void OnEnable() override;
@@ -52,6 +81,8 @@ class Collider2D : public Component {
   friend struct ContactLinks;
   int registryIndex_ = -1;
   std::vector<Collider2D*> touching_;  // the other side of each of its contacts
+
+  mutable ReachCache reach_;
 };
 
 class BoxCollider2D : public Collider2D {

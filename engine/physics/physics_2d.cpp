@@ -35,6 +35,13 @@ struct PendingReport {
   Report report;
 };
 
+struct StepEntry {
+  Collider2D* c;
+  Rigidbody2D* body;
+  Shape2D shape;
+  Rect box;
+};
+
 struct World2D {
   std::vector<Collider2D*> colliders;
   uint32_t ignores[32] = {};  // bit b of ignores[a]: layers a and b never touch
@@ -42,12 +49,46 @@ struct World2D {
   std::unordered_map<PairKey, Contact, PairHash> contacts;
   Physics2D::PickOrder pickOrder;
   uint64_t step = 0;
+  // The step's working lists, kept between steps for their capacity.
+  std::vector<Ref<Rigidbody2D>> stepBodies;
+  std::vector<StepEntry> entries;
+  std::vector<PendingReport> reports, exits;
+  // Ended contacts' table nodes and Unregister's lists, kept for reuse: contacts begin and end
+  // every step in a busy world.
+  std::vector<std::unordered_map<PairKey, Contact, PairHash>::node_type> spareNodes;
+  std::vector<Contact> spareEnded;
+  std::vector<Collider2D*> spareTouching;
   Connection hook;
 };
 
 World2D& W() {
   static World2D w;
   return w;
+}
+
+constexpr size_t kSpareNodes = 1024;
+
+void AddContact(World2D& w, const PairKey& key, Contact contact) {
+  if (w.spareNodes.empty()) {
+    w.contacts.emplace(key, std::move(contact));
+    return;
+  }
+  auto node = std::move(w.spareNodes.back());
+  w.spareNodes.pop_back();
+  node.key() = key;
+  node.mapped() = std::move(contact);
+  w.contacts.insert(std::move(node));
+}
+
+// Erases the contact and returns the next one, keeping the table node for a later contact.
+std::unordered_map<PairKey, Contact, PairHash>::iterator EraseContact(
+    World2D& w, std::unordered_map<PairKey, Contact, PairHash>::iterator it) {
+  if (w.spareNodes.size() >= kSpareNodes) return w.contacts.erase(it);
+  auto next = std::next(it);
+  auto node = w.contacts.extract(it);
+  node.mapped() = Contact{};  // let go of the colliders' handles
+  w.spareNodes.push_back(std::move(node));
+  return next;
 }
 
 PairKey KeyOf(const Collider2D* a, const Collider2D* b) {
@@ -63,29 +104,30 @@ bool Takes(const Collider2D* c) {
   return !body || body->simulated;
 }
 
+
 // Calls `fn` on every contact handler of the collider's object and of its body's object. The
-// handlers are gathered first (a handler may add or remove components); a few fit on the stack.
+// handlers are copied first (a handler may add or remove components); a few fit on the stack.
 template <class F>
 void ForHandlers(Collider2D* self, F&& fn) {
-  GameObject* own = self->gameObject();
-  Rigidbody2D* body = self->attachedRigidbody();
-  GameObject* bodyObject = body ? body->gameObject() : nullptr;
-  for (GameObject* g : {own, bodyObject == own ? nullptr : bodyObject}) {
-    if (!g || !g->activeInHierarchy()) continue;
-    constexpr size_t kInline = 8;
-    Ref<Component> inlineTargets[kInline];
-    std::vector<Ref<Component>> more;
-    size_t n = 0;
-    for (const auto& c : g->components()) {
-      if (!dynamic_cast<IContactHandler2D*>(c.get())) continue;
-      if (n < kInline) inlineTargets[n] = Ref<Component>(c.get());
-      else more.emplace_back(c.get());
-      ++n;
-    }
-    for (size_t i = 0; i < n; ++i) {
-      Component* c = i < kInline ? inlineTargets[i].get() : more[i - kInline].get();
-      if (c && c->isActiveAndEnabled() && !c->IsDestroying()) fn(*dynamic_cast<IContactHandler2D*>(c));
-    }
+  const Collider2D::ReachCache& reach = self->Reach();
+  const Collider2D::Listeners& list = reach.listeners;
+  if (list.count == 0) return;
+  bool ownActive = self->gameObject()->activeInHierarchy();
+  bool bodyActive = reach.body && reach.body->gameObject()->activeInHierarchy();
+  constexpr size_t kInline = 8;
+  Collider2D::Listener inlineTargets[kInline];
+  std::vector<Collider2D::Listener> more;
+  size_t n = list.count;
+  for (size_t i = 0; i < n; ++i) {
+    bool active = i < list.own ? ownActive : bodyActive;
+    Collider2D::Listener l = active ? list[i] : Collider2D::Listener{};
+    if (i < kInline) inlineTargets[i] = std::move(l);
+    else more.push_back(std::move(l));
+  }
+  for (size_t i = 0; i < n; ++i) {
+    const Collider2D::Listener& l = i < kInline ? inlineTargets[i] : more[i - kInline];
+    Component* c = l.component.get();
+    if (c && c->isActiveAndEnabled() && !c->IsDestroying()) fn(*l.handler);
   }
 }
 
@@ -140,7 +182,11 @@ struct ContactLinks {
     if (a) Drop(a, b);
     if (b) Drop(b, a);
   }
-  static std::vector<Collider2D*> Take(Collider2D* c) { return std::move(c->touching_); }
+  // Appends the collider's contacts to `out` and empties its list (keeping the list's capacity).
+  static void MoveInto(Collider2D* c, std::vector<Collider2D*>& out) {
+    out.insert(out.end(), c->touching_.begin(), c->touching_.end());
+    c->touching_.clear();
+  }
   static void Forget(Collider2D* c) { c->touching_.clear(); }
 };
 
@@ -159,18 +205,26 @@ void Physics2D::Unregister(Collider2D* c) {
   w.colliders[i]->registryIndex_ = static_cast<int>(i);
   w.colliders.pop_back();
   c->registryIndex_ = -1;
-  // Every pair it was in ends now, while both sides still exist.
-  std::vector<Contact> ended;
-  std::vector<Collider2D*> touching = ContactLinks::Take(c);
+  // Every pair it was in ends now, while both sides still exist. The lists are the world's, kept for
+  // their capacity (an exit handler that removes another collider finds them taken and makes its own).
+  std::vector<Contact> ended = std::move(w.spareEnded);
+  std::vector<Collider2D*> touching = std::move(w.spareTouching);
+  ended.clear();
+  touching.clear();
+  ContactLinks::MoveInto(c, touching);
   for (Collider2D* other : touching) {
     ContactLinks::Drop(other, c);
     auto it = w.contacts.find(KeyOf(c, other));
     if (it == w.contacts.end()) continue;
     ended.push_back(it->second);
-    w.contacts.erase(it);
+    EraseContact(w, it);
   }
   for (auto& e : ended)
     if (e.a && e.b) DeliverBoth(e.a.get(), e.b.get(), e.trigger, Report::Exit);
+  ended.clear();
+  touching.clear();
+  w.spareEnded = std::move(ended);
+  w.spareTouching = std::move(touching);
 }
 
 void Physics2D::Reset() {
@@ -183,6 +237,7 @@ void Physics2D::Reset() {
   std::fill(std::begin(w.ignores), std::end(w.ignores), 0u);
   w.bodies.clear();
   w.contacts.clear();
+  w.spareNodes.clear();
   w.pickOrder = nullptr;
   w.step = 0;
 }
@@ -230,32 +285,32 @@ std::vector<Collider2D*> Physics2D::OverlapArea(Rect area) {
 void Physics2D::Step(float dt) {
   auto& w = W();
   ++w.step;
-  {
-    std::vector<Ref<Rigidbody2D>> bodies(w.bodies.begin(), w.bodies.end());
-    for (auto& b : bodies)
-      if (b && b->isActiveAndEnabled() && b->simulated) b->Step(dt);
-  }
+  // A handler may step again or remove colliders while the lists are in use: each list is taken out
+  // of the world for the step and given back (with its capacity) at the end.
+  std::vector<Ref<Rigidbody2D>> bodies = std::move(w.stepBodies);
+  bodies.clear();
+  for (Rigidbody2D* b : w.bodies) bodies.emplace_back(b);
+  for (auto& b : bodies)
+    if (b && b->isActiveAndEnabled() && b->simulated) b->Step(dt);
+  bodies.clear();
+  w.stepBodies = std::move(bodies);
 
-  struct Entry {
-    Collider2D* c;
-    Rigidbody2D* body;
-    Shape2D shape;
-    Rect box;
-  };
-  std::vector<Entry> entries;
+  std::vector<StepEntry> entries = std::move(w.entries);
+  entries.clear();
   entries.reserve(w.colliders.size());
   for (Collider2D* c : w.colliders) {
     if (!Takes(c)) continue;
     Shape2D s = c->WorldShape();
     entries.push_back({c, c->attachedRigidbody(), s, s.Bounds()});
   }
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.box.x < b.box.x; });
+  std::sort(entries.begin(), entries.end(), [](const StepEntry& a, const StepEntry& b) { return a.box.x < b.box.x; });
 
-  std::vector<PendingReport> reports;
+  std::vector<PendingReport> reports = std::move(w.reports);
+  reports.clear();
   for (size_t i = 0; i < entries.size(); ++i) {
-    const Entry& a = entries[i];
+    const StepEntry& a = entries[i];
     for (size_t j = i + 1; j < entries.size() && entries[j].box.x <= a.box.xMax(); ++j) {
-      const Entry& b = entries[j];
+      const StepEntry& b = entries[j];
       if (b.box.y > a.box.yMax() || a.box.y > b.box.yMax()) continue;
       if (a.c->gameObject() == b.c->gameObject()) continue;
       if (a.body && a.body == b.body) continue;
@@ -265,7 +320,7 @@ void Physics2D::Step(float dt) {
       PairKey key = KeyOf(a.c, b.c);
       auto it = w.contacts.find(key);
       if (it == w.contacts.end()) {
-        w.contacts.emplace(key, Contact{Ref(a.c), Ref(b.c), trigger, w.step});
+        AddContact(w, key, Contact{Ref(a.c), Ref(b.c), trigger, w.step});
         ContactLinks::Link(a.c, b.c);
         reports.push_back({key, Ref(a.c), Ref(b.c), trigger, Report::Enter});
       } else if (it->second.trigger != trigger) {
@@ -275,16 +330,21 @@ void Physics2D::Step(float dt) {
         reports.push_back({key, Ref(a.c), Ref(b.c), trigger, Report::Enter});
       } else {
         it->second.step = w.step;
-        reports.push_back({key, it->second.a, it->second.b, trigger, Report::Stay});
+        if (a.c->HeardStaying(trigger) || b.c->HeardStaying(trigger))
+          reports.push_back({key, it->second.a, it->second.b, trigger, Report::Stay});
       }
     }
   }
-  std::vector<PendingReport> exits;
+  entries.clear();
+  w.entries = std::move(entries);
+
+  std::vector<PendingReport> exits = std::move(w.exits);
+  exits.clear();
   for (auto it = w.contacts.begin(); it != w.contacts.end();) {
     if (it->second.step != w.step) {
       exits.push_back({it->first, it->second.a, it->second.b, it->second.trigger, Report::Exit});
       ContactLinks::Unlink(it->second.a.get(), it->second.b.get());
-      it = w.contacts.erase(it);
+      it = EraseContact(w, it);
     } else {
       ++it;
     }
@@ -303,6 +363,10 @@ void Physics2D::Step(float dt) {
     }
     DeliverBoth(r.a.get(), r.b.get(), r.trigger, r.report);
   }
+  exits.clear();
+  reports.clear();
+  w.exits = std::move(exits);
+  w.reports = std::move(reports);
 }
 
 void InstallPhysics2D() {

@@ -49,6 +49,12 @@ void RegisterBuiltins() {
 
 std::vector<uint32_t> DecodeUtf8(const std::string& s) {
   std::vector<uint32_t> out;
+  DecodeUtf8(s, out);
+  return out;
+}
+
+void DecodeUtf8(const std::string& s, std::vector<uint32_t>& out) {
+  out.clear();
   size_t i = 0, n = s.size();
   while (i < n) {
     unsigned char c = static_cast<unsigned char>(s[i]);
@@ -70,7 +76,6 @@ std::vector<uint32_t> DecodeUtf8(const std::string& s) {
     out.push_back(cp);
     i += len;
   }
-  return out;
 }
 
 FontPtr Font::Create(const std::string& name, const std::vector<std::string>& files) {
@@ -193,7 +198,9 @@ bool Font::FaceHasGlyph(int face, uint32_t cp) {
 int Font::ChooseFace(const std::string& utf8) {
   if (files_.empty()) return -1;
   if (files_.size() == 1) return 0;
-  std::vector<uint32_t> cps = DecodeUtf8(utf8);
+  // Kept between calls for its capacity (text is chosen a face for every frame it is drawn).
+  static std::vector<uint32_t> cps;
+  DecodeUtf8(utf8, cps);
   int best = 0;
   size_t bestCount = 0;
   for (int face = 0; face < static_cast<int>(files_.size()); ++face) {

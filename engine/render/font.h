@@ -103,5 +103,7 @@ class Fonts {
 
 // Decodes UTF-8 into code points; invalid bytes become U+FFFD.
 std::vector<uint32_t> DecodeUtf8(const std::string& s);
+// The same into `out` (cleared first).
+void DecodeUtf8(const std::string& s, std::vector<uint32_t>& out);
 
 }  // namespace engine

@@ -89,6 +89,15 @@ void RowScalar(uint32_t* dst, const uint32_t* src, int n, const Tint* tint) {
     for (int i = 0; i < n; ++i) dst[i] = Over(Apply(src[i], *tint), dst[i]);
 }
 
+// Fill kernels: one premultiplied colour over n target pixels, exactly as FillScalar gives it.
+using FillFn = void (*)(uint32_t* dst, int n, uint32_t colour);
+
+void FillScalar(uint32_t* dst, int n, uint32_t c) {
+  if ((c >> 24) == 255) std::fill_n(dst, n, c);
+  else
+    for (int i = 0; i < n; ++i) dst[i] = Over(c, dst[i]);
+}
+
 #if AERO_RASTER_X86
 // Two pixels a register half, a channel a 16-bit lane: x (at most 255 × 255) over 255, rounded as
 // Div255 rounds.
@@ -142,6 +151,18 @@ void RowSse2T(uint32_t* dst, const uint32_t* src, int n, const Tint* tint) {
 void RowSse2(uint32_t* dst, const uint32_t* src, int n, const Tint* tint) {
   if (tint) RowSse2T<true>(dst, src, n, tint);
   else RowSse2T<false>(dst, src, n, tint);
+}
+
+void FillSse2(uint32_t* dst, int n, uint32_t c) {
+  if ((c >> 24) == 255) return FillScalar(dst, n, c);
+  const __m128i s = _mm_set1_epi32(static_cast<int>(c));
+  const __m128i inv = _mm_set1_epi16(static_cast<short>(255 - (c >> 24)));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    auto* out = reinterpret_cast<__m128i*>(dst + i);
+    _mm_storeu_si128(out, _mm_add_epi32(s, Mul4(_mm_loadu_si128(out), inv, inv)));
+  }
+  if (i < n) FillScalar(dst + i, n - i, c);
 }
 
 #define AERO_AVX2 __attribute__((target("avx2")))
@@ -198,6 +219,18 @@ AERO_AVX2 void RowAvx2(uint32_t* dst, const uint32_t* src, int n, const Tint* ti
   else RowAvx2T<false>(dst, src, n, tint);
 }
 
+AERO_AVX2 void FillAvx2(uint32_t* dst, int n, uint32_t c) {
+  if ((c >> 24) == 255) return FillScalar(dst, n, c);
+  const __m256i s = _mm256_set1_epi32(static_cast<int>(c));
+  const __m256i inv = _mm256_set1_epi16(static_cast<short>(255 - (c >> 24)));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    auto* out = reinterpret_cast<__m256i*>(dst + i);
+    _mm256_storeu_si256(out, _mm256_add_epi32(s, Mul8(_mm256_loadu_si256(out), inv, inv)));
+  }
+  if (i < n) FillSse2(dst + i, n - i, c);
+}
+
 bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
 #endif
 
@@ -241,6 +274,23 @@ void RowNeon(uint32_t* dst, const uint32_t* src, int n, const Tint* tint) {
   if (tint) RowNeonT<true>(dst, src, n, tint);
   else RowNeonT<false>(dst, src, n, tint);
 }
+
+// As RowNeonT's blend with the same source for every pixel (a premultiplied colour: byte sums as
+// there).
+void FillNeon(uint32_t* dst, int n, uint32_t c) {
+  if ((c >> 24) == 255) return FillScalar(dst, n, c);
+  uint8x8_t s[4];
+  for (int k = 0; k < 4; ++k) s[k] = vdup_n_u8(static_cast<uint8_t>(c >> (8 * k)));
+  const uint8x8_t inv = vdup_n_u8(static_cast<uint8_t>(255 - (c >> 24)));
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    auto* out = reinterpret_cast<uint8_t*>(dst + i);
+    uint8x8x4_t d = vld4_u8(out);
+    for (int k = 0; k < 4; ++k) d.val[k] = vadd_u8(s[k], Div255x8(vmull_u8(d.val[k], inv)));
+    vst4_u8(out, d);
+  }
+  if (i < n) FillScalar(dst + i, n - i, c);
+}
 #endif
 
 RowFn KernelOf(Path p) {
@@ -256,11 +306,25 @@ RowFn KernelOf(Path p) {
   }
 }
 
+FillFn FillKernelOf(Path p) {
+  switch (p) {
+#if AERO_RASTER_X86
+    case Path::Sse2: return FillSse2;
+    case Path::Avx2: return HasAvx2() ? FillAvx2 : FillSse2;
+#endif
+#if AERO_RASTER_NEON
+    case Path::Neon: return FillNeon;
+#endif
+    default: return FillScalar;
+  }
+}
+
 Path BestPath() { return AvailablePaths().back(); }
 
 struct Chosen {
   Path path = BestPath();
   RowFn row = KernelOf(path);
+  FillFn fill = FillKernelOf(path);
 };
 
 Chosen& Current() {
@@ -372,19 +436,14 @@ void Clear(const Target& t, uint32_t argb) {
 void FillRect(const Target& t, const IRect& clip, const IRect& rect, uint32_t c) {
   IRect d = Intersect(Drawable(t, clip), rect);
   if (d.empty() || c == 0) return;
-  for (int y = d.y0; y < d.y1; ++y) {
-    uint32_t* row = t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride;
-    if ((c >> 24) == 255) std::fill(row + d.x0, row + d.x1, c);
-    else
-      for (int x = d.x0; x < d.x1; ++x) row[x] = Over(c, row[x]);
-  }
+  FillFn fill = Current().fill;
+  for (int y = d.y0; y < d.y1; ++y) fill(t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride + d.x0, d.x1 - d.x0, c);
 }
 
 void FillRegion(const Target& t, const IRect& clip, const Region& region, uint32_t c) {
   if (c == 0) return;
-  Rasterize(t, clip, region, [c](uint32_t* row, int x0, int x1, int) {
-    for (int x = x0; x < x1; ++x) row[x] = Over(c, row[x]);
-  });
+  FillFn fill = Current().fill;
+  Rasterize(t, clip, region, [c, fill](uint32_t* row, int x0, int x1, int) { fill(row + x0, x1 - x0, c); });
 }
 
 void Blit(const Target& t, const IRect& clip, const Image& image, const IRect& src, int dx, int dy, const Tint& tint) {
@@ -426,6 +485,7 @@ void UsePath(Path path) {
   if (std::find(paths.begin(), paths.end(), path) == paths.end()) path = BestPath();
   Current().path = path;
   Current().row = KernelOf(path);
+  Current().fill = FillKernelOf(path);
 }
 
 Path CurrentPath() { return Current().path; }

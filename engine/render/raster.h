@@ -56,9 +56,9 @@ void Blit(const Target& t, const IRect& clip, const Image& image, const IRect& s
 void FillTextured(const Target& t, const IRect& clip, const Region& region, const Image& image,
                   const Affine2& toTexel, const IRect& part, const Tint& tint);
 
-// The ways Blit can blend a row: the portable one and the vector units of this processor (AVX2 is
-// chosen at run time where the processor has it). Every path gives exactly the portable result;
-// the fastest one available is used unless a test or a benchmark picks another.
+// The ways Blit, FillRect and FillRegion blend a row: the portable one and the vector units of this
+// processor (AVX2 is chosen at run time where the processor has it). Every path gives exactly the
+// portable result; the fastest one available is used unless a test or a benchmark picks another.
 enum class Path { Scalar, Sse2, Avx2, Neon };
 std::vector<Path> AvailablePaths();
 void UsePath(Path path);

@@ -36,12 +36,16 @@ FrameStats PaintScene(Painter& painter, int width, int height, const Color& clea
   Camera* cam = Camera::main();
   painter.Clear(cam ? cam->backgroundColor : clearColor);
 
-  std::vector<Scene*> scenes = World::Get().Scenes();
+  // Kept from frame to frame for their capacity (a steady frame allocates nothing here).
+  static std::vector<Scene*> scenes;
+  static std::vector<SpriteItem> items;
+  World::Get().Scenes(scenes);
   if (cam) {
-    std::vector<SpriteItem> items;
+    items.clear();
     for (Scene* s : scenes)
       for (GameObject* g : s->roots()) CollectSprites(g, items);
-    std::stable_sort(items.begin(), items.end(), [](const SpriteItem& a, const SpriteItem& b) {
+    // The order found breaks every tie, so a plain sort keeps hierarchy order.
+    std::sort(items.begin(), items.end(), [](const SpriteItem& a, const SpriteItem& b) {
       if (a.renderer->sortingOrder != b.renderer->sortingOrder) return a.renderer->sortingOrder < b.renderer->sortingOrder;
       if (a.z != b.z) return a.z > b.z;  // farther first
       return a.order < b.order;

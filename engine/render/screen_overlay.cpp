@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/log.h"
 #include "engine/render/font.h"
@@ -15,13 +16,17 @@ constexpr float kPi = 3.14159265358979f;
 
 struct Entry {
   int id;
-  OverlayLayer layer;
+  std::shared_ptr<const OverlayLayer> layer;  // shared, so that a paint can outlive its removal
 };
 
 struct State {
   std::vector<Entry> layers;
   int next = 1;
   int captured = 0;  // the layer that took the press being held
+  // Reused from frame to frame, so that a steady overlay allocates nothing.
+  std::vector<std::shared_ptr<const OverlayLayer>> painting;
+  std::vector<Vec2> points;
+  std::vector<PaintVertex> triangles;
 };
 
 State& S() {
@@ -51,8 +56,8 @@ void Span(const Rect& b, float r, float y, float& x0, float& x1) {
 
 void OverlayCanvas::Triangles(const std::vector<Vec2>& pts, const Color& color) {
   if (pts.size() < 3 || color.a <= 0) return;
-  std::vector<PaintVertex> tris;
-  tris.reserve((pts.size() - 2) * 3);
+  std::vector<PaintVertex>& tris = S().triangles;
+  tris.clear();
   for (size_t i = 1; i + 1 < pts.size(); ++i) {
     tris.push_back({pts[0], {}});
     tris.push_back({pts[i], {}});
@@ -67,9 +72,10 @@ void OverlayCanvas::FillRoundRect(const Rect& box, float radius, const Color& to
   if (box.width <= 0 || box.height <= 0) return;
   float r = std::clamp(radius, 0.f, std::min(box.width, box.height) / 2);
   if (top == bottom) {
-    std::vector<Vec2> pts;
+    std::vector<Vec2>& pts = S().points;
+    pts.clear();
     if (r <= 0.5f) {
-      pts = {{box.x, box.y}, {box.xMax(), box.y}, {box.xMax(), box.yMax()}, {box.x, box.yMax()}};
+      pts.insert(pts.end(), {{box.x, box.y}, {box.xMax(), box.y}, {box.xMax(), box.yMax()}, {box.x, box.yMax()}});
     } else {
       Corner(pts, {box.xMax() - r, box.y + r}, r, -90, 0);
       Corner(pts, {box.xMax() - r, box.yMax() - r}, r, 0, 90);
@@ -87,15 +93,18 @@ void OverlayCanvas::FillRoundRect(const Rect& box, float radius, const Color& to
     Span(box, r, y0, a0, a1);
     Span(box, r, y1, b0, b1);
     Color c = Color::Lerp(top, bottom, (i + 0.5f) / bands);
-    Triangles({{a0, y0}, {a1, y0}, {b1, y1}, {b0, y1}}, c);
+    std::vector<Vec2>& pts = S().points;
+    pts.clear();
+    pts.insert(pts.end(), {{a0, y0}, {a1, y0}, {b1, y1}, {b0, y1}});
+    Triangles(pts, c);
   }
 }
 
 void OverlayCanvas::FillCircle(Vec2 c, float radius, const Color& color) {
   if (radius <= 0) return;
   int steps = std::clamp(static_cast<int>(radius / 2.5f), 12, 96);
-  std::vector<Vec2> pts;
-  pts.reserve(steps);
+  std::vector<Vec2>& pts = S().points;
+  pts.clear();
   for (int i = 0; i < steps; ++i) {
     float a = 2 * kPi * i / steps;
     pts.push_back({c.x + std::cos(a) * radius, c.y + std::sin(a) * radius});
@@ -107,7 +116,8 @@ void OverlayCanvas::FillRing(Vec2 c, float radius, float thickness, float from, 
   if (to <= from || radius <= 0 || color.a <= 0) return;
   float outer = radius, inner = std::max(0.f, radius - thickness);
   int steps = std::clamp(static_cast<int>((to - from) * radius), 4, 128);
-  std::vector<PaintVertex> tris;
+  std::vector<PaintVertex>& tris = S().triangles;
+  tris.clear();
   auto at = [&](float turn, float rr) {
     float a = (turn * 2 - 0.5f) * kPi;  // 0 turns: straight up
     return Vec2{c.x + std::cos(a) * rr, c.y + std::sin(a) * rr};
@@ -155,7 +165,7 @@ void OverlayCanvas::PopClip() { painter_.PopClip(); }
 
 int ScreenOverlay::Add(OverlayLayer layer) {
   State& s = S();
-  s.layers.push_back({s.next, std::move(layer)});
+  s.layers.push_back({s.next, std::make_shared<const OverlayLayer>(std::move(layer))});
   return s.next++;
 }
 
@@ -171,20 +181,28 @@ void ScreenOverlay::Paint(Painter& painter, int width, int height) {
   State& s = S();
   if (s.layers.empty()) return;
   OverlayCanvas canvas(painter, width, height);
-  std::vector<Entry> layers = s.layers;  // a layer may remove itself
-  for (auto& e : layers) {
-    if (!e.layer.paint) continue;
+  // A layer may add or remove layers while it paints: the ones there when painting began are painted.
+  std::vector<std::shared_ptr<const OverlayLayer>> layers = std::move(s.painting);
+  layers.clear();
+  for (const Entry& e : s.layers) layers.push_back(e.layer);
+  for (const auto& layer : layers) {
+    if (!layer->paint) continue;
     try {
-      e.layer.paint(canvas);
+      layer->paint(canvas);
     } catch (const std::exception& ex) {
       Log::Error(std::string("Screen overlay: a layer failed to paint: ") + ex.what());
     }
   }
+  layers.clear();
+  S().painting = std::move(layers);
 }
 
 bool ScreenOverlay::Pointer(OverlayEvent event, Vec2 pixel) {
   State& s = S();
-  auto call = [&](Entry& e) { return e.layer.pointer && e.layer.pointer(event, pixel); };
+  auto call = [&](Entry& e) {
+    std::shared_ptr<const OverlayLayer> layer = e.layer;  // the call may remove it
+    return layer->pointer && layer->pointer(event, pixel);
+  };
   if (event != OverlayEvent::Down && s.captured) {
     for (auto& e : s.layers)
       if (e.id == s.captured) {
@@ -205,7 +223,7 @@ bool ScreenOverlay::Pointer(OverlayEvent event, Vec2 pixel) {
 
 bool ScreenOverlay::Modal() {
   for (auto& e : S().layers)
-    if (e.layer.modal && e.layer.modal()) return true;
+    if (e.layer->modal && e.layer->modal()) return true;
   return false;
 }
 

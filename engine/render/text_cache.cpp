@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <charconv>
 #include <unordered_map>
 
 #include "engine/log.h"
@@ -49,9 +50,21 @@ const LineTexture* TextCache::Get(SDL_Renderer* renderer, Font& font, int face, 
                                   const std::string& line) {
   if (line.empty() || !renderer) return nullptr;
   CacheState& s = State();
-  std::string key = font.name();
+  // The key is built in a string kept between calls, so that a line found costs no allocation.
+  static std::string key;
+  key.assign(font.name());
   key += '\x1f';
-  key += std::to_string(face) + ':' + std::to_string(pixelSize) + ':' + std::to_string(outline) + '\x1f';
+  auto number = [](int v) {
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+    key.append(digits, end);
+  };
+  number(face);
+  key += ':';
+  number(pixelSize);
+  key += ':';
+  number(outline);
+  key += '\x1f';
   key += line;
   auto it = s.entries.find(key);
   if (it != s.entries.end() && it->second.owner == renderer) {

@@ -34,15 +34,36 @@ struct Entry {
   std::map<CopyKey, Copy> copies;
 };
 
+using CopyNode = std::map<CopyKey, Copy>::node_type;
+
+// Copies that aged out, kept (up to a budget) with their pixel buffers for the next copies: a
+// turning sprite asks for new angles all the time, and a steady screen then allocates nothing.
+constexpr size_t kSpareBytes = size_t{4} << 20;
+
 struct State {
   std::unordered_map<SDL_Texture*, Entry> entries;
   uint64_t frame = 0;
   SDL_Renderer* rasterOnly = nullptr;
+  std::vector<CopyNode> spare;
+  size_t spareBytes = 0;
 };
+
+size_t BytesOf(const Image& image) {
+  return (image.argb.capacity() + image.rowBegin.capacity() + image.rowEnd.capacity()) * 4;
+}
 
 State& S() {
   static State* s = new State();
   return *s;
+}
+
+// Keeps an aged-out copy for reuse when the budget allows.
+void Retire(CopyNode node) {
+  State& s = S();
+  size_t bytes = BytesOf(node.mapped().image);
+  if (s.spareBytes + bytes > kSpareBytes) return;  // the node goes with its buffers
+  s.spareBytes += bytes;
+  s.spare.push_back(std::move(node));
 }
 
 Entry* Find(SDL_Texture* t) {
@@ -183,9 +204,20 @@ bool CopyKey::operator<(const CopyKey& o) const { return std::lexicographical_co
 Image* CachedCopy(SDL_Texture* texture, const CopyKey& key, bool& fresh) {
   Entry* e = Find(texture);
   if (!e) return nullptr;
-  auto [it, added] = e->copies.try_emplace(key);
-  it->second.lastUsed = S().frame;
-  fresh = added;
+  State& s = S();
+  auto it = e->copies.find(key);
+  fresh = it == e->copies.end();
+  if (fresh && !s.spare.empty()) {
+    CopyNode node = std::move(s.spare.back());
+    s.spare.pop_back();
+    s.spareBytes -= BytesOf(node.mapped().image);
+    node.key() = key;
+    node.mapped().image.view = nullptr;  // the caller fills the rest
+    it = e->copies.insert(std::move(node)).position;
+  } else if (fresh) {
+    it = e->copies.try_emplace(key).first;
+  }
+  it->second.lastUsed = s.frame;
   return &it->second.image;
 }
 
@@ -240,11 +272,14 @@ void EndFrame() {
   ++s.frame;
   if (s.frame % 30 != 0) return;
   size_t bytes = 0;
-  std::vector<uint64_t> ages;
+  static std::vector<uint64_t> ages;  // kept for its capacity
+  ages.clear();
   for (auto& [tex, e] : s.entries)
     for (auto it = e.copies.begin(); it != e.copies.end();) {
       if (s.frame - it->second.lastUsed > kKeepFrames) {
-        it = e.copies.erase(it);
+        auto next = std::next(it);
+        Retire(e.copies.extract(it));
+        it = next;
         continue;
       }
       bytes += it->second.image.argb.size() * 4;
@@ -262,7 +297,11 @@ void EndFrame() {
     }
 }
 
-void Clear() { S().entries.clear(); }
+void Clear() {
+  S().entries.clear();
+  S().spare.clear();
+  S().spareBytes = 0;
+}
 
 void SetRasterOnly(SDL_Renderer* renderer) { S().rasterOnly = renderer; }
 bool IsRasterOnly(SDL_Renderer* renderer) { return renderer && renderer == S().rasterOnly; }

@@ -141,6 +141,9 @@ class TweenManager {
   std::vector<uint32_t> dead_;
   // Records by target, so that kills and queries by target touch only that target's tweens.
   std::unordered_map<const Object*, std::vector<uint32_t>> byTarget_;
+  // Table nodes of targets whose tweens all ended, kept (with their lists) for the next targets.
+  std::vector<std::unordered_map<const Object*, std::vector<uint32_t>>::node_type> spareTargets_;
+  std::vector<uint32_t> spareKillList_;  // Tweens::Kill's copy, kept for its capacity
   int busy_ = 0;
   Connection hook_;
   std::minstd_rand rng_{12345};

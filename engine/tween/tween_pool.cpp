@@ -34,7 +34,17 @@ void TweenManager::SetTarget(uint32_t index, Object* target) {
   Unindex(index);
   r.target = target;
   r.life = target ? target->Life() : nullptr;
-  if (target) byTarget_[target].push_back(index);
+  if (!target) return;
+  auto it = byTarget_.find(target);
+  if (it == byTarget_.end() && !spareTargets_.empty()) {
+    auto node = std::move(spareTargets_.back());
+    spareTargets_.pop_back();
+    node.key() = target;
+    it = byTarget_.insert(std::move(node)).position;
+  } else if (it == byTarget_.end()) {
+    it = byTarget_.try_emplace(target).first;
+  }
+  it->second.push_back(index);
 }
 
 void TweenManager::Unindex(uint32_t index) {
@@ -48,7 +58,12 @@ void TweenManager::Unindex(uint32_t index) {
       *at = list.back();
       list.pop_back();
     }
-    if (list.empty()) byTarget_.erase(it);
+    if (list.empty()) {
+      // Objects come and go with their tweens all the time: the node waits for the next target.
+      constexpr size_t kSpareTargets = 256;
+      if (spareTargets_.size() < kSpareTargets) spareTargets_.push_back(byTarget_.extract(it));
+      else byTarget_.erase(it);
+    }
   }
   r.target = nullptr;
 }
@@ -188,8 +203,10 @@ int Tweens::Kill(const Object* target, bool complete) {
   auto& m = M();
   const std::vector<uint32_t>* of = m.TweensOf(target);
   if (!of) return 0;
-  // A copy in pool order: kill callbacks may make new tweens of the same target.
-  std::vector<uint32_t> indices(*of);
+  // A copy in pool order: kill callbacks may make new tweens of the same target. The copy is kept
+  // for its capacity; a kill from a kill callback finds it taken and makes its own.
+  std::vector<uint32_t> indices = std::move(m.spareKillList_);
+  indices.assign(of->begin(), of->end());
   std::sort(indices.begin(), indices.end());
   int count = 0;
   TweenManager::Busy busy(m);
@@ -208,6 +225,8 @@ int Tweens::Kill(const Object* target, bool complete) {
       r.muted = true;
     }
   }
+  indices.clear();
+  m.spareKillList_ = std::move(indices);
   return count;
 }
 

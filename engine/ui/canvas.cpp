@@ -55,14 +55,22 @@ void Canvas::LateUpdate() { Refresh(); }
 
 std::vector<Canvas*> Canvas::RootCanvases() {
   std::vector<Canvas*> roots;
+  RootCanvases(roots);
+  return roots;
+}
+
+void Canvas::RootCanvases(std::vector<Canvas*>& roots) {
+  roots.clear();
   // Scene order: walk scenes and their roots, so equal sorting orders keep hierarchy order.
-  for (Scene* s : World::Get().Scenes())
+  static std::vector<Scene*> scenes;
+  World::Get().Scenes(scenes);
+  for (Scene* s : scenes)
     for (GameObject* g : s->roots())
       if (g->activeInHierarchy())
         if (Canvas* c = g->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) roots.push_back(c);
-  std::stable_sort(roots.begin(), roots.end(),
-                   [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-  return roots;
+  // A stable insertion sort: a screen has a handful of root canvases, and it needs no buffer.
+  for (size_t i = 1; i < roots.size(); ++i)
+    for (size_t j = i; j > 0 && roots[j - 1]->sortingOrder > roots[j]->sortingOrder; --j) std::swap(roots[j - 1], roots[j]);
 }
 
 }  // namespace engine

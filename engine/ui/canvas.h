@@ -34,6 +34,8 @@ class Canvas : public Component {
 
   // Root canvases in drawing order (sorting order, then scene order).
   static std::vector<Canvas*> RootCanvases();
+  // The same into `out` (cleared first), for a per-frame caller that keeps the list.
+  static void RootCanvases(std::vector<Canvas*>& out);
 
   std::string TypeName() const override { return "Canvas"; }
 

@@ -14,12 +14,15 @@ namespace {
 
 class UiWalker {
  public:
-  UiWalker(Painter& p, FrameStats& s) : painter_(p), stats_(s) {}
+  UiWalker(Painter& p, FrameStats& s, std::vector<Graphic*>& graphics)
+      : painter_(p), stats_(s), graphics_(graphics) {}
 
   void Walk(GameObject* g, UiDrawContext ctx) {
     if (!g->activeSelf()) return;
     RectMask2D* mask = nullptr;
-    std::vector<Graphic*> graphics;
+    // This object's graphics go on the end of one list shared by the whole walk (no allocation once
+    // it has grown), and come off again before the children.
+    size_t first = graphics_.size();
     for (const auto& c : g->components()) {
       Component* comp = c.get();
       if (!comp->enabled()) continue;
@@ -28,14 +31,18 @@ class UiWalker {
       } else if (auto* m = dynamic_cast<RectMask2D*>(comp)) {
         mask = m;
       } else if (auto* gr = dynamic_cast<Graphic*>(comp)) {
-        graphics.push_back(gr);
+        graphics_.push_back(gr);
       }
     }
-    if (ctx.groupAlpha <= 0) return;  // nothing below can show
-    for (Graphic* gr : graphics) {
-      gr->Draw(painter_, ctx);
+    if (ctx.groupAlpha <= 0) {  // nothing below can show
+      graphics_.resize(first);
+      return;
+    }
+    for (size_t i = first; i < graphics_.size(); ++i) {
+      graphics_[i]->Draw(painter_, ctx);
       ++stats_.graphics;
     }
+    graphics_.resize(first);
     if (mask) {
       auto* rt = dynamic_cast<RectTransform*>(g->transform());
       if (rt) painter_.PushClip(mask->PixelRect(ctx));
@@ -48,13 +55,17 @@ class UiWalker {
  private:
   Painter& painter_;
   FrameStats& stats_;
+  std::vector<Graphic*>& graphics_;
 };
 
 }  // namespace
 
 void PaintCanvases(Painter& painter, FrameStats& stats) {
-  UiWalker walker(painter, stats);
-  for (Canvas* canvas : Canvas::RootCanvases()) {
+  static std::vector<Graphic*> graphics;
+  UiWalker walker(painter, stats, graphics);
+  static std::vector<Canvas*> roots;
+  Canvas::RootCanvases(roots);
+  for (Canvas* canvas : roots) {
     UiDrawContext ctx;
     ctx.canvas = canvas;
     float s = canvas->scaleFactor();

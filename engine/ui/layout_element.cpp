@@ -43,22 +43,25 @@ float Pick(const std::vector<Source>& sources, float LayoutSizes::*field) {
 struct Entry {
   ILayoutController* controller;
   int depth;
+  size_t order;  // found in this order: breaks ties, so the sort keeps it
 };
 
 void Gather(GameObject* g, int depth, std::vector<Entry>& out) {
   if (!g->activeInHierarchy()) return;
   for (const auto& c : g->components())
     if (c->enabled())
-      if (auto* lc = dynamic_cast<ILayoutController*>(c.get())) out.push_back({lc, depth});
+      if (auto* lc = dynamic_cast<ILayoutController*>(c.get())) out.push_back({lc, depth, out.size()});
   for (Transform* t : g->transform()->children()) Gather(t->gameObject(), depth + 1, out);
 }
 
 void Run(std::vector<Entry>& entries) {
   if (entries.empty()) return;
   // Parents place before children; on one object the size fitter goes before the group.
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     if (a.depth != b.depth) return a.depth < b.depth;
-    return a.controller->controlsSelf() && !b.controller->controlsSelf();
+    bool aSelf = a.controller->controlsSelf(), bSelf = b.controller->controlsSelf();
+    if (aSelf != bSelf) return aSelf;
+    return a.order < b.order;
   });
   for (int axis = 0; axis < 2; ++axis) {
     for (auto it = entries.rbegin(); it != entries.rend(); ++it) it->controller->CalculateLayoutInput(axis);
@@ -71,12 +74,16 @@ Connection g_hook;
 }  // namespace
 
 LayoutSizes LayoutUtility::GetSizes(RectTransform* rt, int axis) {
-  std::vector<Source> sources;
+  // A list kept between calls for its capacity; a nested call finds it taken and makes its own.
+  static std::vector<Source> spare;
+  std::vector<Source> sources = std::move(spare);
+  sources.clear();
   Collect(rt, axis, sources);
   LayoutSizes out;
   out.min = Pick(sources, &LayoutSizes::min);
   out.preferred = std::max(out.min, Pick(sources, &LayoutSizes::preferred));
   out.flexible = Pick(sources, &LayoutSizes::flexible);
+  spare = std::move(sources);
   return out;
 }
 
@@ -94,9 +101,18 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* root) {
 }
 
 void LayoutRebuilder::RebuildAll() {
-  std::vector<Entry> entries;
-  for (Canvas* c : Canvas::RootCanvases()) Gather(c->gameObject(), 0, entries);
+  // Kept between frames for their capacity; a nested rebuild finds them taken and makes its own.
+  static std::vector<Entry> spareEntries;
+  static std::vector<Canvas*> spareRoots;
+  std::vector<Entry> entries = std::move(spareEntries);
+  std::vector<Canvas*> roots = std::move(spareRoots);
+  entries.clear();
+  Canvas::RootCanvases(roots);
+  for (Canvas* c : roots) Gather(c->gameObject(), 0, entries);
   Run(entries);
+  entries.clear();
+  spareEntries = std::move(entries);
+  spareRoots = std::move(roots);
 }
 
 void InstallLayout() {

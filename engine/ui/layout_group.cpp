@@ -11,8 +11,9 @@ float Axis(Vec2 v, int axis) { return axis == 0 ? v.x : v.y; }
 
 }  // namespace
 
-std::vector<RectTransform*> LayoutGroup::RectChildren() const {
-  std::vector<RectTransform*> out;
+const std::vector<RectTransform*>& LayoutGroup::RectChildren() const {
+  std::vector<RectTransform*>& out = rectChildren_;
+  out.clear();
   for (Transform* t : transform()->children()) {
     auto* rt = dynamic_cast<RectTransform*>(t);
     if (!rt || !rt->gameObject()->activeInHierarchy() || LayoutUtility::IgnoresLayout(rt->gameObject())) continue;
@@ -76,7 +77,7 @@ void HorizontalOrVerticalLayoutGroup::CalculateLayoutInput(int axis) {
   float pad = axis == 0 ? padding.horizontal() : padding.vertical();
   float totalMin = pad, totalPref = pad, totalFlex = 0;
   bool alongOther = vertical_ != (axis == 1);
-  auto children = RectChildren();
+  const auto& children = RectChildren();
   for (RectTransform* c : children) {
     float mn, pf, fx;
     ChildSizes(c, axis, mn, pf, fx);
@@ -103,7 +104,7 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(int axis) {
   bool alongOther = vertical_ != (axis == 1);
   float pad = axis == 0 ? padding.horizontal() : padding.vertical();
   float align = AlignmentOnAxis(axis);
-  auto children = RectChildren();
+  const auto& children = RectChildren();
   if (alongOther) {
     float inner = size - pad;
     for (RectTransform* c : children) {
@@ -167,7 +168,7 @@ void GridLayoutGroup::CalculateLayoutInput(int axis) {
 }
 
 void GridLayoutGroup::SetLayout(int axis) {
-  auto children = RectChildren();
+  const auto& children = RectChildren();
   if (axis == 0) {
     for (RectTransform* c : children) {
       Vec2 sd = c->sizeDelta();

@@ -27,8 +27,9 @@ class LayoutGroup : public Component, public ILayoutElement, public ILayoutContr
 
   LayoutSizes LayoutInput(int axis) override { return totals_[axis]; }
   RectTransform* rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
-  // The children this group places, in sibling order.
-  std::vector<RectTransform*> RectChildren() const;
+  // The children this group places, in sibling order (a list the group keeps; the next call
+  // refills it).
+  const std::vector<RectTransform*>& RectChildren() const;
 
  protected:
   float AlignmentOnAxis(int axis) const;
@@ -38,6 +39,9 @@ class LayoutGroup : public Component, public ILayoutElement, public ILayoutContr
   // (a negative size keeps the child's own size).
   static void SetChildAlongAxis(RectTransform* child, int axis, float pos, float size = -1);
   LayoutSizes totals_[2];
+
+ private:
+  mutable std::vector<RectTransform*> rectChildren_;
 };
 
 class HorizontalOrVerticalLayoutGroup : public LayoutGroup {

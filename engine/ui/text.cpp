@@ -115,8 +115,16 @@ float Text::preferredWidth() {
   float k = PixelsPerUnit();
   if (k <= 0) return 0;
   int px = std::max(1, static_cast<int>(std::lround(fontSize * k)));
-  TextLayout l = LayoutText(*f, f->ChooseFace(text), px, text, 0, lineSpacing);
-  return l.width / k;
+  return MeasuredPixels(0, f, px, 0) / k;
+}
+
+float Text::MeasuredPixels(int axis, const FontPtr& f, int px, int wrapWidth) {
+  Measured& m = measured_[axis];
+  if (m.font != f || m.px != px || m.wrapWidth != wrapWidth || m.spacing != lineSpacing || m.text != text) {
+    TextLayout l = LayoutText(*f, f->ChooseFace(text), px, text, wrapWidth, lineSpacing);
+    m = {text, f, px, wrapWidth, lineSpacing, axis == 0 ? static_cast<float>(l.width) : l.height};
+  }
+  return m.pixels;
 }
 
 float Text::preferredHeight() {
@@ -127,8 +135,7 @@ float Text::preferredHeight() {
   int px = std::max(1, static_cast<int>(std::lround(fontSize * k)));
   RectTransform* rt = rectTransform();
   int w = horizontalOverflow == HorizontalWrap::Wrap && rt ? static_cast<int>(rt->rect().width * k) : 0;
-  TextLayout l = LayoutText(*f, f->ChooseFace(text), px, text, w, lineSpacing);
-  return l.height / k;
+  return MeasuredPixels(1, f, px, w) / k;
 }
 
 void Text::Draw(Painter& painter, const UiDrawContext& ctx) {

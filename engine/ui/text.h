@@ -63,6 +63,16 @@ class Text : public Graphic {
   float lastPx_ = -1, lastSize_ = -1, lastMin_ = -1, lastMax_ = -1, lastSpacing_ = -1;
   int lastW_ = -1, lastH_ = -1;
   int lastFlags_ = -1;
+  // The last preferred width (0) and height (1) and what they were measured from: layout asks for them
+  // every frame.
+  struct Measured {
+    std::string text;
+    FontPtr font;
+    int px = -1, wrapWidth = -1;
+    float spacing = -1, pixels = 0;
+  };
+  Measured measured_[2];
+  float MeasuredPixels(int axis, const FontPtr& f, int px, int wrapWidth);
 };
 
 }  // namespace engine

@@ -20,7 +20,12 @@ std::string_view Trim(std::string_view t) {
 }  // namespace
 
 void PrefStore::SetInt(std::string_view key, int32_t value) { PlayerPrefs::SetInt(key, value); }
-int32_t PrefStore::GetInt(std::string_view key, int32_t def) { return PlayerPrefs::GetInt(key, def); }
+int32_t PrefStore::GetInt(std::string_view key, int32_t def) {
+  std::string bad;
+  if (auto v = ReadInt(key, &bad)) return *v;
+  if (PlayerPrefs::HasKey(key)) ReportCorrupt(key, bad, "an integer");
+  return def;
+}
 
 void PrefStore::SetLong(std::string_view key, int64_t value) {
   PlayerPrefs::SetString(key, LongText(value));
@@ -28,7 +33,7 @@ void PrefStore::SetLong(std::string_view key, int64_t value) {
 
 int64_t PrefStore::GetLong(std::string_view key, int64_t def) {
   if (!PlayerPrefs::HasKey(key)) return def;
-  std::string text = PlayerPrefs::GetString(key, LongText(def));
+  std::string text = GetString(key, LongText(def));
   if (auto v = ParseLong(text)) return *v;
   ReportCorrupt(key, text, "a 64-bit integer");
   return def;
@@ -38,16 +43,30 @@ void PrefStore::SetString(std::string_view key, std::string_view value) {
   PlayerPrefs::SetString(key, value);
 }
 std::string PrefStore::GetString(std::string_view key, std::string_view def) {
-  return PlayerPrefs::GetString(key, def);
+  auto& db = PlayerPrefs::Database();
+  switch (db.KindOf(key).value_or(engine::PrefKind::String)) {
+    case engine::PrefKind::Int: return std::to_string(db.GetInt(key));
+    case engine::PrefKind::Float: return DoubleText(db.GetFloat(key));
+    default: return db.GetString(key, def);
+  }
 }
 
 void PrefStore::SetBool(std::string_view key, bool value) { PlayerPrefs::SetInt(key, value ? 1 : 0); }
 bool PrefStore::GetBool(std::string_view key, bool def) {
-  return PlayerPrefs::GetInt(key, def ? 1 : 0) == 1;
+  return GetInt(key, def ? 1 : 0) == 1;
 }
 
 void PrefStore::SetFloat(std::string_view key, float value) { PlayerPrefs::SetFloat(key, value); }
-float PrefStore::GetFloat(std::string_view key, float def) { return PlayerPrefs::GetFloat(key, def); }
+float PrefStore::GetFloat(std::string_view key, float def) {
+  auto& db = PlayerPrefs::Database();
+  auto kind = db.KindOf(key);
+  if (!kind) return def;
+  if (*kind == engine::PrefKind::Float) return db.GetFloat(key);
+  std::string text = GetString(key);
+  if (auto v = ParseDouble(text)) return static_cast<float>(*v);
+  ReportCorrupt(key, text, "a number");
+  return def;
+}
 
 void PrefStore::SetDouble(std::string_view key, double value) {
   PlayerPrefs::SetString(key, DoubleText(value));
@@ -55,7 +74,7 @@ void PrefStore::SetDouble(std::string_view key, double value) {
 
 double PrefStore::GetDouble(std::string_view key, double def) {
   if (!PlayerPrefs::HasKey(key)) return def;
-  std::string text = PlayerPrefs::GetString(key, DoubleText(def));
+  std::string text = GetString(key, DoubleText(def));
   if (auto v = ParseDouble(text)) return *v;
   ReportCorrupt(key, text, "a number");
   return def;

@@ -8,6 +8,8 @@
 #include "engine/log.h"
 #include "engine/prefs_store.h"
 
+#include "game/core/jarray.h"
+#include "game/core/jobject.h"
 #include "game/core/pref_store.h"
 #include "game/core/time_util.h"
 
@@ -21,6 +23,7 @@ constexpr const char* kNumOfPlaces = "num_of_places";
 constexpr const char* kUnlockedPlane = "unlocked_plane";
 constexpr const char* kUnlockedAirline = "unlocked_airline";
 constexpr const char* kSpeedX2 = "speed_x2";
+constexpr const char* kSpeedX2Left = "speed_x2_left";  // seconds the boost had left when its end was stored
 constexpr const char* kBuyedPlane = "buyed_plane";
 constexpr const char* kMergedPlane = "merged_plane";
 constexpr const char* kRunnedPlane = "runned_plane";
@@ -37,6 +40,25 @@ std::function<int32_t(std::optional<int32_t>)> Clamp(int32_t lo, int32_t hi, int
 }
 // The raw stored integer of a key, when it is one (for deriving one value from another).
 std::optional<int32_t> Raw(std::string_view key) { return game::PrefStore::ReadInt(key, nullptr); }
+
+// What the saved field record holds, read leniently (entries that do not read are skipped): for
+// repairs that must not lose what the player owns.
+struct FieldSummary {
+  int32_t planes = 0, boxes = 0, bestLevel = 0;
+};
+FieldSummary ReadFieldSummary() {
+  FieldSummary out;
+  JObjectPtr record = JObject::OptParse(PrefStore::GetString("saved_list_planes"), nullptr);
+  if (!record) return out;
+  for (const JTokenPtr& p : *(*record)["listPlanes"]->OptArray()) {
+    int32_t level = (*p)["level"]->OptInt(0);
+    if (level < 1) continue;
+    ++out.planes;
+    out.bestLevel = std::max(out.bestLevel, level);
+  }
+  out.boxes = (*record)["listBoxes"]->OptArray()->Count();
+  return out;
+}
 
 struct Hooks {
   std::function<int32_t()> draw;
@@ -248,13 +270,13 @@ void Utils::SetPlaneCount(int32_t count) { TheHooks().planeCount = count; }
 int32_t Utils::GetUnlockedPlaneLevel() {
   int32_t count = TheHooks().planeCount;
   int32_t top = count > 0 ? count : std::numeric_limits<int32_t>::max();
-  // Unreadable: at least every level bought or offered so far was unlocked.
+  // Damaged: at least every level bought, offered or standing on the field was unlocked.
   auto derive = [top](std::optional<int32_t> stored) {
-    if (stored) return std::clamp(*stored, 1, top);
-    int32_t level = 1;
+    int32_t level = stored ? std::clamp(*stored, 1, top) : 1;
     for (int32_t i = 0; i < top && i < 64; ++i)
-      if (Raw("plane_buy_num_" + std::to_string(i)).value_or(0) == 1) level = i + 1;
+      if (Raw("plane_buy_num_" + std::to_string(i)).value_or(0) == 1) level = std::max(level, i + 1);
     if (auto offer = Raw(kCurrentPlaneIndex); offer && *offer >= 0 && *offer < top) level = std::max(level, *offer + 1);
+    level = std::max(level, ReadFieldSummary().bestLevel);  // at least the best plane owned
     return std::min(level, top);
   };
   return GetCheckedInt(kUnlockedPlane, 1, Within(1, top), derive, "a plane level");
@@ -273,13 +295,33 @@ int32_t Utils::GetUnlockedAirlineLevel() {
 void Utils::SetUnlockedAirlineLevel(int32_t level) { SetInt(kUnlockedAirline, level); }
 int64_t Utils::GetSpeedX2Time() {
   int64_t t = GetLong(kSpeedX2, 0);
-  if (t >= 0) return t;
-  PrefStore::ReportCorrupt(kSpeedX2, std::to_string(t), "a time", "0");
-  SetLong(kSpeedX2, 0);
-  return 0;
+  if (t < 0) {
+    PrefStore::ReportCorrupt(kSpeedX2, std::to_string(t), "a time", "0");
+    SetLong(kSpeedX2, 0);
+    return 0;
+  }
+  // No boost runs longer than it had left when it was stored (the clock set back after a purchase
+  // made ahead); an end stored without that record keeps at most kMaxBoostSeconds.
+  int64_t now = TimeUtil::Timestamp();
+  int64_t left = GetLong(kSpeedX2Left, -1);
+  int64_t most = left >= 0 ? left : kMaxBoostSeconds;
+  if (t <= now || t - now <= most) return t;
+  int64_t bounded = now + most;
+  engine::Log::Error("the speed boost ends " + std::to_string(t - now) + " s from now, more than the " +
+                     std::to_string(most) + " s it had when stored (the clock was set back); it ends in " +
+                     std::to_string(most) + " s");
+  Store(kSpeedX2, bounded);
+  try {
+    PrefStore::SetLong(kSpeedX2, bounded);
+  } catch (const engine::PrefsError& e) {
+    engine::Log::Error(e.what());  // the bound holds for this run and is found again at the next
+  }
+  return bounded;
 }
 
 void Utils::SetSpeedX2Time(int64_t time) {
+  // What is left first: a crash between the two writes leaves a looser bound, never a lost boost.
+  SetLong(kSpeedX2Left, std::max<int64_t>(0, time - TimeUtil::Timestamp()));
   SetLong(kSpeedX2, time);
   SpeedX2TimeChanged().Emit();
 }
@@ -302,9 +344,12 @@ bool Flag(std::string_view key, int32_t otherwise) {
     return v ? 0 : otherwise;
   }, "a tutorial flag") == 1;
 }
-// Unreadable "returned_plane" on a field past the tutorial's reach: the tutorial was done.
+// Unreadable "returned_plane" on a field past the tutorial's reach: the tutorial was done. The
+// tutorial's field holds at most two planes of level 1 (or their level-2 merge) and no gift box.
 int32_t GuideDoneGuess() {
-  return Raw(kPlayerLevel).value_or(1) > 1 || Raw(kUnlockedPlane).value_or(1) > 2 ? 1 : 0;
+  if (Raw(kPlayerLevel).value_or(1) > 1 || Raw(kUnlockedPlane).value_or(1) > 2) return 1;
+  FieldSummary field = ReadFieldSummary();
+  return field.planes > 2 || field.bestLevel > 2 || field.boxes > 0 ? 1 : 0;
 }
 }  // namespace
 

@@ -78,8 +78,12 @@ class Utils {
   static engine::Signal<int32_t>& PlaneLevelUnlocked();
   static int32_t GetUnlockedAirlineLevel();
   static void SetUnlockedAirlineLevel(int32_t level);
+  // The boost's end, bounded to now + the seconds it had left when it was stored (a far-future end
+  // from a clock set back is brought in and stored so).
   static int64_t GetSpeedX2Time();
-  // Then the home screen's speed button checks the new end.
+  // The longest boost an end kept by earlier versions (stored without what it had left) may keep.
+  static constexpr int64_t kMaxBoostSeconds = 7 * 24 * 3600;
+  // Stores the end and what it leaves from now; then the home screen's speed button checks it.
   static void SetSpeedX2Time(int64_t time);
   // After every change of the boost's end (the speed button shows it).
   static engine::Signal<>& SpeedX2TimeChanged();

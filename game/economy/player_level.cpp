@@ -55,7 +55,19 @@ void PlayerLevel::LevelUp() {
   PrefStore::Save();
 }
 
-int32_t PlayerLevel::PendingBonusLevel() { return Utils::GetInt(kPendingBonusKey, 0); }
+int32_t PlayerLevel::PendingBonusLevel() {
+  const int32_t level = Utils::GetPlayerLevel();
+  // 0 (nothing owed) or a level reached. A damaged entry is owed from the first level whose slot the
+  // field still lacks; otherwise nothing (at worst a bonus is lost, never paid twice).
+  auto owedBySlots = [level](std::optional<int32_t>) {
+    std::optional<int32_t> slots = PrefStore::ReadInt("num_of_places", nullptr);
+    for (int32_t l = 2; slots && l <= level; ++l)
+      if (Utils::SlotsFor(l) > *slots) return l;
+    return 0;
+  };
+  return Utils::GetCheckedInt(kPendingBonusKey, 0, [level](int32_t v) { return v == 0 || (v >= 2 && v <= level); },
+                              owedBySlots, "a level whose bonus is owed");
+}
 
 void PlayerLevel::BonusPaid(int32_t level) {
   int32_t owed = PendingBonusLevel();

@@ -1,8 +1,10 @@
 #include "game/online/orvane_center.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/log.h"
+#include "engine/prefs_store.h"
 #include "engine/time.h"
 #include "game/core/http_manager.h"
 #include "game/core/service_urls.h"
@@ -58,6 +60,17 @@ State& S() {
   return s;
 }
 
+// The reporting's own entries. Outside a game action's transaction a refused write (a full disk) is
+// logged and reporting goes on from memory: it never stops the client's start-up or a reply's handling.
+void Keep(const std::function<void()>& write) {
+  try {
+    write();
+  } catch (const engine::PrefsError& e) {
+    if (engine::PlayerPrefs::IsOpen() && engine::PlayerPrefs::Database().InTransaction()) throw;
+    engine::Log::Error(std::string("[OrvaneCenter] ") + e.what() + "; reporting goes on from memory");
+  }
+}
+
 JTokenPtr Str(const std::string& s) { return JToken::Create(s); }
 JTokenPtr Num(int64_t v) { return JToken::Create(v); }
 
@@ -66,7 +79,7 @@ void SaveLog() {
   if (S().sendingList)
     for (const auto& r : *S().sendingList) all->Add(r);
   for (const auto& r : S().logList) all->Add(r);
-  PrefStore::SetString(kLogKey, all->ToString());
+  Keep([&] { PrefStore::SetString(kLogKey, all->ToString()); });
 }
 
 void AddLog(JObjectPtr record) {
@@ -74,13 +87,15 @@ void AddLog(JObjectPtr record) {
   SaveLog();
 }
 
-void WriteAlive() { PrefStore::SetString(kAliveKey, PrefStore::LongText(TimeUtil::Timestamp())); }
+void WriteAlive() {
+  Keep([] { PrefStore::SetString(kAliveKey, PrefStore::LongText(TimeUtil::Timestamp())); });
+}
 
 void NewSession() {
   State& s = S();
   s.sessionID = platform::NewUuidHex();
   s.sessionStart = TimeUtil::Timestamp();
-  PrefStore::SetString(kSessionKey, s.sessionID + "," + std::to_string(s.sessionStart));
+  Keep([&] { PrefStore::SetString(kSessionKey, s.sessionID + "," + std::to_string(s.sessionStart)); });
   auto open = std::make_shared<JObject>();
   open->Add("type", Str("open"));
   open->Add("sid", Str(s.sessionID));
@@ -92,8 +107,12 @@ void NewSession() {
 void LoadPersisted() {
   State& s = S();
   s.hbInterval = PrefStore::GetInt(kHbKey, 0);
-  s.config = JObject::OptParse(PrefStore::GetString(kConfigKey, "{}"));
-  if (!s.config) s.config = std::make_shared<JObject>();
+  std::string configText = PrefStore::GetString(kConfigKey, "{}");
+  s.config = JObject::OptParse(configText, nullptr);
+  if (!s.config) {
+    PrefStore::ReportCorrupt(kConfigKey, configText, "a JSON object");
+    s.config = std::make_shared<JObject>();
+  }
   s.feedbackKey = PrefStore::GetString(kFeedbackKey, "");
   s.sessionID.clear();
   s.sessionStart = 0;
@@ -155,14 +174,14 @@ void ReportAnswered(std::optional<std::string> netErr, std::optional<std::string
   s.sendingList.reset();
   SaveLog();
   s.hbInterval = (*p)["hbTime"]->OptInt(0);
-  PrefStore::SetInt(kHbKey, s.hbInterval);
+  Keep([&] { PrefStore::SetInt(kHbKey, s.hbInterval); });
   if (JObjectPtr config = (*p)["config"]->GetObject()) {
     s.config = config;
-    PrefStore::SetString(kConfigKey, config->ToString());
+    Keep([&] { PrefStore::SetString(kConfigKey, config->ToString()); });
   }
   if (auto key = (*p)["feedbackKey"]->GetString(); key && *key != s.feedbackKey) {
     s.feedbackKey = *key;
-    PrefStore::SetString(kFeedbackKey, *key);
+    Keep([&] { PrefStore::SetString(kFeedbackKey, *key); });
   }
   OrvaneCenter::OnConfigInited.Emit(s.config);
 }

@@ -1,5 +1,6 @@
 #include "game/screens/fly_plane.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/collider_2d.h"
@@ -22,6 +23,7 @@ std::vector<engine::Vec3> RoadPath::WorldPoints() const {
 
 void FlyPlane::FlyARound() {
   getStart = true;
+  ++_laps;
   if (!plane || !RoadPath::Ins) return;
   float duration = LapDuration(plane->speed, Utils::IsSpeedX2());
   engine::Ref<FlyPlane> self(this);
@@ -70,7 +72,14 @@ void FlyPlane::CompleteReturn() {
 void FlyPlane::OnTriggerEnter2D(engine::Collider2D* other) {
   if (!getStart || !other || !other->CompareTag("FinishGoal")) return;
   getStart = false;
-  if (plane) plane->FinishRound();
+  if (plane) plane->FinishRound(PayShare());
+}
+
+float FlyPlane::PayShare() const {
+  if (_laps > 1) return 1;
+  float duration = _move.Duration();
+  if (!_move || duration <= 0) return 1;
+  return std::clamp(_move.Elapsed() / duration, 0.f, 1.f);
 }
 
 }  // namespace game

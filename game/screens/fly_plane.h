@@ -1,5 +1,8 @@
 // The flying object of a plane out on the runway path: flies laps along "Road", pays each lap when
 // its trigger crosses the finish line ("FinishGoal"), and flies straight back to its slot when called.
+// A lap starts behind the finish line, so the first crossing after take-off comes part way round: it
+// pays the part of a lap flown since take-off, and every later crossing a whole lap (recalling and
+// relaunching never earns more than flying on).
 #pragma once
 
 #include <string>
@@ -51,11 +54,15 @@ class FlyPlane : public engine::Component, public engine::IContactHandler2D {
   // Seconds of one lap for a plane's lap time and the boost state.
   static float LapDuration(float planeSpeed, bool speedX2) { return speedX2 ? planeSpeed / 1.5f : planeSpeed; }
 
+  // The part of a lap the next payment is for: the first lap's flown share at its first crossing.
+  float PayShare() const;
+
   void OnTriggerEnter2D(engine::Collider2D* other) override;
   std::string TypeName() const override { return "FlyPlane"; }
 
  private:
   engine::Tween _move;
+  int _laps = 0;  // laps started since take-off
 };
 
 }  // namespace game

@@ -352,10 +352,11 @@ void Plane::StartFly() {
   FieldChanged();
 }
 
-void Plane::FinishRound() {
+void Plane::FinishRound(float share) {
   PlaySound(Sound::Others::Goal);
   float factor = Const::AirlineIncrease(Utils::GetUnlockedAirlineLevel());
   platform::Decimal paid = LapCoins(earnings, factor, speed);
+  if (share < 1) paid = paid * platform::Decimal(share);
   CurrencyController::AddCoin(paid);
   if (RunSlotManager::Ins) RunSlotManager::Ins->ShowGoalAnimation(paid);
 }

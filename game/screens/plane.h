@@ -48,7 +48,8 @@ class Plane : public engine::Component, public engine::IMouseHandler {
   void UpgradeLevel(int32_t add);
   void PromoteLevel(Plane* plane);
   void DismantlePlane();
-  void FinishRound();
+  // Pays a lap at the finish line (`share` of one for the first, partial lap after take-off).
+  void FinishRound(float share = 1);
   void OnCompleteReturn();
   platform::Decimal GetEarningPerSecond() const { return earnings; }
   bool isMerging() const { return _isMerging; }

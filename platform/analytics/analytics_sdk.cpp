@@ -7,6 +7,7 @@
 
 #include "platform/dynamic_library.h"
 #include "platform/json/json_writer.h"
+#include "platform/rotate_file.h"
 
 namespace platform {
 namespace {
@@ -32,8 +33,8 @@ std::string IsoTime(int64_t millis) {
 AnalyticsSdk* AnalyticsSdk::Ins() { return Installed().get(); }
 void AnalyticsSdk::SetIns(std::shared_ptr<AnalyticsSdk> sdk) { Installed() = std::move(sdk); }
 
-JsonLinesAnalytics::JsonLinesAnalytics(std::string path, std::function<int64_t()> nowMillis)
-    : path_(std::move(path)), now_(std::move(nowMillis)) {}
+JsonLinesAnalytics::JsonLinesAnalytics(std::string path, std::function<int64_t()> nowMillis, uint64_t maxBytes)
+    : path_(std::move(path)), now_(std::move(nowMillis)), maxBytes_(maxBytes) {}
 
 JsonLinesAnalytics::~JsonLinesAnalytics() = default;
 
@@ -74,6 +75,7 @@ void JsonLinesAnalytics::Line(const char* kind, const std::string& name, const A
   w.WriteObjectEnd();
   w.WriteObjectEnd();
   std::string line = w.ToString() + "\n";
+  RotateFile(path_, maxBytes_, kKept);
   // Opened for each line: a line is on disk when the call returns, and nothing stays open.
   FILE* f = std::fopen(path_.c_str(), "ab");
   bool ok = f && std::fwrite(line.data(), 1, line.size(), f) == line.size() && std::fflush(f) == 0;

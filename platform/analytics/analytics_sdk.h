@@ -38,8 +38,11 @@ class AnalyticsSdk {
 // and flushed line by line. Parameters whose names speak of a password, token or secret are left out.
 class JsonLinesAnalytics : public AnalyticsSdk {
  public:
-  // `nowMillis`: the Unix time in milliseconds.
-  JsonLinesAnalytics(std::string path, std::function<int64_t()> nowMillis);
+  // The file's size cap and the old copies kept (path + ".1" ...).
+  static constexpr uint64_t kMaxBytes = 1024 * 1024;
+  static constexpr int kKept = 3;
+  // `nowMillis`: the Unix time in milliseconds; `maxBytes`: the size at which the file is rotated.
+  JsonLinesAnalytics(std::string path, std::function<int64_t()> nowMillis, uint64_t maxBytes = kMaxBytes);
   ~JsonLinesAnalytics() override;
 
   void OnStart(const std::string& appKey, const std::string& channel) override;
@@ -56,6 +59,7 @@ class JsonLinesAnalytics : public AnalyticsSdk {
   void Line(const char* kind, const std::string& name, const AnalyticsParams* params);
   std::string path_;
   std::function<int64_t()> now_;
+  uint64_t maxBytes_;
   bool failed_ = false;
 };
 

@@ -21,6 +21,11 @@ void HandOverQueue::Post(std::function<void()> task) {
 }
 
 size_t HandOverQueue::Drain() {
+  {
+    // Most frames have nothing handed over, and even an empty deque allocates.
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (tasks_.empty()) return 0;
+  }
   std::deque<std::function<void()>> run;
   {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -11,6 +11,7 @@
 
 #include "home_fixture.h"
 #include "engine/log.h"
+#include "engine/time.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/ui/text.h"
 #include "game/economy/coin_format.h"
@@ -303,6 +304,40 @@ TEST_F(HomeRules, DeleteBinReturnsToItsSizeAfterQuickSales) {
   Seconds(1.0);
   EXPECT_NEAR(bin->localScale().x, rest.x, 1e-4f);
   EXPECT_NEAR(bin->localScale().y, rest.y, 1e-4f);
+}
+
+// A lap starts behind the finish line: the first crossing after a take-off pays the part of a lap flown
+// since, so calling a plane back and sending it off again every 3 s earns less than flying on.
+TEST_F(HomeRules, RelaunchingEveryFewSecondsNeverOutEarnsFlyingOn) {
+  const std::string field = "{\"listPlanes\":[{\"level\":2,\"flying\":false,\"parkingIndex\":0}],\"listBoxes\":[]}";
+  Decimal earned[2];
+  double played = 0;
+  for (int relaunch = 1; relaunch >= 0; --relaunch) {
+    SCOPED_TRACE(relaunch ? "relaunched every 3 s" : "flying on");
+    OpenWith(field, 4);
+    Decimal before = CurrencyController::GetTotalCoin();
+    double start = engine::Time::time();
+    Drag(PixelOfWorld(SlotAt(0)), Target(kRunway));
+    ASSERT_TRUE(PlaneAt(0)->flying);
+    if (relaunch) {
+      for (int round = 0; round < 8; ++round) {
+        Seconds(2.4);
+        Tap(PixelOfWorld(SlotAt(0)));
+        Seconds(0.4);
+        ASSERT_FALSE(PlaneAt(0)->flying);
+        if (round < 7) Drag(PixelOfWorld(SlotAt(0)), Target(kRunway));
+      }
+      played = engine::Time::time() - start;
+    } else {
+      Seconds(played - (engine::Time::time() - start));  // as long as the relaunched run
+    }
+    earned[relaunch] = CurrencyController::GetTotalCoin() - before;
+    engine::World::Get().Reset();
+    ResetGame();
+    engine::PlayerPrefs::DeleteAll();
+  }
+  EXPECT_EQ(earned[0], Decimal(16 + 3 * 58));  // 16 for the first quarter lap, then three laps of 58
+  EXPECT_EQ(earned[1], Decimal(8 * 16));
 }
 
 TEST_F(HomeRules, SpeedBoostDoublesTheShownRateAndSwitchesTheMusicBothWays) {

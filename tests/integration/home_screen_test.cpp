@@ -72,7 +72,8 @@ TEST_F(HomeScreen, TutorialLapsLevelTwoAndRestart) {
   EXPECT_EQ(RunSlotManager::Ins->numRun, 1);
   EXPECT_EQ(RunSlotManager::Ins->earningPerSec, Pricing::GetEarning(1));
 
-  // Laps pay earnings x airline multiplier x lap seconds, truncated, at the finish line.
+  // Laps pay earnings x airline multiplier x lap seconds, truncated, at the finish line; the first
+  // crossing after take-off only the part of a lap flown since.
   platform::Decimal lap = platform::Decimal::Truncate(Plane::LapCoins(Pricing::GetEarning(1), Const::AirlineIncrease(1), Pricing::GetSpeed(1)));
   std::vector<platform::Decimal> paid;
   platform::Decimal last = CurrencyController::GetTotalCoin();
@@ -82,8 +83,9 @@ TEST_F(HomeScreen, TutorialLapsLevelTwoAndRestart) {
     if (now != last) paid.push_back(now - last);
     last = now;
   }
-  ASSERT_GE(paid.size(), 2u);
-  for (const auto& p : paid) EXPECT_EQ(p, lap);
+  ASSERT_GE(paid.size(), 3u);
+  EXPECT_EQ(paid[0], platform::Decimal(16));
+  for (size_t i = 1; i < paid.size(); ++i) EXPECT_EQ(paid[i], lap);
   EXPECT_EQ(GuideManager::CurrentStep(), 4);
 
   // Step 4: call it back.

@@ -179,6 +179,32 @@ TEST_F(OfflineEarnings, ARefusedDoublingChangesNothingAndTheCeilingOffersNone) {
   EXPECT_EQ(CurrencyController::GetTotalCoin(), Decimal::MaxValue);
 }
 
+// A change of time zone (or of daylight saving) between quit and start moves no absence.
+TEST_F(OfflineEarnings, ATimeZoneChangeBetweenTwoStartsPaysOnlyTheTimeAway) {
+  OpenWith(kField, 4);
+  Seconds(1.0);
+  const struct {
+    int32_t offset;  // the device's zone at the next start
+    double away;
+    int64_t paid;
+  } cases[] = {{3 * 3600, 20, 0}, {-3 * 3600, 20, 0}, {-3600, 120, 600}, {5 * 3600 + 1800, 90, 450}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.offset) + " s zone, " + std::to_string(c.away) + " s away");
+    Decimal before = CurrencyController::GetTotalCoin();
+    engine::World::Get().BroadcastQuit();
+    engine::World::Get().Reset();
+    ResetGame();
+    harness.clock.SetLocalOffsetSeconds(c.offset);
+    harness.clock.Advance(c.away);
+    Open();
+    Seconds(1.2);
+    EXPECT_EQ(Shown("OfflineEarning"), c.paid > 0);
+    EXPECT_EQ(CurrencyController::GetTotalCoin() - before, Decimal(c.paid));
+    if (c.paid > 0) TapUI("ClaimButton");
+    Seconds(0.6);
+  }
+}
+
 // A pause stops the world: no game time, no laps while paused; the resume pays the gap once.
 TEST_F(OfflineEarnings, APauseStopsTheFieldAndTheResumePaysTheGapOnce) {
   OpenWith(kField, 4);

@@ -75,7 +75,8 @@ TEST_F(RewardedVideos, OfflineVideoPaysTheBaseAmountAgain) {
     EXPECT_EQ(Events().back(), "离线奖励加倍 加倍方式=视频双倍");  // also without a video
     Decimal paid = CurrencyController::GetTotalCoin() - before;
     Decimal laps = paid - (o.rewarded ? Decimal(18000) : Decimal(0));
-    EXPECT_TRUE(laps == Decimal(0) || laps == Decimal(58)) << paid.ToString();  // a lap may end meanwhile
+    // The first pass after take-off (16) or a whole lap (58) may end meanwhile.
+    EXPECT_TRUE(laps == Decimal(0) || laps == Decimal(16) || laps == Decimal(58)) << paid.ToString();
     EXPECT_EQ(Shown("OfflineEarning"), !o.rewarded);
     if (o.rewarded) {
       EXPECT_EQ(LastTip(), LocalizedUtil::t("TwoOfflineBonus"));

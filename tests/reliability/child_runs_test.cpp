@@ -1,6 +1,6 @@
 // The game as a separate process on a data directory of its own: killed just before each store write
 // of a scripted session (the store's injected fault AERO_PREFS_FAULT=kill:N), then started again; a
-// second game on a directory in use; scripts the game must refuse.
+// second game on a directory in use; scripts the game must refuse; two fixed-step runs that must repeat.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -8,6 +8,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <sqlite3.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -205,6 +207,46 @@ TEST(KillBeforeEachStoreWrite, PurchasesSaleAndMergeLoseNothing) { KillBeforeEac
 
 TEST(KillBeforeEachStoreWrite, TheTutorialCanAlwaysGoOn) { KillBeforeEachWrite("tutorial_buy_merge.jsonl", true); }
 
+// An hour away from one flying level-2 plane pays 3600 s x 5 coins once: killed before any store
+// write of the session that pays it and started again 5 s later, the absence is never paid twice.
+TEST(KillBeforeEachStoreWrite, TheOfflinePayIsPaidOnce) {
+  constexpr int64_t kStart = 1767225600;
+  int points = 0;
+  bool finished = false;
+  for (int n = 1; !finished && n < 60; ++n) {
+    SCOPED_TRACE("killed before write " + std::to_string(n));
+    TempDir dir;
+    FinishedTutorial(dir.path());
+    {
+      std::string error;
+      auto db = engine::PrefsDatabase::Open(dir / "prefs.db", &error);
+      ASSERT_TRUE(db) << error;
+      db->SetString("saved_list_planes",
+                    "{\"listPlanes\":[{\"level\":2,\"flying\":true,\"parkingIndex\":0}],\"listBoxes\":[]}");
+      db->SetString("offline_earning_at", std::to_string(kStart - 3600));
+    }
+    Exit run = RunGame({"--data-dir", dir.path(), "--now", std::to_string(kStart), "--seconds", "3"},
+                       "kill:" + std::to_string(n));
+    if (!run.killed) {
+      EXPECT_EQ(run.status, 0);
+      finished = true;
+    } else {
+      ++points;
+      EXPECT_EQ(RunGame({"--data-dir", dir.path(), "--now", std::to_string(kStart + 5), "--seconds", "3"}).status, 0);
+    }
+    std::string error;
+    auto db = engine::PrefsDatabase::Open(dir / "prefs.db", &error);
+    ASSERT_TRUE(db) << error;
+    // 18000 (or 18025 when paid at the restart) and the first passes over the finish line.
+    platform::Decimal coins = platform::Decimal::Parse(db->GetString("TotalCoin", "0"));
+    EXPECT_GE(coins, platform::Decimal(28000)) << coins.ToString();
+    EXPECT_LE(coins, platform::Decimal(28200)) << coins.ToString();
+  }
+  EXPECT_TRUE(finished);
+  EXPECT_GT(points, 2);
+  std::printf("offline pay: %d kill points\n", points);
+}
+
 // A full disk during a purchase: nothing is bought, the coins and the field stay as they were.
 TEST(RefusedWrites, APurchaseOnAFullDiskChangesNothing) {
   TempDir dir;
@@ -223,6 +265,30 @@ TEST(RefusedWrites, APurchaseOnAFullDiskChangesNothing) {
   EXPECT_EQ(db->GetString("TotalCoin", "10000"), "10000");
   EXPECT_FALSE(db->HasKey("plane_price_0"));
   EXPECT_EQ(db->GetString("saved_list_planes", "none"), "none");
+}
+
+// A disk that is full from the start: the client host still finishes its start-up (its reporting
+// goes on from memory) and the game plays on.
+TEST(RefusedWrites, AFullDiskAtStartStillStartsTheClientHost) {
+  TempDir dir;
+  std::string errFile = dir / "err.txt";
+  // The first write is the language the test harness gives (--lang); every later one fails.
+  Exit e = RunGame({"--data-dir", dir.path(), "--seconds", "3"}, "fail-from:2", errFile);
+  EXPECT_EQ(e.status, 0);
+  EXPECT_NE(e.err.find("reporting goes on from memory"), std::string::npos) << e.err;
+  EXPECT_NE(e.err.find("客户端初始化结束"), std::string::npos) << e.err;  // the host's "start-up done"
+}
+
+// A store that cannot be written would play on and lose everything: the game does not start.
+TEST(RefusedWrites, AReadOnlyStoreStopsTheStartWithItsReason) {
+  TempDir dir;
+  FinishedTutorial(dir.path());
+  fs::permissions(dir / "prefs.db", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  Exit e = RunGame({"--data-dir", dir.path(), "--frames", "2"}, {}, dir / "err.txt");
+  EXPECT_EQ(e.status, 1);
+  EXPECT_NE(e.err.find("cannot open the preference store " + (dir / "prefs.db") + ": the file is read-only"),
+            std::string::npos)
+      << e.err;
 }
 
 TEST(OneGamePerDataDirectory, ASecondStartIsRefused) {
@@ -268,6 +334,57 @@ TEST(ScriptInput, AScriptScreenshotThatCannotBeWrittenEndsWithStatusOne) {
   std::ofstream(dir / "shot.jsonl") << "{\"t\":0.1,\"screenshot\":\"" << dir.path()
                                      << "/missing/dir/a.png\"}\n{\"t\":0.2,\"quit\":true}\n";
   EXPECT_EQ(RunGame({"--data-dir", dir / "data", "--script", dir / "shot.jsonl", "--seconds", "5"}).status, 1);
+}
+
+// Every entry of a data directory's store, one "key|kind|value" line each, in key order.
+std::string StoreDump(const std::string& dir) {
+  sqlite3* db = nullptr;
+  std::string out;
+  if (sqlite3_open_v2((dir + "/prefs.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    sqlite3_close(db);
+    return "cannot open";
+  }
+  sqlite3_stmt* st = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT * FROM prefs ORDER BY key", -1, &st, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      for (int c = 0; c < sqlite3_column_count(st); ++c) {
+        const unsigned char* t = sqlite3_column_text(st, c);
+        out += (c ? "|" : "") + std::string(t ? reinterpret_cast<const char*>(t) : "NULL");
+      }
+      out += "\n";
+    }
+  }
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  return out;
+}
+
+// A fixed frame time repeats a session exactly: two runs of the same script from the same store leave
+// the same entries, the gift boxes' slots and kinds and every chance drawn after a purchase included;
+// another seed draws otherwise.
+TEST(DeterministicRuns, TwoIdenticalFixedStepRunsLeaveIdenticalStores) {
+  TempDir dirs[3];
+  std::string dumps[3];
+  for (int i = 0; i < 3; ++i) {
+    FinishedTutorial(dirs[i].path());
+    std::string script = dirs[i] / "buy.jsonl";
+    std::ofstream out(script);
+    for (int k = 0; k < 2; ++k)  // two purchases, then boxes drop every 10 s onto the free slots
+      out << "{\"t\":" << 0.5 + k * 0.5 << ",\"down\":[540,1650]}\n{\"t\":" << 0.55 + k * 0.5
+          << ",\"up\":[540,1650]}\n";
+    out << "{\"t\":45,\"quit\":true}\n";
+    out.close();
+    std::vector<std::string> args = {"--data-dir", dirs[i].path(), "--script", script, "--now", "1767225600",
+                                     "--seconds", "50"};
+    if (i == 2) args.insert(args.end(), {"--seed", "7"});  // another seed: other draws
+    Exit e = RunGame(args);
+    ASSERT_EQ(e.status, 0);
+    dumps[i] = StoreDump(dirs[i].path());
+  }
+  EXPECT_NE(dumps[0].find("plane_buy_num_0"), std::string::npos) << dumps[0];
+  EXPECT_NE(dumps[0].find("\"listBoxes\":[{"), std::string::npos) << dumps[0];  // boxes were drawn
+  EXPECT_EQ(dumps[0], dumps[1]);
+  EXPECT_NE(dumps[0], dumps[2]);
 }
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "engine/prefs_store.h"
 #include "tests/support/test_harness.h"
@@ -105,6 +107,33 @@ TEST(JsonLinesAnalytics, OneObjectALineWithoutSecrets) {
   EXPECT_EQ(lines[2].find("hunter2"), std::string::npos);
   EXPECT_EQ(lines[2].find("t0k3n"), std::string::npos);
   EXPECT_NE(lines[3].find("\"session_end\""), std::string::npos);
+}
+
+// At its size cap the sink goes on in a new file: three older files are kept, the oldest lines dropped.
+TEST(JsonLinesAnalytics, RotatesAtItsCapKeepingThreeOldFiles) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("aero_analytics_rot_" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const fs::path path = dir / "analytics.jsonl";
+  {
+    platform::JsonLinesAnalytics sdk(path.string(), [] { return int64_t{1767225600123}; }, 1000);
+    for (int i = 0; i < 60; ++i) sdk.Event("e" + std::to_string(i), nullptr);  // about 80 bytes a line
+  }
+  std::vector<std::string> names;
+  std::string all;
+  for (const auto& f : fs::directory_iterator(dir)) {
+    names.push_back(f.path().filename().string());
+    EXPECT_LE(fs::file_size(f.path()), 1100u) << names.back();
+    std::ifstream in(f.path());
+    all += std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"analytics.jsonl", "analytics.jsonl.1", "analytics.jsonl.2",
+                                             "analytics.jsonl.3"}));
+  EXPECT_EQ(all.find("\"e0\""), std::string::npos);  // the first file was dropped
+  EXPECT_NE(all.find("\"e59\""), std::string::npos);
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "economy_fixture.h"
+#include "engine/log.h"
+#include "engine/prefs_store.h"
 #include "engine/ui/rect_transform.h"
 #include "game/economy/level_bonus.h"
 #include "game/economy/player_level.h"
@@ -116,6 +118,28 @@ TEST_F(Level, BonusPaysOnceAndGrowsTheFieldToTwelve) {
   EXPECT_EQ(events[1].first, "玩家等级");
   EXPECT_EQ(std::get<std::string>(events[1].second[0].second), "4");
   EXPECT_EQ(Utils::GetNumOfPlaces(), 12);  // never more than twelve
+}
+
+// A damaged owed bonus is owed again only where the field still lacks the level's slot.
+TEST_F(Level, ADamagedOwedBonusIsFoundFromTheSlots) {
+  const struct {
+    const char* stored;
+    int32_t slots;
+    int32_t owed;
+  } cases[] = {{"x", 5, 3}, {"x", 4, 2}, {"x", 6, 0}, {"9", 6, 0}, {"9", 5, 3}, {"-2", 6, 0}, {"1", 6, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.stored) + " with " + std::to_string(c.slots) + " slots");
+    engine::PlayerPrefs::DeleteAll();
+    Utils::ResetForTests();
+    engine::PlayerPrefs::SetInt("player_level", 3);
+    engine::PlayerPrefs::SetInt("pass_level_point", 40);
+    engine::PlayerPrefs::SetInt("num_of_places", c.slots);
+    engine::PlayerPrefs::SetString("pending_level_bonus", c.stored);
+    engine::LogCapture log;
+    EXPECT_EQ(PlayerLevel::PendingBonusLevel(), c.owed);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "\"pending_level_bonus\""));
+    EXPECT_EQ(engine::PlayerPrefs::GetString("pending_level_bonus_corrupt"), c.stored);
+  }
 }
 
 // A level-up whose dialog did not open before the game ended is still owed at the next start.

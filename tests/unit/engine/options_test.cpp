@@ -6,7 +6,7 @@ namespace {
 
 TEST(OptionsTest, ParsesEveryOption) {
   auto r = engine::ParseOptions({"--headless", "--data-dir", "/tmp/x", "--size", "1080x2400", "--frames", "12",
-                                 "--dt", "0.02", "--screenshot", "a.png", "--at", "1.5", "--now", "1700000000",
+                                 "--dt", "0.02", "--seed", "4294967295", "--screenshot", "a.png", "--at", "1.5", "--now", "1700000000",
                                  "--device-lang", "zh-Hant", "--lang", "zht", "--scene", "Gallery", "--services",
                                  "http://127.0.0.1:8080"});
   ASSERT_TRUE(r.ok) << r.error;
@@ -15,6 +15,7 @@ TEST(OptionsTest, ParsesEveryOption) {
   EXPECT_EQ(r.options.height, 2400);
   EXPECT_EQ(*r.options.frames, 12);
   EXPECT_DOUBLE_EQ(*r.options.dt, 0.02);
+  EXPECT_EQ(*r.options.seed, 4294967295u);
   EXPECT_DOUBLE_EQ(*r.options.screenshotAt, 1.5);
   EXPECT_EQ(*r.options.now, 1700000000);
   EXPECT_EQ(r.options.lang, "zht");
@@ -40,6 +41,8 @@ TEST(OptionsTest, RejectsBadInputWithAClearMessage) {
       {{"--services", "file:///etc"}, "--services expects"},
       {{"--at", "2"}, "--at needs --screenshot"},
       {{"--now", "9223372036854775807"}, "--now expects"},  // milliseconds would overflow
+      {{"--dt", "0.05", "--seed", "4294967296"}, "--seed expects"},
+      {{"--seed", "7"}, "--seed needs --dt"},
   };
   for (const auto& c : cases) {
     auto r = engine::ParseOptions(c.args);

@@ -134,4 +134,61 @@ TEST(RoutineTest, ARoutineCanStopItselfSafely) {
   EXPECT_EQ(engine::World::Get().RoutineCount(), 0u);
 }
 
+engine::Routine Ticks(std::vector<int>* log, int tag) {
+  for (;;) {
+    co_await engine::NextFrame();
+    log->push_back(tag);
+  }
+}
+
+// Stops another routine when its frame goes (a local's destructor), while its owner's routines end.
+struct StopsOnExit {
+  Owner* owner;
+  engine::RoutineId other;
+  ~StopsOnExit() { owner->StopRoutine(other); }
+};
+engine::Routine GuardedWait(Owner* o, engine::RoutineId other) {
+  StopsOnExit guard{o, other};
+  for (;;) co_await engine::NextFrame();
+}
+
+TEST(RoutineTest, ManyOwnersResumeInStartOrderAndStoppingOneOwnerEndsOnlyItsOwn) {
+  engine::TestHarness h;
+  std::vector<Owner*> owners;
+  for (int i = 0; i < 100; ++i) owners.push_back(GameObject::Create("O")->AddComponent<Owner>());
+  std::vector<int> log;
+  // Two routines per owner, started alternately over the owners: tags 0..199 in start order.
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < 100; ++i) owners[static_cast<size_t>(i)]->StartRoutine(Ticks(&log, round * 100 + i));
+  h.Step(0.02f);
+  std::vector<int> all(200);
+  for (int i = 0; i < 200; ++i) all[static_cast<size_t>(i)] = i;
+  EXPECT_EQ(log, all);
+
+  // Every owner but the last stops its routines (the table drops the ended ones); the last's two go on.
+  for (int i = 0; i < 99; ++i) owners[static_cast<size_t>(i)]->StopAllRoutines();
+  EXPECT_EQ(engine::World::Get().RoutineCount(), 2u);
+  log.clear();
+  h.Step(0.02f, 2);
+  EXPECT_EQ(log, (std::vector<int>{99, 199, 99, 199}));
+
+  // A routine whose end stops a routine of its own owner: stopping them all ends both, once.
+  Owner* last = owners.back();
+  last->StopAllRoutines();
+  engine::RoutineId plain = last->StartRoutine(Ticks(&log, 7));
+  last->StartRoutine(GuardedWait(last, plain));
+  last->StartRoutine(Ticks(&log, 8));
+  EXPECT_EQ(engine::World::Get().RoutineCount(), 3u);
+  last->StopAllRoutines();
+  EXPECT_EQ(engine::World::Get().RoutineCount(), 0u);
+  last->StopRoutine(plain);  // an id that ended is harmless
+  log.clear();
+  h.Step(0.02f, 2);
+  EXPECT_TRUE(log.empty());
+  // The owner's list is usable again afterwards.
+  last->StartRoutine(Ticks(&log, 5));
+  h.Step(0.02f);
+  EXPECT_EQ(log, (std::vector<int>{5}));
+}
+
 }  // namespace

@@ -32,6 +32,14 @@ class TriggerLog : public Component, public IContactHandler2D {
   void OnTriggerExit2D(Collider2D* other) override { log.push_back("exit " + other->name()); }
 };
 
+// Counts the stays it hears, of either kind.
+class StayCounter : public Component, public IContactHandler2D {
+ public:
+  int triggerStays = 0, collisionStays = 0;
+  void OnTriggerStay2D(Collider2D*) override { ++triggerStays; }
+  void OnCollisionStay2D(const Collision2D&) override { ++collisionStays; }
+};
+
 TriggerLog* Trigger(const std::string& name, int layer, float x = 0) {
   GameObject* g = GameObject::Create(name);
   g->transform()->SetPosition({x, 0, 0});
@@ -138,4 +146,64 @@ TEST_F(InputWorld, SolidCollidersReportCollisionEnterAndRotatedBoxesTestExactly)
   auto* box = diamond->AddComponent<BoxCollider2D>();
   EXPECT_TRUE(box->OverlapPoint({0.65f, 0}));
   EXPECT_FALSE(box->OverlapPoint({0.45f, 0.45f}));
+}
+
+TEST_F(InputWorld, StaysReachOnlyHandlersThatHearThemAndTheBodyFollowsTheTree) {
+  // A trigger pair and a solid pair, touching for five steps: one enter, then four stays each.
+  TriggerLog* quiet = Trigger("Quiet", 0);
+  GameObject* counted = GameObject::Create("Counted");
+  counted->AddComponent<CircleCollider2D>()->isTrigger = true;
+  auto* stays = counted->AddComponent<StayCounter>();
+  GameObject* rock = GameObject::Create("Rock");
+  rock->transform()->SetPosition({20, 0, 0});
+  rock->AddComponent<CircleCollider2D>();
+  auto* rockStays = rock->AddComponent<StayCounter>();
+  GameObject* pebble = GameObject::Create("Pebble");
+  pebble->transform()->SetPosition({20.5f, 0, 0});
+  pebble->AddComponent<CircleCollider2D>();
+  h.Step(0.02f, 5);
+  EXPECT_EQ(stays->triggerStays, 4);
+  EXPECT_EQ(rockStays->collisionStays, 4);
+  EXPECT_EQ(stays->collisionStays + rockStays->triggerStays, 0);
+  // The handler that keeps the empty stay stops hearing them; the counters go on.
+  EXPECT_FALSE(quiet->HearsStays(true));
+  EXPECT_TRUE(quiet->HearsStays(false));
+  EXPECT_TRUE(stays->HearsStays(true) && rockStays->HearsStays(false));
+  EXPECT_EQ(quiet->log, (std::vector<std::string>{"enter Counted"}));
+
+  // The attached body and the listeners follow components added and removed and parents changed.
+  GameObject* plane = GameObject::Create("Plane");
+  plane->transform()->SetPosition({40, 0, 0});
+  GameObject* wing = GameObject::Create("Wing", plane->transform());
+  auto* wingCollider = wing->AddComponent<CircleCollider2D>();
+  wingCollider->isTrigger = true;
+  GameObject* goal = GameObject::Create("Goal");
+  goal->transform()->SetPosition({40, 0, 0});
+  goal->AddComponent<CircleCollider2D>();
+  h.Step(0.02f, 1);
+  EXPECT_EQ(wingCollider->attachedRigidbody(), nullptr);
+  auto* body = plane->AddComponent<Rigidbody2D>();
+  EXPECT_EQ(wingCollider->attachedRigidbody(), body);
+  auto* planeLog = plane->AddComponent<TriggerLog>();
+  auto* planeStays = plane->AddComponent<StayCounter>();
+  h.Step(0.02f, 3);
+  EXPECT_EQ(planeStays->triggerStays, 3);
+  // An unsimulated body takes its colliders out: the pair ends.
+  body->simulated = false;
+  h.Step(0.02f, 1);
+  EXPECT_EQ(planeLog->log, (std::vector<std::string>{"exit Goal"}));
+  body->simulated = true;
+
+  GameObject* glider = GameObject::Create("Glider");
+  auto* gliderBody = glider->AddComponent<Rigidbody2D>();
+  auto* gliderLog = glider->AddComponent<TriggerLog>();
+  wing->transform()->SetParent(glider->transform(), true);
+  EXPECT_EQ(wingCollider->attachedRigidbody(), gliderBody);
+  h.Step(0.02f, 2);
+  EXPECT_EQ(gliderLog->log, (std::vector<std::string>{"enter Goal"}));
+  EXPECT_EQ(planeLog->log.size(), 1u);
+  EXPECT_EQ(planeStays->triggerStays, 3);
+  Destroy(gliderBody);
+  h.Step(0.02f, 1);
+  EXPECT_EQ(wingCollider->attachedRigidbody(), nullptr);
 }

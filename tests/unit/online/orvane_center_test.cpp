@@ -278,11 +278,13 @@ TEST_F(OrvaneCenterTest, TheFeedbackAddressCarriesTheDevicesKey) {
 
 TEST_F(OrvaneCenterTest, ADamagedSessionEntryStartsANewSessionAndKeepsTheQueue) {
   PrefStore::SetString("X_SESSION_NOW", "abc,notanumber");
+  PrefStore::SetString("X_CONFIG", "{\"SupportQRCode\":tr");  // cut short: logged and kept too
   PrefStore::SetString("X_SESSION_LOG", R"([{"type":"login","time":5,"sid":"abc","uid":"u","name":"n"}])");
   engine::LogCapture capture;
   OrvaneCenter::Init(config);
   EXPECT_TRUE(capture.Contains("X_SESSION_NOW"));
   EXPECT_EQ(PrefStore::GetString("X_SESSION_NOW_corrupt"), "abc,notanumber");
+  EXPECT_EQ(PrefStore::GetString("X_CONFIG_corrupt"), "{\"SupportQRCode\":tr");
   ASSERT_EQ(OrvaneCenter::LogList().size(), 2u);
   EXPECT_EQ((*OrvaneCenter::LogList()[0])["type"]->OptString(), "login");
   EXPECT_EQ((*OrvaneCenter::LogList()[1])["type"]->OptString(), "open");

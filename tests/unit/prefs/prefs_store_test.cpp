@@ -173,6 +173,24 @@ TEST(PrefsStore, OpenFailureNamesTheFile) {
   EXPECT_THROW(engine::PlayerPrefs::GetInt("x"), engine::PrefsError);
 }
 
+// A read-only store in a writable directory would lose every change: it is refused, its entries
+// untouched, until it can be written again.
+TEST(PrefsStore, AReadOnlyFileIsRefusedAndKept) {
+  TempDir dir;
+  const std::string path = dir / "prefs.db";
+  OpenOrFail(path)->SetInt("coins", 7);
+  namespace fs = std::filesystem;
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  std::string error;
+  EXPECT_EQ(PrefsDatabase::Open(path, &error), nullptr);
+  EXPECT_NE(error.find(path + ": the file is read-only"), std::string::npos) << error;
+  EXPECT_EQ(RawRow(path, "coins"), "int|integer|7");
+  fs::permissions(path, fs::perms::owner_write, fs::perm_options::add);
+  auto db = OpenOrFail(path);
+  ASSERT_TRUE(db);
+  EXPECT_EQ(db->GetInt("coins"), 7);
+}
+
 TEST(PrefsStore, ADamagedFileIsKeptAsideAndAnEmptyStoreTakesItsPlace) {
   TempDir dir;
   const std::string path = dir / "prefs.db";

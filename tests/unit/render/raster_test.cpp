@@ -127,8 +127,8 @@ TEST(RasterTest, EveryBlendPathMatchesThePortableOne) {
   EXPECT_EQ(CurrentPath(), AvailablePaths().back());
 }
 
-// The comparison above passes vacuously without a vector path: the processors we ship for have one
-// (SSE2 on every x86-64, NEON on every 64-bit ARM), and the build must keep it.
+// The comparisons of the paths pass vacuously without a vector path: the processors we ship for
+// have one (SSE2 on every x86-64, NEON on every 64-bit ARM), and the build must keep it.
 TEST(RasterTest, TheProcessorsVectorPathIsBuilt) {
   auto paths = AvailablePaths();
 #if defined(__x86_64__)
@@ -138,6 +138,37 @@ TEST(RasterTest, TheProcessorsVectorPathIsBuilt) {
 #else
   GTEST_SKIP() << "no vector path is expected on this processor";
 #endif
+}
+
+TEST(RasterTest, EveryFillPathMatchesThePortableOne) {
+  // Random colours (opaque, clear, in between), triangles, rectangles and clips over random targets.
+  std::mt19937 rng(11);
+  auto coord = [&](int range) { return static_cast<float>(rng() % (range * 8)) / 8.f - 4.f; };
+  const Path best = CurrentPath();
+  for (Path path : AvailablePaths()) {
+    if (path == Path::Scalar) continue;
+    SCOPED_TRACE(PathName(path));
+    for (int round = 0; round < 80; ++round) {
+      uint8_t alpha = round % 5 == 0 ? 255 : round % 7 == 0 ? 1 : static_cast<uint8_t>(rng());
+      uint32_t colour = Premultiplied(static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
+                                      static_cast<uint8_t>(rng()), alpha);
+      Canvas a(72, 20, 0), b(72, 20, 0);
+      for (uint32_t& p : a.px) p = Premultiplied(static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
+                                                 static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()));
+      b.px = a.px;
+      IRect clip{static_cast<int>(rng() % 9), static_cast<int>(rng() % 3), 72 - static_cast<int>(rng() % 9), 20};
+      Region tri = TriangleRegion({coord(76), coord(24)}, {coord(76), coord(24)}, {coord(76), coord(24)});
+      int x0 = static_cast<int>(rng() % 80) - 4, y0 = static_cast<int>(rng() % 24) - 2;
+      IRect rect{x0, y0, x0 + static_cast<int>(rng() % 40), y0 + static_cast<int>(rng() % 12)};
+      for (Canvas* c : {&a, &b}) {
+        UsePath(c == &a ? Path::Scalar : path);
+        FillRegion(c->target(), clip, tri, colour);
+        FillRect(c->target(), clip, rect, colour);
+      }
+      ASSERT_EQ(a.px, b.px) << "round " << round << " colour " << std::hex << colour;
+    }
+  }
+  UsePath(best);
 }
 
 // A texture of the given straight ARGB pixels, registered for the rasterizer.

@@ -136,6 +136,29 @@ TEST_F(StateStore, SpeedBoostEndsAtTheStoredSecond) {
   EXPECT_TRUE(Utils::IsSpeedX2());
 }
 
+// A boost bought with the clock set ahead keeps, once the clock is set back, only what it had left.
+TEST_F(StateStore, SpeedBoostNeverRunsLongerThanItHadLeft) {
+  clock_.SetUnixSeconds(kNow + 365 * 86400);  // a year ahead
+  Utils::SetSpeedX2Time(kNow + 365 * 86400 + 150);
+  clock_.SetUnixSeconds(kNow);
+  Utils::ResetForTests();  // the next start
+  engine::LogCapture log;
+  EXPECT_EQ(Utils::GetSpeedX2Time(), kNow + 150);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "speed boost"));
+  EXPECT_EQ(PlayerPrefs::GetString("speed_x2"), std::to_string(kNow + 150));
+  clock_.Advance(100);  // time passing shortens it as usual
+  EXPECT_EQ(Utils::GetSpeedX2Time(), kNow + 150);
+
+  // An end kept by an earlier version, without what it had left: at most a week from now.
+  PlayerPrefs::DeleteAll();
+  Utils::ResetForTests();
+  PlayerPrefs::SetString("speed_x2", std::to_string(kNow + 86400));
+  EXPECT_EQ(Utils::GetSpeedX2Time(), kNow + 86400);
+  PlayerPrefs::SetString("speed_x2", "4102444800");  // 2100
+  Utils::ResetForTests();
+  EXPECT_EQ(Utils::GetSpeedX2Time(), TimeUtil::Timestamp() + 7 * 86400);
+}
+
 TEST_F(StateStore, UnlockSignalRunsBetweenCacheAndStoreWrite) {
   Utils::SetUnlockedPlaneLevel(2);
   std::vector<std::string> seen;
@@ -182,6 +205,15 @@ TEST_F(StateStore, UnreadableNumbersFallBackAndAreKept) {
 // Every stored value read through the checked path: a value play cannot produce is logged with its
 // key, kept under "<key>_corrupt", and replaced by the value that loses the least (derived from the
 // other keys where they tell), in the cache and in the store.
+// A field record of parked planes of these levels.
+std::string Field(std::vector<int> levels) {
+  std::string s = "{\"listPlanes\":[";
+  for (size_t i = 0; i < levels.size(); ++i)
+    s += (i ? "," : "") + std::string("{\"level\":") + std::to_string(levels[i]) +
+         ",\"flying\":false,\"parkingIndex\":" + std::to_string(i) + "}";
+  return s + "],\"listBoxes\":[]}";
+}
+
 TEST_F(StateStore, ImpossibleStoredValuesAreLoggedKeptAndReplaced) {
   using Raw = std::variant<int32_t, std::string>;
   const struct {
@@ -213,10 +245,18 @@ TEST_F(StateStore, ImpossibleStoredValuesAreLoggedKeptAndReplaced) {
       {"unlocked text, level 4 bought", {{"unlocked_plane", "x"}, {"plane_buy_num_3", 1}},
        Utils::GetUnlockedPlaneLevel, 4, "x"},
       {"unlocked 0", {{"unlocked_plane", 0}}, Utils::GetUnlockedPlaneLevel, 1, "0"},
+      {"unlocked text, a level-5 plane on the field", {{"unlocked_plane", "x"}, {"saved_list_planes", Field({1, 5, 3})}},
+       Utils::GetUnlockedPlaneLevel, 5, "x"},
       {"tutorial purchases 7", {{"buyed_plane", 7}}, Utils::GetBuyedPlane, 2, "7"},
       {"tutorial purchases -1", {{"buyed_plane", -1}}, Utils::GetBuyedPlane, 0, "-1"},
       {"tutorial done unreadable at level 3", {{"returned_plane", "x"}, {"player_level", 3}, {"pass_level_point", 40}},
        [] { return Utils::GetReturnedPlane() ? 1 : 0; }, 1, "x"},
+      {"tutorial done unreadable on a field of three planes",
+       {{"returned_plane", "x"}, {"saved_list_planes", Field({1, 2, 1})}}, [] { return Utils::GetReturnedPlane() ? 1 : 0; },
+       1, "x"},
+      {"tutorial done unreadable on the tutorial's own field",
+       {{"returned_plane", "x"}, {"saved_list_planes", Field({1, 1})}}, [] { return Utils::GetReturnedPlane() ? 1 : 0; },
+       0, "x"},
       {"merge flag 2", {{"merged_plane", 2}}, [] { return Utils::GetMergedPlane() ? 1 : 0; }, 0, "2"},
       {"offer negative", {{"curr_plane_index", -1}}, Utils::GetCurrentPlaneIndex, 0, "-1"},
   };
@@ -243,6 +283,46 @@ TEST_F(StateStore, ImpossibleStoredValuesAreLoggedKeptAndReplaced) {
   }
 }
 
+// A value stored under another kind than the game writes, but readable as its own, is read, not reset.
+TEST_F(StateStore, ValuesOfAnotherKindThatReadAreKept) {
+  using Raw = std::variant<int32_t, float, std::string>;
+  const struct {
+    const char* key;
+    Raw stored;
+    std::function<std::string()> read;
+    std::string want;
+  } cases[] = {
+      {"TotalCoin", 123456, [] { return Utils::GetDecimal("TotalCoin", 10000).ToString(); }, "123456"},
+      {"TotalCoin", 2.5e6f, [] { return Utils::GetDecimal("TotalCoin", 10000).ToString(); }, "2500000"},
+      {"speed_x2", static_cast<int32_t>(kNow + 60), [] { return std::to_string(Utils::GetSpeedX2Time()); },
+       std::to_string(kNow + 60)},
+      {"WatchAdTime", static_cast<int32_t>(kNow), [] { return std::to_string(PrefStore::GetLong("WatchAdTime")); },
+       std::to_string(kNow)},
+      {"X_HB_INTERVAL", std::string("30"), [] { return std::to_string(PrefStore::GetInt("X_HB_INTERVAL")); }, "30"},
+      {"player_level", std::string(" 4 "), [] { return std::to_string(Utils::GetPlayerLevel()); }, "4"},
+      {"merged_plane", std::string("1"), [] { return std::to_string(Utils::GetMergedPlane()); }, "1"},
+      {"MusicVolume", std::string("0.25"), [] { return std::to_string(PrefStore::GetFloat("MusicVolume", 1)); },
+       "0.250000"},
+      {"MusicVolume", 0, [] { return std::to_string(PrefStore::GetFloat("MusicVolume", 1)); }, "0.000000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.want);
+    PlayerPrefs::DeleteAll();
+    Utils::ResetForTests();
+    if (auto* i = std::get_if<int32_t>(&c.stored)) PlayerPrefs::SetInt(c.key, *i);
+    else if (auto* f = std::get_if<float>(&c.stored)) PlayerPrefs::SetFloat(c.key, *f);
+    else PlayerPrefs::SetString(c.key, std::get<std::string>(c.stored));
+    engine::LogCapture log;
+    EXPECT_EQ(c.read(), c.want);
+    EXPECT_FALSE(log.Contains(engine::LogLevel::Error, c.key));
+  }
+  // Text where an integer belongs that does not read is logged and kept, as every other bad value.
+  PlayerPrefs::SetString("X_HB_INTERVAL", "often");
+  engine::LogCapture log;
+  EXPECT_EQ(PrefStore::GetInt("X_HB_INTERVAL", 60), 60);
+  EXPECT_EQ(PlayerPrefs::GetString("X_HB_INTERVAL_corrupt"), "often");
+}
+
 // A slot the level gives but whose bonus has not been paid yet is not a damaged count.
 TEST_F(StateStore, SlotCountWaitsForAnOwedBonus) {
   PlayerPrefs::SetInt("player_level", 3);
@@ -254,18 +334,48 @@ TEST_F(StateStore, SlotCountWaitsForAnOwedBonus) {
   EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "\"num_of_places\""));
 }
 
-TEST_F(StateStore, ActionTimesOnTheLocalClock) {
+TEST_F(StateStore, ActionTimesAreUnmovedByTheTimeZone) {
   clock_.SetLocalOffsetSeconds(7 * 3600);
-  EXPECT_EQ(CUtils::GetCurrentTime(), static_cast<double>(kNow + 7 * 3600));
   EXPECT_EQ(CUtils::GetActionTime("offline_earning"), 0.0);
   CUtils::SetActionTime("offline_earning");
-  EXPECT_EQ(PrefStore::GetDouble("offline_earning_time"), static_cast<double>(kNow + 7 * 3600));
+  EXPECT_EQ(PrefStore::GetDouble("offline_earning_at"), static_cast<double>(kNow));
   clock_.Advance(90.5);
   EXPECT_DOUBLE_EQ(CUtils::GetActionDeltaTime("offline_earning"), 90.5);
-  clock_.SetLocalOffsetSeconds(6 * 3600);  // time zone change or clock set back
-  EXPECT_DOUBLE_EQ(CUtils::GetActionDeltaTime("offline_earning"), 90.5 - 3600);
-  PlayerPrefs::SetString("offline_earning_time", "");
+  for (int32_t offset : {6 * 3600, -5 * 3600, 0}) {  // a zone change, westward, daylight saving ends
+    clock_.SetLocalOffsetSeconds(offset);
+    EXPECT_DOUBLE_EQ(CUtils::GetActionDeltaTime("offline_earning"), 90.5) << offset;
+  }
+  clock_.SetUnixSeconds(kNow - 10);  // the clock set back past the stamp: no time away
+  EXPECT_LT(CUtils::GetActionDeltaTime("offline_earning"), 0.0);
+}
+
+// Stamps of earlier versions hold seconds on the local clock: read in the zone they were written in
+// they give the same time away, and the next stamp replaces them.
+TEST_F(StateStore, LocalClockStampsOfEarlierVersionsReadAsMeant) {
+  clock_.SetLocalOffsetSeconds(2 * 3600);
+  PlayerPrefs::SetString("offline_earning_time", std::to_string(kNow + 2 * 3600 - 300));
+  EXPECT_DOUBLE_EQ(CUtils::GetActionDeltaTime("offline_earning"), 300);
+  CUtils::SetActionTime("offline_earning");
+  EXPECT_FALSE(PlayerPrefs::HasKey("offline_earning_time"));
+  EXPECT_DOUBLE_EQ(CUtils::GetActionDeltaTime("offline_earning"), 0);
+
+  // Damaged stamps pay no absence (a stamp before 2001 would be decades away).
+  const char* damaged[] = {"-5", "0.5", "12345", "nan", "yesterday"};
+  for (const char* text : damaged) {
+    for (const char* key : {"offline_earning_at", "offline_earning_time"}) {
+      PlayerPrefs::DeleteAll();
+      PlayerPrefs::SetString(key, text);
+      engine::LogCapture log;
+      EXPECT_EQ(CUtils::GetActionDeltaTime("offline_earning"), 0.0) << key << " " << text;
+      EXPECT_TRUE(log.Contains(engine::LogLevel::Error, key)) << key << " " << text;
+    }
+  }
+  PlayerPrefs::DeleteAll();
+  PlayerPrefs::SetString("offline_earning_at", "");
   EXPECT_EQ(CUtils::GetActionDeltaTime("offline_earning"), 0.0);
+  // A stamp kept as a number entry is still a stamp.
+  PlayerPrefs::SetFloat("offline_earning_at", static_cast<float>(kNow));
+  EXPECT_NEAR(CUtils::GetActionDeltaTime("offline_earning"), 0, 128);
 }
 
 TEST_F(StateStore, FormatTime) {
