@@ -350,6 +350,7 @@ int main() {
   std::printf("FIGURE render_bare_sdl_540_us %.0f us\n", bare);
   std::printf("FIGURE render_pixman_540_us %.0f us\n", median(pixman));
   std::printf("FIGURE render_pixman_prescaled_540_us %.0f us\n", median(prescaled));
+  std::printf("FIGURE render_pixman_1080_us %.0f us\n", median(pixmanLarge));
   std::printf("FIGURE render_pixman_prescaled_1080_us %.0f us\n", median(prescaledLarge));
   std::printf("engine / bare SDL at 540 x 960: %.2f\n", median(small) / bare);
   std::printf("engine / pixman at 540 x 960: %.2f\n", median(small) / median(pixman));

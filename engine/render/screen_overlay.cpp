@@ -94,8 +94,7 @@ void OverlayCanvas::FillRoundRect(const Rect& box, float radius, const Color& to
     Span(box, r, y1, b0, b1);
     Color c = Color::Lerp(top, bottom, (i + 0.5f) / bands);
     std::vector<Vec2>& pts = S().points;
-    pts.clear();
-    pts.insert(pts.end(), {{a0, y0}, {a1, y0}, {b1, y1}, {b0, y1}});
+    pts.assign({{a0, y0}, {a1, y0}, {b1, y1}, {b0, y1}});
     Triangles(pts, c);
   }
 }

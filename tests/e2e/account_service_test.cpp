@@ -265,18 +265,18 @@ TEST_F(AccountServiceTest, PasswordPageChangesThePassword) {
 // time of the answer does not tell which names are taken.
 TEST_F(AccountServiceTest, AnUnknownNameTakesAsLongAsAWrongPassword) {
   ASSERT_EQ(Register("known_name", "Secret@1").code, 0);
-  auto median = [&](auto&& attempt) {
-    std::vector<double> ms;
-    for (int i = 0; i < 4; ++i) {  // under the five failures that slow a name down
-      auto start = std::chrono::steady_clock::now();
-      EXPECT_EQ(attempt(i).code, 1005);
-      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(ms.begin(), ms.end());
-    return (ms[1] + ms[2]) / 2;
+  // The two kinds of attempt alternate and each keeps its fastest, so that a load on the machine
+  // slows both alike instead of one.
+  double known = 1e9, unknown = 1e9;
+  auto time = [](auto&& attempt) {
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(attempt().code, 1005);
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   };
-  double known = median([&](int) { return Login("known_name", "Wrong@12"); });
-  double unknown = median([&](int i) { return Login("nobody_" + std::to_string(i), "Wrong@12"); });
+  for (int i = 0; i < 4; ++i) {  // under the five failures that slow a name down
+    known = std::min(known, time([&] { return Login("known_name", "Wrong@12"); }));
+    unknown = std::min(unknown, time([&] { return Login("nobody_" + std::to_string(i), "Wrong@12"); }));
+  }
   EXPECT_GT(unknown, known * 0.5) << known << " ms for a known name, " << unknown << " ms for an unknown one";
   EXPECT_LT(unknown, known * 2.0) << known << " ms for a known name, " << unknown << " ms for an unknown one";
 }

@@ -349,7 +349,8 @@ std::string StoreDump(const std::string& dir) {
     while (sqlite3_step(st) == SQLITE_ROW) {
       for (int c = 0; c < sqlite3_column_count(st); ++c) {
         const unsigned char* t = sqlite3_column_text(st, c);
-        out += (c ? "|" : "") + std::string(t ? reinterpret_cast<const char*>(t) : "NULL");
+        if (c) out += '|';
+        out += t ? reinterpret_cast<const char*>(t) : "NULL";
       }
       out += "\n";
     }

@@ -118,7 +118,7 @@ TEST(JsonLinesAnalytics, RotatesAtItsCapKeepingThreeOldFiles) {
   const fs::path path = dir / "analytics.jsonl";
   {
     platform::JsonLinesAnalytics sdk(path.string(), [] { return int64_t{1767225600123}; }, 1000);
-    for (int i = 0; i < 60; ++i) sdk.Event("e" + std::to_string(i), nullptr);  // about 80 bytes a line
+    for (int i = 0; i < 60; ++i) sdk.Event(std::string("e").append(std::to_string(i)), nullptr);  // about 80 bytes a line
   }
   std::vector<std::string> names;
   std::string all;

@@ -55,7 +55,9 @@ inline bool Near(PixelBuffer::RGBA p, int r, int g, int b, int tol = 6) {
 }
 
 inline std::string Describe(PixelBuffer::RGBA p) {
-  return "(" + std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b) + ")";
+  std::string s = "(";
+  s.append(std::to_string(p.r)).append(",").append(std::to_string(p.g)).append(",");
+  return s.append(std::to_string(p.b)).append(")");
 }
 
 }  // namespace engine::testing

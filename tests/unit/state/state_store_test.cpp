@@ -209,8 +209,8 @@ TEST_F(StateStore, UnreadableNumbersFallBackAndAreKept) {
 std::string Field(std::vector<int> levels) {
   std::string s = "{\"listPlanes\":[";
   for (size_t i = 0; i < levels.size(); ++i)
-    s += (i ? "," : "") + std::string("{\"level\":") + std::to_string(levels[i]) +
-         ",\"flying\":false,\"parkingIndex\":" + std::to_string(i) + "}";
+    s.append(i ? "," : "").append("{\"level\":").append(std::to_string(levels[i]))
+        .append(",\"flying\":false,\"parkingIndex\":").append(std::to_string(i)).append("}");
   return s + "],\"listBoxes\":[]}";
 }
 
