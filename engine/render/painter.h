@@ -45,6 +45,13 @@ class Painter {
   void PushClip(const Rect& pixels);
   void PopClip();
   bool clipped() const { return !clips_.empty(); }
+  // The clip stack's room, handed on from one frame's painter to the next so that a steady frame
+  // allocates nothing for it.
+  void AdoptClipRoom(std::vector<Rect>&& room) {
+    clips_ = std::move(room);
+    clips_.clear();
+  }
+  std::vector<Rect> ReleaseClipRoom() { return std::move(clips_); }
   // The current clip (or the whole target) in pixels.
   Rect clip() const;
   void SetTargetSize(int w, int h) { targetW_ = w; targetH_ = h; }

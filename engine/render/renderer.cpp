@@ -144,6 +144,7 @@ FrameStats Renderer::Draw() {
   MatchScreen();
   if (!renderer_) return {};
   Painter painter(renderer_);
+  painter.AdoptClipRoom(std::move(clipRoom_));
   painter.SetSoftware(software_);
   // Headless: drawn straight into the surface. The renderer has nothing queued (what went through
   // it during the previous frame was finished), so the order of drawing holds.
@@ -151,6 +152,7 @@ FrameStats Renderer::Draw() {
   stats_ = PaintScene(painter, width_, height_, clearColor);
   ++framesDrawn_;
   ScreenOverlay::Paint(painter, width_, height_);
+  clipRoom_ = painter.ReleaseClipRoom();
   TextCache::EndFrame();
   scaled::EndFrame();
   pixels::EndFrame();

@@ -81,6 +81,7 @@ class Renderer {
   bool software_ = false;  // a window without an accelerated renderer
   int width_ = 0, height_ = 0;
   FrameStats stats_;
+  std::vector<Rect> clipRoom_;  // the painters' clip stack, kept between frames
   std::string screenshotFile_;
   double screenshotAt_ = -1;
   bool screenshotTaken_ = false;

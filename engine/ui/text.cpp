@@ -22,11 +22,18 @@ bool Fits(const TextLayout& l, int w, int h, bool wrap) {
 }
 
 // A Chinese, Japanese or Korean character (or a full-width form) in the text.
+// Every such character is a three-byte sequence, so the check reads those in place: it runs for
+// each text drawn, every frame, and must not allocate.
 bool HasCjk(const std::string& utf8) {
-  for (uint32_t cp : DecodeUtf8(utf8))
+  const auto* p = reinterpret_cast<const unsigned char*>(utf8.data());
+  for (size_t i = 0, n = utf8.size(); i + 2 < n; ++i) {
+    if ((p[i] & 0xF0) != 0xE0 || (p[i + 1] & 0xC0) != 0x80 || (p[i + 2] & 0xC0) != 0x80) continue;
+    uint32_t cp = (uint32_t(p[i] & 0x0F) << 12) | (uint32_t(p[i + 1] & 0x3F) << 6) | (p[i + 2] & 0x3F);
     if ((cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
         (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFFEF))
       return true;
+    i += 2;
+  }
   return false;
 }
 

@@ -48,7 +48,10 @@ platform::OverlayView View() {
 
 void Paint(engine::OverlayCanvas& canvas) {
   if (!I().plugin) return;
-  platform::OverlayList list;
+  // Kept from frame to frame with their buffers: a steady frame's overlay allocates nothing.
+  static platform::OverlayList list;
+  static std::vector<engine::Vec2> pts;
+  list.clear();
   I().plugin->PaintOverlay(list, View());
   for (const platform::OverlayShape& s : list) {
     bool clip = s.clipW > 0;
@@ -64,7 +67,7 @@ void Paint(engine::OverlayCanvas& canvas) {
         canvas.FillRing({s.x, s.y}, s.w, s.h, s.from, s.to, ToColor(s.color));
         break;
       case platform::OverlayShape::Kind::Polygon: {
-        std::vector<engine::Vec2> pts;
+        pts.clear();
         for (size_t i = 0; i + 1 < s.points.size(); i += 2) pts.push_back({s.points[i], s.points[i + 1]});
         canvas.FillPolygon(pts, ToColor(s.color));
         break;

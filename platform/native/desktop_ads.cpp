@@ -58,15 +58,15 @@ void Cloud(OverlayList& out, float cx, float cy, float r, const float clip[4]) {
 // Our sponsor's plane, nose to the right, centred on (cx, cy), `k` pixels per unit.
 void Plane(OverlayList& out, float cx, float cy, float k, float tilt, const float clip[4]) {
   float cs = std::cos(tilt), sn = std::sin(tilt);
-  auto poly = [&](std::vector<float> pts, uint32_t color) {
+  auto poly = [&](std::initializer_list<float> outline, uint32_t color) {
+    OverlayShape& s = out.AddPolygon(outline, color);
+    std::vector<float>& pts = s.points;
     for (size_t i = 0; i + 1 < pts.size(); i += 2) {
       float x = pts[i] * k, y = pts[i + 1] * k;
       pts[i] = cx + x * cs - y * sn;
       pts[i + 1] = cy + x * sn + y * cs;
     }
-    OverlayShape s = Polygon(std::move(pts), color);
     Clip(s, clip[0], clip[1], clip[2], clip[3]);
-    out.push_back(std::move(s));
   };
   poly({-40, -9, 30, -11, 48, -4, 52, 2, 44, 9, -40, 9}, 0xF4F6FFFF);      // fuselage
   poly({-42, -8, -30, -8, -40, -34, -50, -34}, 0xE85D4AFF);               // tail fin
@@ -98,7 +98,7 @@ void GreenButton(OverlayList& out, float x, float y, float w, float h, const std
   out.push_back(RoundRect(x, y + h * 0.08f, w, h, h * 0.45f, kGreenEdge));
   out.push_back(RoundRect(x, y, w, h, h * 0.45f, kGreenTop, kGreenBottom));
   out.push_back(RoundRect(x + h * 0.25f, y + h * 0.1f, w - h * 0.5f, h * 0.28f, h * 0.14f, 0xFFFFFF40));
-  out.push_back(Text(label, x + w / 2, y + h * 0.5f, size, kWhite, 0.5f, kGreenEdge));
+  out.AddText(label, x + w / 2, y + h * 0.5f, size, kWhite, 0.5f, kGreenEdge);
 }
 
 }  // namespace
@@ -460,12 +460,12 @@ void DesktopAds::PaintBanner(OverlayList& out, const OverlayView& v) const {
   Plane(out, bx + badge / 2, by + badge / 2 + bob * 2 * s, 0.5f * s, -0.1f, clip);
   float tx = bx + badge + 20 * s;
   const Words& words = this->words();
-  out.push_back(Text("Skyway Holidays", tx, y + h * 0.5f, 34 * s, kWhite, 0));
-  out.push_back(Text(words.videoLine, tx + 330 * s, y + h * 0.5f, 28 * s, kSoft, 0));
+  out.AddText("Skyway Holidays", tx, y + h * 0.5f, 34 * s, kWhite, 0);
+  out.AddText(words.videoLine, tx + 330 * s, y + h * 0.5f, 28 * s, kSoft, 0);
   float ow = 136 * s, oh = 50 * s;
   GreenButton(out, left + width - ow - 76 * s, y + (h - oh) / 2 - 2 * s, ow, oh, words.open, 28 * s);
   out.push_back(RoundRect(left + width - 60 * s, y + 10 * s, 44 * s, 26 * s, 7 * s, kGold));
-  out.push_back(Text(words.ad, left + width - 38 * s, y + 23 * s, 20 * s, kNavyDeep));
+  out.AddText(words.ad, left + width - 38 * s, y + 23 * s, 20 * s, kNavyDeep);
 }
 
 void DesktopAds::PaintPlaced(OverlayList& out, const OverlayView& v, const Placed& p, bool floating) const {

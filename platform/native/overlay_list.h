@@ -4,7 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -28,7 +31,30 @@ struct OverlayShape {
   float clipX = 0, clipY = 0, clipW = 0, clipH = 0;
 };
 
-using OverlayList = std::vector<OverlayShape>;
+// The shapes of one frame. A cleared list keeps its slots with their text and point buffers, so a
+// list painted again every frame allocates nothing once it has grown to its size.
+class OverlayList {
+ public:
+  using const_iterator = std::vector<OverlayShape>::const_iterator;
+  void clear() { used_ = 0; }
+  size_t size() const { return used_; }
+  bool empty() const { return used_ == 0; }
+  const OverlayShape& operator[](size_t i) const { return slots_[i]; }
+  const OverlayShape& back() const { return slots_[used_ - 1]; }
+  const_iterator begin() const { return slots_.begin(); }
+  const_iterator end() const { return slots_.begin() + static_cast<std::ptrdiff_t>(used_); }
+  // Adds a copy of `s` (into a kept slot when there is one).
+  OverlayShape& push_back(const OverlayShape& s);
+  // A text or a polygon written straight into a kept slot's buffers.
+  OverlayShape& AddText(std::string_view text, float x, float y, float size, uint32_t color, float align = 0.5f,
+                        uint32_t outline = 0);
+  OverlayShape& AddPolygon(std::initializer_list<float> points, uint32_t color);
+
+ private:
+  OverlayShape& Next();
+  std::vector<OverlayShape> slots_;
+  size_t used_ = 0;
+};
 
 // The screen the overlay is laid out on.
 struct OverlayView {

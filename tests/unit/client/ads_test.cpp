@@ -405,3 +405,36 @@ TEST(DesktopPluginWeb, BrowserOrQrCodeInTvMode) {
 }
 
 }  // namespace
+
+namespace {
+
+// The overlay's list is painted again every frame into the same slots: a shape added after a clear
+// carries nothing of the one that stood there before (its clip, its text, its points).
+TEST(OverlayListTest, ASlotUsedAgainStartsFromItsDefaults) {
+  platform::OverlayList list;
+  platform::OverlayShape clipped = platform::Text("Sunny islands, one tap away", 10, 20, 28, 0x112233FF, 0, 0x445566FF);
+  clipped.clipW = 50;
+  list.push_back(clipped);
+  list.AddPolygon({1, 2, 3, 4, 5, 6}, 0xFF0000FF);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].text, "Sunny islands, one tap away");
+  EXPECT_EQ(list[0].clipW, 50);
+
+  list.clear();
+  EXPECT_TRUE(list.empty());
+  list.AddPolygon({7, 8, 9, 10, 11, 12}, 0x00FF00FF);
+  list.AddText("Ad", 1, 2, 20, 0xFFFFFFFF);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].kind, platform::OverlayShape::Kind::Polygon);
+  EXPECT_EQ(list[0].points, (std::vector<float>{7, 8, 9, 10, 11, 12}));
+  EXPECT_TRUE(list[0].text.empty());
+  EXPECT_EQ(list[0].clipW, 0);
+  EXPECT_EQ(list[0].outlineColor, 0u);
+  EXPECT_EQ(list[1].kind, platform::OverlayShape::Kind::Text);
+  EXPECT_EQ(list[1].text, "Ad");
+  EXPECT_TRUE(list[1].points.empty());
+  EXPECT_EQ(list[1].align, 0.5f);
+  EXPECT_EQ(std::distance(list.begin(), list.end()), 2);
+}
+
+}  // namespace
