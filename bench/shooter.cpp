@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "alloc_counter.h"
+#include "tests/support/alloc_counter.h"
 #include "engine/animation/animator.h"
 #include "engine/runtime/input_module.h"
 #include "engine/log.h"

@@ -75,6 +75,12 @@ const pixels::Image* RotatedCopy(SDL_Texture* texture, const pixels::IRect& part
   int H = static_cast<int>(std::ceil(std::fabs(sn) * cw + std::fabs(cs) * ch)) + 2;
   copy->width = W;
   copy->height = H;
+  // Room for this picture at its widest turn, so that a copy recycled for another angle of it (a
+  // plane turning a little every frame) needs no new memory.
+  size_t side = static_cast<size_t>(std::ceil(std::hypot(cw, ch))) + 2;
+  copy->argb.reserve(side * side);
+  copy->rowBegin.reserve(side);
+  copy->rowEnd.reserve(side);
   copy->argb.assign(static_cast<size_t>(W) * H, 0);
   Affine2 mq{cs, -sn * sign, sn, cs * sign, W / 2.f, H / 2.f};
   Rect local(-cw / 2, -ch / 2, cw, ch);
