@@ -50,6 +50,14 @@ test-release: deps
 	@cd $(RELEASE_TEST_DIR) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
 	  ctest --output-on-failure -j $(JOBS) -L unit --timeout 600
 
+# ARM: the cross build for arm64 Linux (build/arm64) and its tests under the emulator, with the
+# generators and the reference screenshots from the native tree of test-release (README: "ARM").
+# The arm64 toolchain, emulator and libraries come from their own install step.
+.PHONY: test-arm64
+test-arm64: deps
+	@bash scripts/deps-arm64.sh
+	@JOBS=$(JOBS) bash scripts/test-cross.sh arm64
+
 bench: release
 	@bash scripts/run_bench.sh $(RELEASE_DIR)
 

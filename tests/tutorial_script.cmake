@@ -3,16 +3,17 @@
 # tutorial finished ("returned_plane" = 1) and every step's flag set.
 # It runs at 540 x 960 (script coordinates are in the design space, so the size does not matter)
 # to keep the sanitized build quick. The desktop plug-in runs with its defaults: a new player sees no
-# interstitial during the tutorial, so none covers the script's next taps.
+# interstitial during the tutorial, so none covers the script's next taps. A cross build runs both
+# programs through the emulator.
 add_executable(tutorial_prefs_check ${CMAKE_CURRENT_SOURCE_DIR}/tutorial_prefs_check.cpp)
 target_link_libraries(tutorial_prefs_check PRIVATE engine platform)
 
 set(tutorial_data ${CMAKE_CURRENT_BINARY_DIR}/tutorial_script_data)
 add_test(NAME tutorial_script
   COMMAND sh -c "rm -rf '${tutorial_data}' && mkdir -p '${tutorial_data}' && \
-'$<TARGET_FILE:aerodrome>' --headless --dt 0.0166667 --size 540x960 --lang en --data-dir '${tutorial_data}' \
+${AERO_TEST_EMULATOR} '$<TARGET_FILE:aerodrome>' --headless --dt 0.0166667 --size 540x960 --lang en --data-dir '${tutorial_data}' \
 --script '${CMAKE_CURRENT_SOURCE_DIR}/scripts/tutorial.jsonl' --seconds 30 && \
-'$<TARGET_FILE:tutorial_prefs_check>' '${tutorial_data}/prefs.db' buyed_plane=2 merged_plane=1 runned_plane=1 returned_plane=1")
+${AERO_TEST_EMULATOR} '$<TARGET_FILE:tutorial_prefs_check>' '${tutorial_data}/prefs.db' buyed_plane=2 merged_plane=1 runned_plane=1 returned_plane=1")
 set_tests_properties(tutorial_script PROPERTIES TIMEOUT 180)
 
 # Offline earnings across two real starts with --now: the mid-game field (five planes flying,

@@ -86,8 +86,11 @@ class ChildPeer {
     posix_spawn_file_actions_addclose(&actions, in[1]);
     std::string bin = std::string(AERO_TEST_BIN_DIR) + "/aerodrome-ws-peer";
     std::string portText = std::to_string(port);
-    std::vector<char*> argv = {bin.data(), const_cast<char*>("--port"), portText.data(), nullptr};
-    int rc = posix_spawn(&pid_, bin.c_str(), &actions, nullptr, argv.data(), environ);
+    std::string emulator = AERO_TEST_EMULATOR;
+    std::vector<char*> argv;
+    if (!emulator.empty()) argv.push_back(emulator.data());
+    argv.insert(argv.end(), {bin.data(), const_cast<char*>("--port"), portText.data(), nullptr});
+    int rc = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     close(in[0]);

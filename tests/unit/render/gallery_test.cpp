@@ -153,8 +153,8 @@ TEST_F(GalleryTest, RealWindowUnderXvfbMatchesHeadless) {
   fs::path shot = fs::temp_directory_path() / ("aero_window_" + std::to_string(::getpid()) + ".png");
   std::string self = fs::read_symlink("/proc/self/exe").string();
   // The system's display libraries keep allocations of their own until exit: no leak check there.
-  std::string cmd = "ASAN_OPTIONS=detect_leaks=0 AERO_WINDOW_SHOT='" + shot.string() + "' xvfb-run -a -s '-screen 0 1280x1024x24' env SDL_VIDEODRIVER=x11 '" +
-                    self + "' --gtest_filter=GalleryWindow.Child > /dev/null 2>&1";
+  std::string cmd = "ASAN_OPTIONS=detect_leaks=0 AERO_WINDOW_SHOT='" + shot.string() + "' xvfb-run -a -s '-screen 0 1280x1024x24' env SDL_VIDEODRIVER=x11 " +
+                    AERO_TEST_EMULATOR " '" + self + "' --gtest_filter=GalleryWindow.Child > /dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
   PixelBuffer window = LoadPng(shot);
   fs::remove(shot);
@@ -177,7 +177,7 @@ TEST(HomeWindow, RealWindowUnderXvfbMatchesHeadless) {
     fs::create_directories(dir / "window");
     auto run = [&](const std::string& mode, const std::string& prefix) {
       std::string shot = (dir / (mode + ".png")).string();
-      std::string cmd = prefix + "'" + AERO_GAME_BINARY + "' " + (mode == "headless" ? "--headless " : "") +
+      std::string cmd = prefix + AERO_TEST_EMULATOR " '" + AERO_GAME_BINARY + "' " + (mode == "headless" ? "--headless " : "") +
                         "--dt 0.0166667 --frames 40 --now 1767225600 --lang en --size " + size + " --data-dir '" +
                         (dir / mode).string() + "' --screenshot '" + shot + "' > '" + (dir / (mode + ".out")).string() +
                         "' 2>&1";

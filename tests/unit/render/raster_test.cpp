@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -124,6 +125,19 @@ TEST(RasterTest, EveryBlendPathMatchesThePortableOne) {
   }
   UsePath(best);
   EXPECT_EQ(CurrentPath(), AvailablePaths().back());
+}
+
+// The comparisons of the paths pass vacuously without a vector path: the processors we ship for
+// have one (SSE2 on every x86-64, NEON on every 64-bit ARM), and the build must keep it.
+TEST(RasterTest, TheProcessorsVectorPathIsBuilt) {
+  auto paths = AvailablePaths();
+#if defined(__x86_64__)
+  EXPECT_NE(std::find(paths.begin(), paths.end(), Path::Sse2), paths.end());
+#elif defined(__aarch64__)
+  EXPECT_NE(std::find(paths.begin(), paths.end(), Path::Neon), paths.end());
+#else
+  GTEST_SKIP() << "no vector path is expected on this processor";
+#endif
 }
 
 TEST(RasterTest, EveryFillPathMatchesThePortableOne) {
