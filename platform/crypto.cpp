@@ -138,11 +138,15 @@ std::string Md5Hex(std::string_view data) {
   md5_update(&ctx, data.size(), Bytes(data));
   uint8_t digest[MD5_DIGEST_SIZE];
   md5_digest(&ctx, MD5_DIGEST_SIZE, digest);
+  return HexOf(digest, MD5_DIGEST_SIZE);
+}
+
+std::string HexOf(const uint8_t* bytes, size_t n) {
   static constexpr char kHex[] = "0123456789abcdef";
-  std::string out(2 * MD5_DIGEST_SIZE, '0');
-  for (size_t i = 0; i < MD5_DIGEST_SIZE; ++i) {
-    out[2 * i] = kHex[digest[i] >> 4];
-    out[2 * i + 1] = kHex[digest[i] & 15];
+  std::string out(2 * n, '0');
+  for (size_t i = 0; i < n; ++i) {
+    out[2 * i] = kHex[bytes[i] >> 4];
+    out[2 * i + 1] = kHex[bytes[i] & 15];
   }
   return out;
 }

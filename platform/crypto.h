@@ -2,6 +2,8 @@
 // operation that can fail on its input returns std::nullopt instead of throwing or crashing.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +27,9 @@ std::optional<std::string> AesCbcZeroDecrypt(std::string_view cipher, std::strin
 
 // The text without its trailing zero bytes.
 std::string_view StripTrailingZeros(std::string_view data);
+
+// Bytes as lower-case hexadecimal digits, two a byte.
+std::string HexOf(const uint8_t* bytes, size_t n);
 
 // MD5 digest as 32 lower-case hexadecimal digits.
 std::string Md5Hex(std::string_view data);

@@ -23,10 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-  return s;
-}
 
 // "{0}" -> the file name (percent-encoded where it is not a plain URL character), "{1}" -> the version.
 std::string FormatUrl(const std::string& format, const std::string& name, int32_t patchVersion) {
@@ -268,7 +264,7 @@ std::vector<std::string> UpdateManager::DamagedEntries() const {
       continue;
     }
     auto bytes = exists ? engine::Resources::ReadFile(file) : std::nullopt;
-    if (!bytes || Lower(platform::Md5Hex(*bytes)) != Lower(p.MD5)) damaged.push_back(name);
+    if (!bytes || !SameMd5(platform::Md5Hex(*bytes), p.MD5)) damaged.push_back(name);
   }
   return damaged;
 }
@@ -342,7 +338,7 @@ void UpdateManager::ProcessNext() {
             UpdateManager& m = *self;
             const Patch& patch = m.work_[m.workPos_].patch;
             if (error) return m.Fail(name + ": " + *error);
-            if (Lower(platform::Md5Hex(r.body)) != Lower(patch.MD5))
+            if (!SameMd5(platform::Md5Hex(r.body), patch.MD5))
               return m.Fail(name + ": the downloaded file does not match its MD5");
             InstalledPatches::Step("staging " + name);
             {

@@ -19,16 +19,18 @@ namespace game {
 
 namespace fs = std::filesystem;
 
+bool SameMd5(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
 namespace {
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-  return s;
-}
 
 std::string Md5Of(const std::string& file) {
   auto bytes = engine::Resources::ReadFile(file);
-  return bytes ? Lower(platform::Md5Hex(*bytes)) : std::string();
+  return bytes ? platform::Md5Hex(*bytes) : std::string();
 }
 
 // One line per checked file: name, size, modification time (ns), digest.
@@ -181,7 +183,7 @@ bool InstalledPatches::FinishStaged(const std::string& dir, const PatchIndex& in
     auto entry = index.Patches.find(name);
     std::error_code e;
     if (entry != index.Patches.end() && !entry->second.MD5.empty() && it->is_regular_file(e) &&
-        Md5Of(it->path().string()) == Lower(entry->second.MD5)) {
+        SameMd5(Md5Of(it->path().string()), entry->second.MD5)) {
       Step("moving " + name);
       fs::rename(it->path(), fs::path(dir) / name, e);
       if (e) engine::Log::Error("Patches: cannot install " + name + ": " + e.message());
@@ -216,7 +218,7 @@ std::set<std::string> InstalledPatches::WholeFiles(const std::string& dir, const
       changed = true;
     }
     now[name] = c;
-    if (c.md5 == Lower(p.MD5)) {
+    if (SameMd5(c.md5, p.MD5)) {
       whole.insert(name);
     } else {
       engine::Log::Error("Patches: the installed file " + name +

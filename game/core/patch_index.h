@@ -18,10 +18,14 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "game/core/jtoken.h"
 
 namespace game {
+
+// Whether two MD5 digests written in hexadecimal are the same, whatever the case of their letters.
+bool SameMd5(std::string_view a, std::string_view b);
 
 struct Patch {
   int32_t Version = 0;

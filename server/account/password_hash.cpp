@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/crypto.h"
+
 namespace server::account {
 
 namespace {
@@ -21,16 +23,6 @@ constexpr size_t kHashBytes = 32;
 constexpr uint32_t kMemoryKiB = 19456, kPasses = 2, kLanes = 1;
 const std::string kCurrentPrefix = "$argon2id$v=19$m=19456,t=2,p=1$";
 const std::string kPbkdf2Prefix = "pbkdf2-sha256$";
-
-std::string Hex(const uint8_t* p, size_t n) {
-  static const char* digits = "0123456789abcdef";
-  std::string out(n * 2, '0');
-  for (size_t i = 0; i < n; ++i) {
-    out[2 * i] = digits[p[i] >> 4];
-    out[2 * i + 1] = digits[p[i] & 15];
-  }
-  return out;
-}
 
 bool Unhex(const std::string& s, std::vector<uint8_t>& out) {
   if (s.size() % 2) return false;
@@ -112,7 +104,7 @@ bool NeedsRehash(const std::string& stored) { return stored.compare(0, kCurrentP
 
 std::string RandomHex(size_t bytes) {
   std::vector<uint8_t> r = Random(bytes);
-  return Hex(r.data(), r.size());
+  return platform::HexOf(r.data(), r.size());
 }
 
 std::string Sha256Hex(const std::string& text) {
@@ -121,7 +113,7 @@ std::string Sha256Hex(const std::string& text) {
   sha256_update(&ctx, text.size(), reinterpret_cast<const uint8_t*>(text.data()));
   uint8_t digest[SHA256_DIGEST_SIZE];
   sha256_digest(&ctx, sizeof digest, digest);
-  return Hex(digest, sizeof digest);
+  return platform::HexOf(digest, sizeof digest);
 }
 
 }  // namespace server::account

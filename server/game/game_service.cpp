@@ -12,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "platform/crypto.h"
 #include "platform/read_file.h"
 #include "server/core/html.h"
 #include "server/core/service_host.h"
@@ -60,16 +61,6 @@ struct Context {
   uintmax_t configSize = 0;
 };
 
-std::string Hex(const uint8_t* p, size_t n) {
-  static const char* digits = "0123456789abcdef";
-  std::string out(n * 2, '0');
-  for (size_t i = 0; i < n; ++i) {
-    out[2 * i] = digits[p[i] >> 4];
-    out[2 * i + 1] = digits[p[i] & 15];
-  }
-  return out;
-}
-
 // The secret behind the devices' feedback keys, made once per data root (readable by its owner
 // only) so that a key stays valid across restarts.
 std::string LoadSecret(const fs::path& file) {
@@ -85,7 +76,7 @@ std::string LoadSecret(const fs::path& file) {
     if (r <= 0) throw std::runtime_error("no random bytes from the kernel");
     got += static_cast<size_t>(r);
   }
-  std::string secret = Hex(raw, sizeof raw);
+  std::string secret = platform::HexOf(raw, sizeof raw);
   // Written beside and renamed into place: a full disk leaves no half-written key behind.
   fs::path part = file;
   part += ".part";
@@ -109,7 +100,7 @@ std::string FeedbackKey(const Context& c, const std::string& udid) {
   hmac_sha256_update(&ctx, udid.size(), reinterpret_cast<const uint8_t*>(udid.data()));
   uint8_t digest[SHA256_DIGEST_SIZE];
   hmac_sha256_digest(&ctx, sizeof digest, digest);
-  return Hex(digest, 16);
+  return platform::HexOf(digest, 16);
 }
 
 bool KeyFits(const Context& c, const std::string& udid, const std::string& key) {
