@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
       case 0: db->SetString("TotalCoin", coins); break;
       case 1: db->SetInt("e_point", i); break;
       case 2: db->SetString(keys[i % keys.size()], std::to_string(1000003LL * i)); break;
-      default: db->SetInt("k" + std::to_string(i % 1000), i); break;
+      default: db->SetInt(std::string("k").append(std::to_string(i % 1000)), i); break;
     }
     us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     coins += (i % 7 == 0) ? "1" : "";

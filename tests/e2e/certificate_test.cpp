@@ -30,7 +30,8 @@ std::shared_ptr<platform::HttpTransfer> Fetch(platform::HttpClient& c, const std
 
 TEST(CertificateTest, OnlyAMatchingCertificateFromATrustedAuthorityIsAccepted) {
   TempDir d("tls");
-  std::string q = "'" + d.path().string() + "'";
+  std::string q = "'";
+  q.append(d.path().string()).append("'");
   // A CA, and a server certificate it signs for the name "localhost" only.
   ASSERT_EQ(Sh("cd " + q + " && openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj '/CN=Aerodrome test CA'"
                " -keyout ca.key -out ca.pem 2>/dev/null >/dev/null"), 0);

@@ -160,7 +160,7 @@ TEST(GameService, ConcurrentClientsLoseNoRecord) {
       c.set_keep_alive(true);
       c.set_tcp_nodelay(true);
       for (int i = 0; i < kReports; ++i) {
-        std::string sid = "c" + std::to_string(t) + "s" + std::to_string(i);
+        std::string sid = std::string("c").append(std::to_string(t)).append("s").append(std::to_string(i));
         auto r = c.Post("/api", httplib::Params{{"A", "Client.Report"}, {"P", OpenReport(sid, 5000 + i)}});
         if (!r || r->status != 200) ++failures;
       }

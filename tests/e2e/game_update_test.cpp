@@ -169,7 +169,7 @@ TEST_F(GameUpdateTest, ANewPackageDropsThePatchesOfTheOldOne) {
   upgraded->Set("VersionCode", std::make_shared<game::JInt>(versionCode + 1));
   e2e::WriteAll(t / "package/StreamingAssets/Config.json", *game::DESUtil::DefaultEncrypt(upgraded->ToString()));
   std::string roots = (t / "package").string();
-  for (const auto& root : engine::Resources::AssetRoots()) roots += ":" + std::filesystem::absolute(root).string();
+  for (const auto& root : engine::Resources::AssetRoots()) roots.append(":").append(std::filesystem::absolute(root).string());
   ::setenv("AERO_ASSETS_DIR", roots.c_str(), 1);
   GameRun r = RunGame(t / "data", "", t.path(), "3");
   ::unsetenv("AERO_ASSETS_DIR");

@@ -22,9 +22,9 @@ using engine::Signal;
 TEST(SignalTest, CallsListenersInOrderAndStopsWhenTheConnectionEnds) {
   Signal<int> s;
   std::vector<std::string> calls;
-  Connection a = s.Connect([&](int v) { calls.push_back("a" + std::to_string(v)); });
+  Connection a = s.Connect([&](int v) { calls.push_back(std::string("a").append(std::to_string(v))); });
   {
-    Connection b = s.Connect([&](int v) { calls.push_back("b" + std::to_string(v)); });
+    Connection b = s.Connect([&](int v) { calls.push_back(std::string("b").append(std::to_string(v))); });
     s.Emit(1);
   }
   s.Emit(2);

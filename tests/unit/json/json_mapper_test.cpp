@@ -26,7 +26,7 @@ enum class Wide : int64_t { Minus = -1 };
 struct Profile {
   int32_t Level() const { return level_; }
   void SetLevel(int32_t v) { level_ = v; }
-  std::string Tag() const { return "t" + std::to_string(level_); }
+  std::string Tag() const { return std::string("t").append(std::to_string(level_)); }
   int64_t coins = 0;
   float speed = 0;
   double ratio = 0;

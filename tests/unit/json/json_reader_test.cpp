@@ -22,9 +22,9 @@ std::vector<std::string> Tokens(std::string_view text) {
     std::string s = std::to_string(static_cast<int>(r.Token()));
     switch (r.Token()) {
       case JsonToken::PropertyName:
-      case JsonToken::String: s += ":" + std::string(r.StringValue()); break;
-      case JsonToken::Int: s += ":" + std::to_string(r.IntValue()); break;
-      case JsonToken::Long: s += ":" + std::to_string(r.LongValue()); break;
+      case JsonToken::String: s.append(":").append(r.StringValue()); break;
+      case JsonToken::Int: s.append(":").append(std::to_string(r.IntValue())); break;
+      case JsonToken::Long: s.append(":").append(std::to_string(r.LongValue())); break;
       case JsonToken::Boolean: s += r.BoolValue() ? ":true" : ":false"; break;
       default: break;
     }
@@ -89,7 +89,7 @@ TEST(JsonReader, NumberClassification) {
       {"0.1", JsonToken::Float, static_cast<double>(0.1f)},
   };
   for (const Case& c : cases) {
-    JsonReader r("[" + std::string(c.text) + "]");
+    JsonReader r(std::string("[").append(c.text).append("]"));
     ASSERT_TRUE(r.Read());
     ASSERT_TRUE(r.Read());
     EXPECT_EQ(r.Token(), c.token) << c.text;

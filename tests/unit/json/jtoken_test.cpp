@@ -237,7 +237,7 @@ TEST(JToken, CreateFromPlainValues) {
 
 TEST(JToken, ObjectEditing) {
   JObject o;
-  for (int i = 0; i < 40; ++i) o.Set("k" + std::to_string(i), JToken::Create(i));  // indexed lookups
+  for (int i = 0; i < 40; ++i) o.Set(std::string("k").append(std::to_string(i)), JToken::Create(i));  // indexed lookups
   o.Set("k7", JToken::Create(-7));
   EXPECT_EQ(o.Count(), 40);
   EXPECT_EQ(o["k7"]->AsInt(), -7);
