@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,9 @@ TEST(JsonReader, NumberClassification) {
       {"0.1", JsonToken::Float, static_cast<double>(0.1f)},
   };
   for (const Case& c : cases) {
-    JsonReader r(std::string("[").append(c.text).append("]"));
+    std::string text = "[";
+    text.append(c.text).append("]");
+    JsonReader r(std::move(text));
     ASSERT_TRUE(r.Read());
     ASSERT_TRUE(r.Read());
     EXPECT_EQ(r.Token(), c.token) << c.text;
