@@ -14,6 +14,7 @@
 
 #include "platform/crypto.h"
 #include "platform/read_file.h"
+#include "platform/url_encode.h"
 #include "server/core/html.h"
 #include "server/core/service_host.h"
 #include "server/core/service_log.h"
@@ -284,10 +285,11 @@ std::string FeedbackPage(Context& c, const std::string& appId, const std::string
           "<textarea name=\"message\" maxlength=\"4000\" required placeholder=\"Your message\"></textarea>"
           "<button type=\"submit\">Send</button></form>";
   if (replies) {
-    // Percent-encoded values hold nothing a script string or the page could mistake.
+    // Percent-encoded down to letters, digits and - _ . ~, the values hold nothing a script string
+    // or the page could mistake (no quote, bracket or angle bracket is left as it is).
     body += "<script>fetch('/feedback/read',{method:'POST',headers:{'Content-Type':"
-            "'application/x-www-form-urlencoded'},body:'udid=" + httplib::detail::encode_query_param(udid) +
-            "&key=" + httplib::detail::encode_query_param(key) + "'});</script>";
+            "'application/x-www-form-urlencoded'},body:'udid=" + platform::UrlEncode(udid) +
+            "&key=" + platform::UrlEncode(key) + "'});</script>";
   }
   return HtmlPage("Feedback", body);
 }
