@@ -114,10 +114,16 @@ void HomeController::LateUpdate() {
 void HomeController::OnApplicationPause(bool paused) {
   if (paused) {
     SaveGame();
-    CUtils::SetActionTime("offline_earning");
+    if (_offlineStamp == OfflineStamp::Held) {
+      // An absence waits for its dialog: the old stamp stays, and the resume pays it with this pause.
+      StopRoutine(_offlineShow);
+      _offlineStamp = OfflineStamp::Unchecked;
+    } else {
+      CUtils::SetActionTime("offline_earning");
+      // Held until the resume has checked the absence.
+      _offlineStamp = OfflineStamp::Unchecked;
+    }
     PrefStore::Save();
-    // Held until the resume has checked the absence.
-    if (_offlineStamp == OfflineStamp::Running) _offlineStamp = OfflineStamp::Unchecked;
   } else {
     CheckAndShowOfflineEarning();
   }
@@ -390,7 +396,7 @@ void HomeController::CheckAndShowOfflineEarning() {
               RunSlotManager::Ins->earningPerSec > platform::Decimal::Zero && ModMenu::Ins;
   _offlineStampAge = 0;
   _offlineStamp = pays ? OfflineStamp::Held : OfflineStamp::Running;
-  if (pays) StartRoutine(IeShowOfflineEarning(time));
+  if (pays) _offlineShow = StartRoutine(IeShowOfflineEarning(time));
 }
 
 engine::Routine HomeController::IeShowOfflineEarning(int32_t time) {
@@ -399,9 +405,10 @@ engine::Routine HomeController::IeShowOfflineEarning(int32_t time) {
   OfflineEarning::Show(time);
 }
 
-void HomeController::OfflineEarningPaid() {
+void HomeController::OfflineEarningDone(bool paid) {
   _offlineStampAge = 0;
-  _offlineStamp = OfflineStamp::Running;
+  // Refused (a full disk), the absence is still owed: the next check offers it again.
+  _offlineStamp = paid ? OfflineStamp::Running : OfflineStamp::Unchecked;
 }
 
 bool HomeController::IsDialogShowed() { return ModMenu::Ins && ModMenu::Ins->TopPageGroupCount() > 1; }

@@ -75,8 +75,9 @@ class HomeController : public BaseController<HomeController> {
   GiftBox* SpawnABox(ParkingPlace* parkPlace, int32_t planeIndex, bool higherBox);
   void ShowCoinEffect(engine::Vec3 position, bool deletePlane);
   void CheckAndShowOfflineEarning();
-  // The offline earnings were paid with the new stamp in the same commit: the stamp runs again.
-  void OfflineEarningPaid();
+  // The offline dialog's payment: paid (with the new stamp in the same commit), the stamp runs again;
+  // refused, the absence is still owed and the next check offers it again.
+  void OfflineEarningDone(bool paid);
   // How often the offline stamp follows the play time: a crash counts at most this as time away.
   static constexpr float kOfflineStampInterval = 30.f;
   // Some dialog lies over the base screen (the dialog stack's top page has more than one group).
@@ -141,6 +142,7 @@ class HomeController : public BaseController<HomeController> {
   // The offline stamp is refreshed while the game runs once the start's (or a resume's) absence has
   // been checked and, when it pays, paid; until then it holds the time the player left.
   enum class OfflineStamp { Unchecked, Held, Running } _offlineStamp = OfflineStamp::Unchecked;
+  engine::RoutineId _offlineShow = 0;  // the wait before the offline dialog, while Held
   float _offlineStampAge = 0;
   engine::Vec3 _binScale{1, 1, 1};  // the delete bin's resting scale
   engine::Connection _bonusRequests;

@@ -110,7 +110,7 @@ void OfflineEarning::OnUIShowArgs(int32_t time) {
     CurrencyController::AddCoin(_value);
     CUtils::SetActionTime("offline_earning");
   }, "SaveFailed");
-  if (paid && HomeController::Ins) HomeController::Ins->OfflineEarningPaid();
+  if (HomeController::Ins) HomeController::Ins->OfflineEarningDone(paid);
   // At the coin ceiling more earnings add nothing: the doubling offers are not shown.
   for (const char* name : {"Panel/AdCaption", "Panel/AdButton", "Panel/RubyCaption", "Panel/RubyButton"})
     if (engine::Transform* t = transform()->Find(name)) t->gameObject()->SetActive(CanGrow());
