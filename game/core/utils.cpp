@@ -320,9 +320,11 @@ int64_t Utils::GetSpeedX2Time() {
 }
 
 void Utils::SetSpeedX2Time(int64_t time) {
-  // What is left first: a crash between the two writes leaves a looser bound, never a lost boost.
+  // The end and what was left of it are one commit: a crash cannot pair one with the other's old value.
+  auto tx = PrefStore::Transaction();
   SetLong(kSpeedX2Left, std::max<int64_t>(0, time - TimeUtil::Timestamp()));
   SetLong(kSpeedX2, time);
+  tx.Commit();
   SpeedX2TimeChanged().Emit();
 }
 
