@@ -198,6 +198,9 @@ bool Device::Init(const DeviceOptions& options, std::string* error) {
     return false;
   }
   s.dataDir = dir;
+  // The page that forwarded the last private address held its token; the browser has long read it.
+  std::error_code gone;
+  fs::remove(fs::path(dir) / "open-page.html", gone);
   if (options.openLog) {
     fs::path log = LogPath();
     if (!Log::OpenFile(log.string(), kLogRotateBytes, kLogsKept)) Log::Error("cannot open the log file " + log.string());

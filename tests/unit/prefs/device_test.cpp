@@ -168,6 +168,7 @@ TEST_F(DeviceTest, UrlReachesTheLauncherAsOneArgumentWithoutAShell) {
 
   o.urlLauncher = dir_ / "no-such-launcher";
   ASSERT_TRUE(Device::Init(o));
+  EXPECT_FALSE(std::filesystem::exists(page)) << "the next start removes the page that held the token";
   engine::LogCapture log;
   EXPECT_FALSE(Device::OpenURL("https://example.test/user/my.html?data=%7B%22token%22%3A%22s3cr3t%22%7D"));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no-such-launcher"));
