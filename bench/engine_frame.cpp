@@ -2,21 +2,18 @@
 // tweens (moves, scales and rotations, endless loops), on a manual clock. Prints the median frame.
 // Also counts heap allocations made by the tween step, which should be none once tweens run.
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/log.h"
 #include "engine/object.h"
+#include "tests/support/alloc_counter.h"
 #include "tests/support/test_harness.h"
 #include "engine/tween/transform_tweens.h"
 
 namespace {
-
-std::atomic<long> g_allocations{0};
 
 class Drifter : public engine::Component {
  protected:
@@ -35,13 +32,6 @@ double Median(std::vector<double> v) {
 
 }  // namespace
 
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
   int frames = 2000;
@@ -83,11 +73,11 @@ int main(int argc, char** argv) {
     h.Step(dt);
     frameUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     // The tween step alone, over the same tweens.
-    long before = g_allocations.load();
+    long before = bench::allocations.load();
     auto t1 = Clock::now();
     engine::Tweens::Update(dt, dt);
     tweenUs.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t1).count());
-    tweenAllocations += g_allocations.load() - before;
+    tweenAllocations += bench::allocations.load() - before;
   }
   std::printf("frames %d, %d running tweens, tween step median %.1f us, %ld allocations in %d tween steps\n",
               frames, engine::Tweens::ActiveCount(), Median(tweenUs), tweenAllocations, frames);

@@ -40,8 +40,14 @@ VERSION_CODE=$(sed -n 's/.*"VersionCode": *\([0-9]*\).*/\1/p' assets/ClientConfi
 
 "$BIN/aerodrome-services" --root "$WORK/root" --port 0 > "$WORK/services.out" 2> "$OUT/services.log" &
 SERVICES_PID=$!
-for _ in $(seq 100); do grep -q "listening on" "$WORK/services.out" 2>/dev/null && break; sleep 0.05; done
+# A sanitized build on a busy machine can take a while to start: up to 30 s, and only while it runs.
+for _ in $(seq 600); do
+  grep -q "listening on" "$WORK/services.out" 2>/dev/null && break
+  kill -0 "$SERVICES_PID" 2>/dev/null || break
+  sleep 0.05
+done
 URL=$(sed -n 's/.*listening on \([^ ]*\) .*/\1/p' "$WORK/services.out")
+[ -n "$URL" ] || { echo "demo_update: the services did not start (see $OUT/services.log)" >&2; exit 1; }
 echo "demo_update: services at $URL"
 
 GAME=("$BIN/aerodrome" --headless --size 1080x1920 --dt 0.05)

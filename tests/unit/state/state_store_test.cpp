@@ -321,6 +321,7 @@ TEST_F(StateStore, ValuesOfAnotherKindThatReadAreKept) {
   engine::LogCapture log;
   EXPECT_EQ(PrefStore::GetInt("X_HB_INTERVAL", 60), 60);
   EXPECT_EQ(PlayerPrefs::GetString("X_HB_INTERVAL_corrupt"), "often");
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "X_HB_INTERVAL"));
 }
 
 // A slot the level gives but whose bonus has not been paid yet is not a damaged count.
