@@ -224,4 +224,27 @@ TEST_F(OfflineEarnings, APauseStopsTheFieldAndTheResumePaysTheGapOnce) {
   EXPECT_EQ(CurrencyController::GetTotalCoin() - before, Decimal(310 + 58));
 }
 
+
+// A pause while the offline dialog still waits to open keeps the absence owed: the resume pays it
+// together with that pause, once.
+TEST_F(OfflineEarnings, APauseBeforeTheDialogOpensIsPaidWithTheAbsence) {
+  OpenWith(kField, 4);
+  Seconds(2.0);
+  Decimal before = CurrencyController::GetTotalCoin();
+  engine::App::SetPaused(true);
+  Seconds(62);
+  engine::App::SetPaused(false);
+  Seconds(0.2);  // the dialog waits half a second before it opens
+  ASSERT_FALSE(Shown("OfflineEarning"));
+  engine::App::SetPaused(true);
+  Seconds(100);
+  engine::App::SetPaused(false);
+  Seconds(0.6);
+  ASSERT_TRUE(Shown("OfflineEarning"));
+  EXPECT_EQ(CurrencyController::GetTotalCoin() - before, Decimal(810));  // 162 s at 5 coins a second
+  TapUI("ClaimButton");
+  Seconds(0.6);
+  EXPECT_FALSE(Shown("OfflineEarning")) << "paid once";
+}
+
 }  // namespace
