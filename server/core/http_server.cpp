@@ -171,7 +171,8 @@ class Connection final : public std::enable_shared_from_this<Connection<Tls>> {
 
  public:
   template <class... Args>
-  Connection(HttpServer::Impl& server, Args&&... args) : server_(server), stream_(std::forward<Args>(args)...) {
+  Connection(HttpServer::Impl& server, Args&&... args)
+      : server_(server), stream_(std::forward<Args>(args)...), deadline_(stream_.get_executor()) {
     ++server_.open;
   }
   ~Connection() { --server_.open; }
@@ -215,12 +216,31 @@ class Connection final : public std::enable_shared_from_this<Connection<Tls>> {
     });
   }
 
+  // A read of the headers or the body runs against a deadline of its own: past it the read is
+  // cancelled, not the socket closed, so that the client can still be told 408.
+  void StartDeadline(std::chrono::milliseconds limit) {
+    Lowest().expires_never();
+    timedOut_ = false;
+    deadline_.expires_after(limit);
+    deadline_.async_wait([self = Self(), turn = ++deadlineTurn_](beast::error_code ec) {
+      if (ec || turn != self->deadlineTurn_) return;
+      self->timedOut_ = true;
+      beast::error_code ignored;
+      self->Lowest().socket().cancel(ignored);
+    });
+  }
+  void EndDeadline() {
+    ++deadlineTurn_;
+    deadline_.cancel();
+  }
+
   void ReadHeader() {
     parser_.emplace();
     parser_->header_limit(static_cast<uint32_t>(server_.limits.headerBytes));
     parser_->body_limit(kMaxBodyBytes);
-    Lowest().expires_after(server_.limits.headerTime);
+    StartDeadline(server_.limits.headerTime);
     http::async_read_header(stream_, buffer_, *parser_, [self = Self()](beast::error_code ec, size_t) {
+      self->EndDeadline();
       if (ec) return self->Refuse(ec, "headers");
       self->OnHeader();
     });
@@ -242,8 +262,9 @@ class Connection final : public std::enable_shared_from_this<Connection<Tls>> {
   }
 
   void ReadBody() {
-    Lowest().expires_after(server_.limits.bodyTime);
+    StartDeadline(server_.limits.bodyTime);
     http::async_read(stream_, buffer_, *parser_, [self = Self()](beast::error_code ec, size_t) {
+      self->EndDeadline();
       if (ec) return self->Refuse(ec, "body");
       self->Dispatch();
     });
@@ -251,6 +272,7 @@ class Connection final : public std::enable_shared_from_this<Connection<Tls>> {
 
   // A request that cannot be read whole: answered when there is something to say, then closed.
   void Refuse(beast::error_code ec, const char* part) {
+    if (timedOut_) ec = beast::error::timeout;
     if (ec == http::error::end_of_stream || ec == net::error::eof || ec == net::error::connection_reset ||
         ec == net::error::operation_aborted || server_.stopRequested)
       return Close();
@@ -261,7 +283,6 @@ class Connection final : public std::enable_shared_from_this<Connection<Tls>> {
     int status = 400;
     std::string message = "bad request";
     if (ec == beast::error::timeout) {
-      if (std::string_view(part) == "headers" && buffer_.size() == 0 && method.empty()) return Close();
       status = 408;
       message = std::string("the request's ") + part + " took too long";
       server_.log.Warn(who + (method.empty() ? "" : " " + method + " " + path) + ": the " + part +
@@ -415,6 +436,9 @@ class Connection final : public std::enable_shared_from_this<Connection<Tls>> {
 
   HttpServer::Impl& server_;
   Stream stream_;
+  net::steady_timer deadline_;
+  bool timedOut_ = false;
+  uint64_t deadlineTurn_ = 0;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   std::string remoteAddr_;
@@ -425,7 +449,7 @@ class Connection final : public std::enable_shared_from_this<Connection<Tls>> {
 };
 
 const char kBusyReply[] =
-    "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nContent-Length: 30\r\n"
+    "HTTP/1.1 503 Service Unavailable\r\nContent-Type: application/json\r\nContent-Length: 33\r\n"
     "Connection: close\r\nRetry-After: 1\r\n\r\n{\"E\":\"too many open connections\"}";
 
 }  // namespace
@@ -456,7 +480,12 @@ void HttpServer::Impl::Accept() {
     if (open >= limits.maxConnections) {
       beast::error_code ignored;
       if (!tls) socket.send(net::buffer(kBusyReply, sizeof kBusyReply - 1), 0, ignored);
-      socket.shutdown(tcp::socket::shutdown_both, ignored);
+      socket.shutdown(tcp::socket::shutdown_send, ignored);
+      // What the client has sent already is dropped, so that closing does not reset the reply.
+      char scratch[4096];
+      socket.non_blocking(true, ignored);
+      while (socket.read_some(net::buffer(scratch), ignored) > 0) {
+      }
       socket.close(ignored);
       Refused("a connection past the bound of " + std::to_string(limits.maxConnections) + " open ones was turned away");
     } else if (tls) {
