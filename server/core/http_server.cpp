@@ -107,6 +107,17 @@ class WorkerPool {
   bool stopping_ = false;
 };
 
+// What the server's sweep sees of a connection: the time (steady clock ticks, 0 for none) by which
+// its current read or write must end, and how to tell it that time has passed.
+struct ConnectionBase {
+  virtual ~ConnectionBase() = default;
+  virtual void Expire() = 0;
+  std::atomic<int64_t> deadline{0};
+};
+
+// How often deadlines are looked at: the time limits hold to within this.
+constexpr auto kSweepInterval = std::chrono::milliseconds(100);
+
 struct Route {
   std::regex pattern;
   HttpServer::Handler handler;
@@ -153,9 +164,14 @@ struct HttpServer::Impl {
   net::io_context ioc;
   std::optional<net::executor_work_guard<net::io_context::executor_type>> guard;
   std::unique_ptr<tcp::acceptor> acceptor;
-  std::unique_ptr<net::steady_timer> acceptRetry;
+  std::unique_ptr<net::steady_timer> acceptRetry, sweepTimer;
+  std::mutex liveMutex;
+  std::vector<std::weak_ptr<ConnectionBase>> live;
 
   void Accept();
+  // Every kSweepInterval: tells each connection whose deadline has passed. One timer for all, so
+  // that a read or a write costs no timer of its own.
+  void Sweep();
   void Refused(const std::string& why);
   // Runs the route for a request on a worker and applies the house rules to its reply.
   void Answer(httplib::Request& req, httplib::Response& res);
@@ -166,20 +182,20 @@ namespace {
 
 // One client connection: reads a request, has a worker answer it, writes the reply, and so on.
 template <bool Tls>
-class Connection final : public std::enable_shared_from_this<Connection<Tls>> {
-  using Stream = std::conditional_t<Tls, beast::ssl_stream<beast::tcp_stream>, beast::tcp_stream>;
+class Connection final : public ConnectionBase, public std::enable_shared_from_this<Connection<Tls>> {
+  using Stream = std::conditional_t<Tls, ssl::stream<tcp::socket>, tcp::socket>;
 
  public:
   template <class... Args>
   Connection(HttpServer::Impl& server, Args&&... args)
-      : server_(server), stream_(std::forward<Args>(args)...), deadline_(stream_.get_executor()) {
+      : server_(server), stream_(std::forward<Args>(args)...) {
     ++server_.open;
   }
   ~Connection() { --server_.open; }
 
   void Run() {
     beast::error_code ec;
-    tcp::socket& socket = beast::get_lowest_layer(stream_).socket();
+    tcp::socket& socket = Lowest();
     socket.set_option(tcp::no_delay(true), ec);
     auto remote = socket.remote_endpoint(ec);
     if (!ec) {
@@ -190,7 +206,7 @@ class Connection final : public std::enable_shared_from_this<Connection<Tls>> {
       remotePort_ = remote.port();
     }
     if constexpr (Tls) {
-      beast::get_lowest_layer(stream_).expires_after(server_.limits.headerTime);
+      SetDeadline(server_.limits.headerTime, Phase::Close);
       stream_.async_handshake(ssl::stream_base::server, [self = Self()](beast::error_code e) {
         if (e) return self->Close();
         self->WaitForRequest();
@@ -202,13 +218,38 @@ class Connection final : public std::enable_shared_from_this<Connection<Tls>> {
 
  private:
   std::shared_ptr<Connection> Self() { return this->shared_from_this(); }
-  auto& Lowest() { return beast::get_lowest_layer(stream_); }
+  tcp::socket& Lowest() { return beast::get_lowest_layer(stream_); }
+
+  // What a passed deadline does: closes the connection, or cancels the read under way so that the
+  // client can still be told 408.
+  enum class Phase { Close, Cancel };
+  void SetDeadline(std::chrono::milliseconds limit, Phase phase) {
+    phase_ = phase;
+    timedOut_ = false;
+    deadline.store((std::chrono::steady_clock::now() + limit).time_since_epoch().count());
+  }
+  void ClearDeadline() { deadline.store(0); }
+
+  void Expire() override {
+    net::post(stream_.get_executor(), [self = Self()] {
+      int64_t due = self->deadline.load();
+      if (due == 0 || due > std::chrono::steady_clock::now().time_since_epoch().count()) return;
+      self->deadline.store(0);
+      beast::error_code ignored;
+      if (self->phase_ == Phase::Cancel) {
+        self->timedOut_ = true;
+        self->Lowest().cancel(ignored);
+      } else {
+        self->Lowest().close(ignored);
+      }
+    });
+  }
 
   // Idle until the first byte of the next request (already here when the client pipelines).
   void WaitForRequest() {
     if (server_.stopRequested) return Close();
     if (buffer_.size() > 0) return ReadHeader();
-    Lowest().expires_after(server_.limits.idleTime);
+    SetDeadline(server_.limits.idleTime, Phase::Close);
     stream_.async_read_some(buffer_.prepare(4096), [self = Self()](beast::error_code ec, size_t n) {
       if (ec) return self->Close();
       self->buffer_.commit(n);
@@ -216,31 +257,31 @@ class Connection final : public std::enable_shared_from_this<Connection<Tls>> {
     });
   }
 
-  // A read of the headers or the body runs against a deadline of its own: past it the read is
-  // cancelled, not the socket closed, so that the client can still be told 408.
-  void StartDeadline(std::chrono::milliseconds limit) {
-    Lowest().expires_never();
-    timedOut_ = false;
-    deadline_.expires_after(limit);
-    deadline_.async_wait([self = Self(), turn = ++deadlineTurn_](beast::error_code ec) {
-      if (ec || turn != self->deadlineTurn_) return;
-      self->timedOut_ = true;
-      beast::error_code ignored;
-      self->Lowest().socket().cancel(ignored);
-    });
-  }
-  void EndDeadline() {
-    ++deadlineTurn_;
-    deadline_.cancel();
+  // Parses what has arrived already (the whole of a small request, mostly, or the next of those
+  // pipelined): true once the headers (or the whole message) are in, without a read of its own.
+  bool ParseBuffered(bool wholeMessage, beast::error_code& ec) {
+    for (;;) {
+      if (wholeMessage ? parser_->is_done() : parser_->is_header_done()) return true;
+      if (buffer_.size() == 0) return false;
+      size_t used = parser_->put(buffer_.data(), ec);
+      buffer_.consume(used);
+      if (ec == http::error::need_more) ec = {};
+      if (ec || used == 0) return false;
+    }
   }
 
   void ReadHeader() {
     parser_.emplace();
     parser_->header_limit(static_cast<uint32_t>(server_.limits.headerBytes));
     parser_->body_limit(kMaxBodyBytes);
-    StartDeadline(server_.limits.headerTime);
+    SetDeadline(server_.limits.headerTime, Phase::Cancel);
+    beast::error_code ec;
+    if (ParseBuffered(false, ec) || ec) {
+      ClearDeadline();
+      return ec ? Refuse(ec, "headers") : OnHeader();
+    }
     http::async_read_header(stream_, buffer_, *parser_, [self = Self()](beast::error_code ec, size_t) {
-      self->EndDeadline();
+      self->ClearDeadline();
       if (ec) return self->Refuse(ec, "headers");
       self->OnHeader();
     });
@@ -251,7 +292,7 @@ class Connection final : public std::enable_shared_from_this<Connection<Tls>> {
     const auto& msg = parser_->get();
     if (beast::iequals(msg[http::field::expect], "100-continue")) {
       static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-      Lowest().expires_after(server_.limits.writeTime);
+      SetDeadline(server_.limits.writeTime, Phase::Close);
       net::async_write(stream_, net::buffer(kContinue), [self = Self()](beast::error_code ec, size_t) {
         if (ec) return self->Close();
         self->ReadBody();
@@ -262,9 +303,14 @@ class Connection final : public std::enable_shared_from_this<Connection<Tls>> {
   }
 
   void ReadBody() {
-    StartDeadline(server_.limits.bodyTime);
+    SetDeadline(server_.limits.bodyTime, Phase::Cancel);
+    beast::error_code ec;
+    if (ParseBuffered(true, ec) || ec) {
+      ClearDeadline();
+      return ec ? Refuse(ec, "body") : Dispatch();
+    }
     http::async_read(stream_, buffer_, *parser_, [self = Self()](beast::error_code ec, size_t) {
-      self->EndDeadline();
+      self->ClearDeadline();
       if (ec) return self->Refuse(ec, "body");
       self->Dispatch();
     });
@@ -318,35 +364,39 @@ class Connection final : public std::enable_shared_from_this<Connection<Tls>> {
 
   // The request goes to a worker; its reply comes back here.
   void Dispatch() {
-    auto req = std::make_shared<httplib::Request>();
-    auto& msg = parser_->get();
-    req->method = std::string(msg.method_string());
-    req->version = msg.version() == 10 ? "HTTP/1.0" : "HTTP/1.1";
-    req->target = std::string(msg.target());
-    size_t query = req->target.find('?');
-    req->path = httplib::detail::decode_url(req->target.substr(0, query), false);
-    if (query != std::string::npos) httplib::detail::parse_query_text(req->target.substr(query + 1), req->params);
-    for (const auto& field : msg) req->headers.emplace(std::string(field.name_string()), std::string(field.value()));
-    req->body = std::move(msg.body());
-    req->remote_addr = remoteAddr_;
-    req->remote_port = remotePort_;
-    bool keepAlive = msg.keep_alive();
+    auto msg = std::make_shared<http::request<http::string_body>>(parser_->release());
     parser_.reset();
-    Lowest().expires_never();
-    server_.pool->Post([self = Self(), req, keepAlive] {
+    ClearDeadline();
+    server_.pool->Post([self = Self(), msg]() mutable {
+      httplib::Request req;
+      req.method = std::string(msg->method_string());
+      req.version = msg->version() == 10 ? "HTTP/1.0" : "HTTP/1.1";
+      req.target = std::string(msg->target());
+      size_t query = req.target.find('?');
+      req.path = httplib::detail::decode_url(req.target.substr(0, query), false);
+      if (query != std::string::npos) httplib::detail::parse_query_text(req.target.substr(query + 1), req.params);
+      for (const auto& field : *msg) req.headers.emplace(std::string(field.name_string()), std::string(field.value()));
+      req.body = std::move(msg->body());
+      req.remote_addr = self->remoteAddr_;
+      req.remote_port = self->remotePort_;
+      bool keepAlive = msg->keep_alive();
+      msg.reset();
       auto res = std::make_shared<httplib::Response>();
-      self->server_.Answer(*req, *res);
+      self->server_.Answer(req, *res);
       Outgoing out;
       out.close = !keepAlive || res->get_header_value("Connection") == "close";
       out.streamed = res->body.empty() && res->content_provider_ && res->content_length_ > 0;
       size_t length = out.streamed ? res->content_length_ : res->body.size();
       out.head = Head(res->status, res->headers, length, out.close);
-      if (req->method == "HEAD") {
+      if (req.method == "HEAD") {
         res->body.clear();
         out.streamed = false;
       }
       out.res = std::move(res);
-      net::post(self->stream_.get_executor(), [self, out = std::move(out)]() mutable { self->Write(std::move(out)); });
+      // The connection has no operation under way while its request is with a worker (nothing else
+      // touches the socket then), so the worker starts the write itself: the reply leaves without
+      // waiting for an I/O thread, whose turn comes with the write's completion.
+      self->Write(std::move(out));
     });
   }
 
@@ -354,7 +404,7 @@ class Connection final : public std::enable_shared_from_this<Connection<Tls>> {
     out_ = std::move(out);
     std::vector<net::const_buffer> pieces{net::buffer(out_.head)};
     if (!out_.streamed && !out_.res->body.empty()) pieces.push_back(net::buffer(out_.res->body));
-    Lowest().expires_after(server_.limits.writeTime);
+    SetDeadline(server_.limits.writeTime, Phase::Close);
     net::async_write(stream_, pieces, [self = Self()](beast::error_code ec, size_t) {
       if (ec) return self->Close();
       if (self->out_.streamed) {
@@ -392,7 +442,7 @@ class Connection final : public std::enable_shared_from_this<Connection<Tls>> {
   void WritePiece() {
     // A file that shrank or could not be read: the reply cannot be mended now, only cut short.
     if (piece_.empty()) return Close();
-    Lowest().expires_after(server_.limits.writeTime);
+    SetDeadline(server_.limits.writeTime, Phase::Close);
     net::async_write(stream_, net::buffer(piece_), [self = Self()](beast::error_code ec, size_t n) {
       if (ec) return self->Close();
       self->sent_ += n;
@@ -415,8 +465,8 @@ class Connection final : public std::enable_shared_from_this<Connection<Tls>> {
   // while) before the socket closes, so that the reply is not lost to a reset.
   void Linger() {
     beast::error_code ignored;
-    if constexpr (!Tls) Lowest().socket().shutdown(tcp::socket::shutdown_send, ignored);
-    Lowest().expires_after(kLingerTime);
+    if constexpr (!Tls) Lowest().shutdown(tcp::socket::shutdown_send, ignored);
+    SetDeadline(kLingerTime, Phase::Close);
     buffer_.consume(buffer_.size());
     Drain();
   }
@@ -430,15 +480,15 @@ class Connection final : public std::enable_shared_from_this<Connection<Tls>> {
 
   void Close() {
     beast::error_code ignored;
-    Lowest().socket().shutdown(tcp::socket::shutdown_both, ignored);
-    Lowest().close();
+    ClearDeadline();
+    Lowest().shutdown(tcp::socket::shutdown_both, ignored);
+    Lowest().close(ignored);
   }
 
   HttpServer::Impl& server_;
   Stream stream_;
-  net::steady_timer deadline_;
+  Phase phase_ = Phase::Close;
   bool timedOut_ = false;
-  uint64_t deadlineTurn_ = 0;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   std::string remoteAddr_;
@@ -488,12 +538,46 @@ void HttpServer::Impl::Accept() {
       }
       socket.close(ignored);
       Refused("a connection past the bound of " + std::to_string(limits.maxConnections) + " open ones was turned away");
-    } else if (tls) {
-      std::make_shared<Connection<true>>(*this, std::move(socket), *tls)->Run();
     } else {
-      std::make_shared<Connection<false>>(*this, std::move(socket))->Run();
+      std::shared_ptr<ConnectionBase> c;
+      if (tls) {
+        auto t = std::make_shared<Connection<true>>(*this, std::move(socket), *tls);
+        t->Run();
+        c = t;
+      } else {
+        auto p = std::make_shared<Connection<false>>(*this, std::move(socket));
+        p->Run();
+        c = p;
+      }
+      std::lock_guard<std::mutex> lock(liveMutex);
+      live.push_back(c);
     }
     Accept();
+  });
+}
+
+void HttpServer::Impl::Sweep() {
+  int64_t now = std::chrono::steady_clock::now().time_since_epoch().count();
+  std::vector<std::shared_ptr<ConnectionBase>> due;
+  {
+    std::lock_guard<std::mutex> lock(liveMutex);
+    for (size_t i = 0; i < live.size();) {
+      std::shared_ptr<ConnectionBase> c = live[i].lock();
+      if (!c) {
+        live[i] = std::move(live.back());
+        live.pop_back();
+        continue;
+      }
+      int64_t d = c->deadline.load();
+      if (d != 0 && d <= now) due.push_back(std::move(c));
+      ++i;
+    }
+  }
+  for (auto& c : due) c->Expire();
+  due.clear();
+  sweepTimer->expires_after(kSweepInterval);
+  sweepTimer->async_wait([this](beast::error_code ec) {
+    if (!ec && !stopRequested) Sweep();
   });
 }
 
@@ -577,6 +661,8 @@ HttpLimits HttpLimitsFromEnvironment() {
     else if (name == "idle") limits.idleTime = ms;
     else if (name == "write") limits.writeTime = ms;
     else if (name == "connections") limits.maxConnections = static_cast<size_t>(value);
+    else if (name == "workers") limits.workers = static_cast<size_t>(value);
+    else if (name == "io") limits.ioThreads = static_cast<size_t>(value);
   }
   return limits;
 }
@@ -630,6 +716,7 @@ int HttpServer::Listen(const std::string& host, int port, std::string* error) {
   if (!ec) m.acceptor->listen(net::socket_base::max_listen_connections, ec);
   if (ec) return fail("cannot listen on " + host + ":" + std::to_string(port) + ": " + ec.message());
   m.acceptRetry = std::make_unique<net::steady_timer>(m.ioc);
+  m.sweepTimer = std::make_unique<net::steady_timer>(m.ioc);
   // Each connection takes a descriptor: the bound stays below what the process may open, with room
   // for the databases, the log and the WebSocket peer.
   rlimit files{};
@@ -650,6 +737,7 @@ bool HttpServer::Run() {
   net::post(m.ioc, [&m] {
     if (m.stopRequested) return m.ioc.stop();
     m.Accept();
+    m.Sweep();
   });
   std::vector<std::thread> threads;
   auto serve = [&m] {
@@ -677,6 +765,7 @@ void HttpServer::Stop() {
     beast::error_code ignored;
     if (m.acceptor) m.acceptor->close(ignored);
     if (m.acceptRetry) m.acceptRetry->cancel();
+    if (m.sweepTimer) m.sweepTimer->cancel();
     m.guard.reset();
     m.ioc.stop();
   });

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/crypto.h"
 #include "services_process.h"
 
 namespace {
@@ -201,6 +202,40 @@ TEST(HttpServerTest, HeadersBodiesAndIdleConnectionsHaveATimeLimit) {
     EXPECT_EQ(replies.back().status, k.status) << k.what << ": " << got;
   }
   EXPECT_NE(s.Log().find("the headers took too long, answered 408"), std::string::npos) << s.Log();
+  EXPECT_EQ(s.Stop(), 0);
+}
+
+// A client that stops reading a download loses the connection once a write has waited past the
+// limit (600 ms here), rather than holding it for as long as it likes.
+TEST(HttpServerTest, AReplyNobodyReadsIsCutAfterTheWriteLimit) {
+  TempDir root("write");
+  const std::string bytes(32 << 20, 'b');
+  e2e::WriteAll(root / "update/7/1/Big", bytes);
+  e2e::WriteAll(root / "update/7/1/patch.json", R"({"Patches":{"Big":{"Size":)" + std::to_string(bytes.size()) +
+                                                     R"(,"MD5":")" + platform::Md5Hex(bytes) + "\"}}}");
+  setenv("AERO_HTTP_LIMITS", "write=600", 1);
+  ServicesProcess s(root.path(), root / "services.log");
+  unsetenv("AERO_HTTP_LIMITS");
+  int fd = Connect(s.port());
+  ASSERT_GE(fd, 0);
+  const std::string get = "GET /api/update/file/7/1/Big HTTP/1.1\r\nHost: x\r\n\r\n";
+  ASSERT_GT(send(fd, get.data(), get.size(), MSG_NOSIGNAL), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  size_t received = 0;
+  bool ended = false;
+  auto until = Clock::now() + std::chrono::seconds(5);
+  while (!ended && Clock::now() < until) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 100) <= 0) continue;
+    char buf[65536];
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n <= 0) ended = true;
+    else received += static_cast<size_t>(n);
+  }
+  close(fd);
+  EXPECT_TRUE(ended);
+  EXPECT_GT(received, 0u);
+  EXPECT_LT(received, bytes.size()) << "the whole file waited for a client that did not read";
   EXPECT_EQ(s.Stop(), 0);
 }
 
