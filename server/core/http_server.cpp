@@ -180,7 +180,10 @@ struct HttpServer::Impl {
 
 namespace {
 
-// One client connection: reads a request, has a worker answer it, writes the reply, and so on.
+// One client connection: reads a request, has a worker answer it, writes the reply, and so on. It
+// has one line of control at a time: a handler on its strand, or the worker that answers its
+// request (which writes the reply and may start the next read), never both, so nothing in it is
+// touched by two threads at once.
 template <bool Tls>
 class Connection final : public ConnectionBase, public std::enable_shared_from_this<Connection<Tls>> {
   using Stream = std::conditional_t<Tls, ssl::stream<tcp::socket>, tcp::socket>;
@@ -197,6 +200,9 @@ class Connection final : public ConnectionBase, public std::enable_shared_from_t
     beast::error_code ec;
     tcp::socket& socket = Lowest();
     socket.set_option(tcp::no_delay(true), ec);
+    // Writes made straight from a worker must not wait on a slow reader (asynchronous operations
+    // do not heed this).
+    socket.non_blocking(true, ec);
     auto remote = socket.remote_endpoint(ec);
     if (!ec) {
       auto address = remote.address();
@@ -400,10 +406,36 @@ class Connection final : public ConnectionBase, public std::enable_shared_from_t
     });
   }
 
+  // The pieces less their first `skip` bytes.
+  static std::vector<net::const_buffer> After(const std::vector<net::const_buffer>& pieces, size_t skip) {
+    std::vector<net::const_buffer> rest;
+    for (const auto& b : pieces) {
+      if (skip >= b.size()) {
+        skip -= b.size();
+        continue;
+      }
+      rest.push_back(b + skip);
+      skip = 0;
+    }
+    return rest;
+  }
+
   void Write(Outgoing out) {
     out_ = std::move(out);
     std::vector<net::const_buffer> pieces{net::buffer(out_.head)};
     if (!out_.streamed && !out_.res->body.empty()) pieces.push_back(net::buffer(out_.res->body));
+    if constexpr (!Tls) {
+      // A small reply mostly fits the socket's buffer at once: written here, without a turn of an
+      // I/O thread, and the rest (a slow reader's) is left to an asynchronous write.
+      if (!out_.streamed) {
+        beast::error_code ec;
+        size_t total = net::buffer_size(pieces), written = 0;
+        while (written < total && !ec) written += Lowest().write_some(After(pieces, written), ec);
+        if (written == total) return Written();
+        if (ec != net::error::would_block && ec != net::error::try_again) return Close();
+        pieces = After(pieces, written);
+      }
+    }
     SetDeadline(server_.limits.writeTime, Phase::Close);
     net::async_write(stream_, pieces, [self = Self()](beast::error_code ec, size_t) {
       if (ec) return self->Close();
