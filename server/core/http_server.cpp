@@ -14,19 +14,16 @@
 #include <mutex>
 #include <optional>
 #include <regex>
-#include <string_view>
 #include <thread>
 #include <type_traits>
 #include <vector>
 
 #include <boost/asio/ip/tcp.hpp>
-#include <boost/asio/signal_set.hpp>
 #include <boost/asio/ssl.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
-#include <boost/beast/ssl.hpp>
 
 #include "platform/json/json_writer.h"
 #include "server/core/service_log.h"

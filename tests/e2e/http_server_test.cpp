@@ -240,7 +240,7 @@ TEST(HttpServerTest, AReplyNobodyReadsIsCutAfterTheWriteLimit) {
 }
 
 // A body over the 1 MiB limit is refused from its headers (a length) or as soon as its chunks pass
-// the limit: the client learns it without sending the whole.
+// the limit: the client learns it without sending the whole. Headers over 16 KiB are refused too.
 TEST(HttpServerTest, ABodyOverTheLimitIsRefusedBeforeItIsSent) {
   TempDir root("over");
   ServicesProcess s(root.path(), root / "services.log");
@@ -248,6 +248,7 @@ TEST(HttpServerTest, ABodyOverTheLimitIsRefusedBeforeItIsSent) {
     const char* what;
     std::string head;
     size_t chunks;  // chunks of 64 KiB sent after the head
+    int status = 413;
   };
   const Case cases[] = {
       {"a length of 5 MB, nothing sent",
@@ -257,6 +258,7 @@ TEST(HttpServerTest, ABodyOverTheLimitIsRefusedBeforeItIsSent) {
        "Content-Length: 1048577\r\n\r\n", 0},
       {"chunks past the limit",
        "POST /api HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\n\r\n", 20},
+      {"20 KB of headers", "GET /nothing HTTP/1.1\r\nHost: x\r\nX-Big: " + std::string(20000, 'a') + "\r\n\r\n", 0, 431},
   };
   const std::string chunk = "10000\r\n" + std::string(0x10000, 'x') + "\r\n";
   for (const Case& k : cases) {
@@ -268,7 +270,7 @@ TEST(HttpServerTest, ABodyOverTheLimitIsRefusedBeforeItIsSent) {
     std::vector<Reply> replies = Replies(ReadReplies(fd, 1, 5));
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(2)) << k.what;
     ASSERT_EQ(replies.size(), 1u) << k.what;
-    EXPECT_EQ(replies[0].status, 413) << k.what;
+    EXPECT_EQ(replies[0].status, k.status) << k.what;
     EXPECT_NE(replies[0].body.find("too large"), std::string::npos) << k.what << ": " << replies[0].body;
     close(fd);
   }
