@@ -55,6 +55,15 @@ std::string ErrorBody(const std::string& message) {
   return w.ToString();
 }
 
+// A method or path as the log shows it: control bytes (a decoded %0A, say) as '?', so that no client
+// can write lines of its own into the log, and at most 256 bytes.
+std::string Printable(const std::string& text) {
+  std::string out = text.substr(0, 256);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  return out;
+}
+
 // Handlers run here: a fixed number of threads taking jobs in turn.
 class WorkerPool {
  public:
@@ -326,8 +335,8 @@ class Connection final : public ConnectionBase, public std::enable_shared_from_t
         ec == net::error::operation_aborted || server_.stopRequested)
       return Close();
     const auto& msg = parser_->get();
-    std::string method(msg.method_string());
-    std::string path(msg.target().substr(0, msg.target().find('?')));
+    std::string method = Printable(std::string(msg.method_string()));
+    std::string path = Printable(std::string(msg.target().substr(0, msg.target().find('?'))));
     std::string who = remoteAddr_.empty() ? std::string("a client") : remoteAddr_;
     int status = 400;
     std::string message = "bad request";
@@ -634,18 +643,18 @@ void HttpServer::Impl::Answer(httplib::Request& req, httplib::Response& res) {
       if (res.status == -1) res.status = 200;
     }
   } catch (const std::exception& e) {
-    log.Error("handler failed for " + req.method + " " + req.path + ": " + e.what());
+    log.Error("handler failed for " + Printable(req.method) + " " + Printable(req.path) + ": " + e.what());
     res = httplib::Response();
     res.status = 500;
     res.set_content(ErrorBody("internal error"), "application/json");
   } catch (...) {
-    log.Error("handler failed for " + req.method + " " + req.path + ": unknown error");
+    log.Error("handler failed for " + Printable(req.method) + " " + Printable(req.path) + ": unknown error");
     res = httplib::Response();
     res.status = 500;
     res.set_content(ErrorBody("internal error"), "application/json");
   }
   Finish(req, res);
-  log.Info(req.remote_addr + " " + req.method + " " + req.path + " " + std::to_string(res.status) + " " +
+  log.Info(req.remote_addr + " " + Printable(req.method) + " " + Printable(req.path) + " " + std::to_string(res.status) + " " +
            std::to_string(res.body.empty() ? res.content_length_ : res.body.size()) + " B");
 }
 

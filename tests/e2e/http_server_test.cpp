@@ -277,6 +277,21 @@ TEST(HttpServerTest, ABodyOverTheLimitIsRefusedBeforeItIsSent) {
   EXPECT_EQ(s.Stop(), 0);
 }
 
+// A path whose escapes decode to a line break cannot write a line of its own into the log, neither
+// in a request's line nor in the warning about a malformed one.
+TEST(HttpServerTest, NoClientWritesALineOfItsOwnIntoTheLog) {
+  TempDir root("loglines");
+  ServicesProcess s(root.path(), root / "services.log");
+  for (const std::string& request : {std::string("GET /x%0AFORGED%20one HTTP/1.1\r\nHost: x\r\n\r\n"),
+                                     std::string("GET /y\x01FORGED HTTP/1.1\r\nHost: x\r\nBad\x01Field\r\n\r\n")})
+    EXPECT_EQ(e2e::RawExchange(s.port(), request, 2).rfind("HTTP/1.1 4", 0), 0u) << request;
+  EXPECT_EQ(s.Stop(), 0);
+  std::string log = s.Log();
+  EXPECT_EQ(log.find("\nFORGED"), std::string::npos) << log;
+  EXPECT_EQ(log.find('\x01'), std::string::npos) << log;
+  EXPECT_NE(log.find("GET /x?FORGED one 404"), std::string::npos) << log;
+}
+
 // Past the bound of open connections a new one is told at once (503) rather than left waiting;
 // once some close, new ones are served again.
 TEST(HttpServerTest, ConnectionsPastTheBoundAreToldSo) {
