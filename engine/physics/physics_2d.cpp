@@ -58,6 +58,9 @@ struct World2D {
   std::vector<std::unordered_map<PairKey, Contact, PairHash>::node_type> spareNodes;
   std::vector<Contact> spareEnded;
   std::vector<Collider2D*> spareTouching;
+  // Contact lists of colliders that left the world, handed to colliders making their first contact:
+  // projectiles come and go many times a second.
+  std::vector<std::vector<Collider2D*>> spareLinks;
   Connection hook;
 };
 
@@ -167,9 +170,18 @@ bool PickedAbove(const Collider2D* a, const Collider2D* b) {
 
 // Both sides of a contact list each other.
 struct ContactLinks {
+  static void Add(Collider2D* c, Collider2D* other) {
+    auto& v = c->touching_;
+    auto& spare = W().spareLinks;
+    if (v.capacity() == 0 && !spare.empty()) {
+      v.swap(spare.back());
+      spare.pop_back();
+    }
+    v.push_back(other);
+  }
   static void Link(Collider2D* a, Collider2D* b) {
-    a->touching_.push_back(b);
-    b->touching_.push_back(a);
+    Add(a, b);
+    Add(b, a);
   }
   static void Drop(Collider2D* from, Collider2D* other) {
     auto& v = from->touching_;
@@ -182,10 +194,17 @@ struct ContactLinks {
     if (a) Drop(a, b);
     if (b) Drop(b, a);
   }
-  // Appends the collider's contacts to `out` and empties its list (keeping the list's capacity).
+  // Appends the collider's contacts to `out` and gives its emptied list to the spares.
   static void MoveInto(Collider2D* c, std::vector<Collider2D*>& out) {
-    out.insert(out.end(), c->touching_.begin(), c->touching_.end());
-    c->touching_.clear();
+    auto& v = c->touching_;
+    out.insert(out.end(), v.begin(), v.end());
+    v.clear();
+    constexpr size_t kSpareLinks = 4096;
+    auto& spare = W().spareLinks;
+    if (v.capacity() > 0 && spare.size() < kSpareLinks) {
+      spare.emplace_back();
+      spare.back().swap(v);
+    }
   }
   static void Forget(Collider2D* c) { c->touching_.clear(); }
 };
@@ -238,6 +257,7 @@ void Physics2D::Reset() {
   w.bodies.clear();
   w.contacts.clear();
   w.spareNodes.clear();
+  w.spareLinks.clear();
   w.pickOrder = nullptr;
   w.step = 0;
 }
