@@ -176,6 +176,10 @@ struct ContactLinks {
     if (v.capacity() == 0 && !spare.empty()) {
       v.swap(spare.back());
       spare.pop_back();
+    } else if (v.capacity() == 0) {
+      // Room for a handful from the start, so that a list passed from collider to collider seldom
+      // has to grow.
+      v.reserve(8);
     }
     v.push_back(other);
   }

@@ -85,7 +85,7 @@ class TweenManager {
   // Frees killed records once nothing is running through them.
   void Collect();
   void Update(float dt, float udt);
-  // Records whose target is `target` (killed ones included until they are freed).
+  // Live records whose target is `target` (a record leaves the list when it is killed).
   const std::vector<uint32_t>* TweensOf(const Object* target) const;
   void SetTarget(uint32_t index, Object* target);
 

@@ -98,6 +98,9 @@ void TweenManager::KillIndex(uint32_t index) {
   if (r.killed) return;
   r.killed = true;
   r.playing = false;
+  // Out of its target's list at once: a target tweened again and again (a flash at every hit) keeps
+  // a short list however long its killed tweens wait to be freed.
+  Unindex(index);
   dead_.push_back(index);
   for (auto& c : r.children)
     if (c.index != kNoTween) KillIndex(c.index);
