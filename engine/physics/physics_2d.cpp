@@ -36,10 +36,21 @@ struct PendingReport {
 };
 
 struct StepEntry {
-  Collider2D* c;
-  Rigidbody2D* body;
-  Shape2D shape;
   Rect box;
+  uint32_t ignores;  // the layers its own layer never touches
+  int layer;
+  GameObject* object;
+  Rigidbody2D* body;
+  Collider2D* c;
+  Shape2D shape;
+};
+
+// What the sweep reads first of each entry, packed tight: most pairs in a crowd are turned down by
+// their layers or their rows, without touching the rest of the entry.
+struct SweepKey {
+  float x, xMax, y, yMax;
+  uint32_t ignores;
+  uint32_t layerBit;
 };
 
 struct World2D {
@@ -52,6 +63,7 @@ struct World2D {
   // The step's working lists, kept between steps for their capacity.
   std::vector<Ref<Rigidbody2D>> stepBodies;
   std::vector<StepEntry> entries;
+  std::vector<SweepKey> keys;
   std::vector<PendingReport> reports, exits;
   // Ended contacts' table nodes and Unregister's lists, kept for reuse: contacts begin and end
   // every step in a busy world.
@@ -325,20 +337,30 @@ void Physics2D::Step(float dt) {
   for (Collider2D* c : w.colliders) {
     if (!Takes(c)) continue;
     Shape2D s = c->WorldShape();
-    entries.push_back({c, c->attachedRigidbody(), s, s.Bounds()});
+    int layer = LayerOf(c->layer);
+    entries.push_back({s.Bounds(), w.ignores[layer], layer, c->gameObject(), c->attachedRigidbody(), c, s});
   }
   std::sort(entries.begin(), entries.end(), [](const StepEntry& a, const StepEntry& b) { return a.box.x < b.box.x; });
 
+  std::vector<SweepKey> keys = std::move(w.keys);
+  keys.clear();
+  keys.reserve(entries.size());
+  for (const StepEntry& e : entries)
+    keys.push_back({e.box.x, e.box.xMax(), e.box.y, e.box.yMax(), e.ignores, 1u << e.layer});
+
   std::vector<PendingReport> reports = std::move(w.reports);
   reports.clear();
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const StepEntry& a = entries[i];
-    for (size_t j = i + 1; j < entries.size() && entries[j].box.x <= a.box.xMax(); ++j) {
+  const size_t n = entries.size();
+  for (size_t i = 0; i < n; ++i) {
+    const SweepKey ka = keys[i];
+    for (size_t j = i + 1; j < n && keys[j].x <= ka.xMax; ++j) {
+      const SweepKey& kb = keys[j];
+      if (ka.ignores & kb.layerBit) continue;
+      if (kb.y > ka.yMax || ka.y > kb.yMax) continue;
+      const StepEntry& a = entries[i];
       const StepEntry& b = entries[j];
-      if (b.box.y > a.box.yMax() || a.box.y > b.box.yMax()) continue;
-      if (a.c->gameObject() == b.c->gameObject()) continue;
+      if (a.object == b.object) continue;
       if (a.body && a.body == b.body) continue;
-      if ((w.ignores[LayerOf(a.c->layer)] >> LayerOf(b.c->layer)) & 1u) continue;
       if (!a.shape.Overlaps(b.shape)) continue;
       bool trigger = a.c->isTrigger || b.c->isTrigger;
       PairKey key = KeyOf(a.c, b.c);
@@ -361,6 +383,8 @@ void Physics2D::Step(float dt) {
   }
   entries.clear();
   w.entries = std::move(entries);
+  keys.clear();
+  w.keys = std::move(keys);
 
   std::vector<PendingReport> exits = std::move(w.exits);
   exits.clear();
