@@ -37,7 +37,6 @@ struct PendingReport {
 
 struct StepEntry {
   Rect box;
-  uint32_t ignores;  // the layers its own layer never touches
   int layer;
   GameObject* object;
   Rigidbody2D* body;
@@ -45,12 +44,73 @@ struct StepEntry {
   Shape2D shape;
 };
 
-// What the sweep reads first of each entry, packed tight: most pairs in a crowd are turned down by
-// their layers or their rows, without touching the rest of the entry.
+// What the sweep reads of each entry, packed tight: most pairs in a crowd are turned down by their
+// rows without touching the rest of the entry.
 struct SweepKey {
   float x, xMax, y, yMax;
-  uint32_t ignores;
-  uint32_t layerBit;
+  uint32_t layer;
+};
+
+struct Candidate {
+  uint32_t i, j;  // entries i < j, in sweep order
+  bool operator<(const Candidate& o) const { return i != o.i ? i < o.i : j < o.j; }
+};
+
+// Finds the pairs of entries (sorted by left edge) whose boxes overlap and whose layers touch.
+// Each layer is swept against each layer it touches, so that a crowd on a layer that ignores itself
+// (enemies) costs nothing among itself. The pairs come out in the order of one sweep over all
+// entries: first by the earlier entry, then by the later.
+class PairFinder {
+ public:
+  void Find(const std::vector<SweepKey>& keys, const uint32_t (&ignores)[32], std::vector<Candidate>& out) {
+    out.clear();
+    // The entries of each layer, in sweep order (a counting sort by layer).
+    uint32_t count[33] = {};
+    for (const SweepKey& k : keys) ++count[k.layer + 1];
+    for (int l = 0; l < 32; ++l) count[l + 1] += count[l];
+    std::copy(std::begin(count), std::end(count), std::begin(start_));
+    order_.resize(keys.size());
+    for (uint32_t i = 0; i < keys.size(); ++i) order_[count[keys[i].layer]++] = i;
+    for (int la = 0; la < 32; ++la) {
+      if (start_[la] == start_[la + 1]) continue;
+      for (int lb = la; lb < 32; ++lb) {
+        if (start_[lb] == start_[lb + 1] || ((ignores[la] >> lb) & 1u)) continue;
+        if (la == lb) Within(keys, la, out);
+        else Across(keys, la, lb, out);
+      }
+    }
+    std::sort(out.begin(), out.end());
+  }
+
+ private:
+  static bool RowsMeet(const SweepKey& a, const SweepKey& b) { return !(b.y > a.yMax || a.y > b.yMax); }
+
+  void Within(const std::vector<SweepKey>& keys, int l, std::vector<Candidate>& out) const {
+    for (uint32_t p = start_[l]; p < start_[l + 1]; ++p) {
+      const uint32_t i = order_[p];
+      const SweepKey a = keys[i];
+      for (uint32_t q = p + 1; q < start_[l + 1] && keys[order_[q]].x <= a.xMax; ++q)
+        if (RowsMeet(a, keys[order_[q]])) out.push_back({i, order_[q]});
+    }
+  }
+
+  // Walks both layers' entries in sweep order; each entry looks ahead among the other layer's.
+  void Across(const std::vector<SweepKey>& keys, int la, int lb, std::vector<Candidate>& out) const {
+    uint32_t pa = start_[la], ea = start_[la + 1], pb = start_[lb], eb = start_[lb + 1];
+    while (pa < ea && pb < eb) {
+      const bool fromA = order_[pa] < order_[pb];
+      uint32_t& p = fromA ? pa : pb;
+      const uint32_t q0 = fromA ? pb : pa, qe = fromA ? eb : ea;
+      const uint32_t i = order_[p];
+      const SweepKey a = keys[i];
+      for (uint32_t q = q0; q < qe && keys[order_[q]].x <= a.xMax; ++q)
+        if (RowsMeet(a, keys[order_[q]])) out.push_back({i, order_[q]});
+      ++p;
+    }
+  }
+
+  std::vector<uint32_t> order_;
+  uint32_t start_[33] = {};
 };
 
 struct World2D {
@@ -64,6 +124,8 @@ struct World2D {
   std::vector<Ref<Rigidbody2D>> stepBodies;
   std::vector<StepEntry> entries;
   std::vector<SweepKey> keys;
+  std::vector<Candidate> candidates;
+  PairFinder finder;
   std::vector<PendingReport> reports, exits;
   // Ended contacts' table nodes and Unregister's lists, kept for reuse: contacts begin and end
   // every step in a busy world.
@@ -338,7 +400,7 @@ void Physics2D::Step(float dt) {
     if (!Takes(c)) continue;
     Shape2D s = c->WorldShape();
     int layer = LayerOf(c->layer);
-    entries.push_back({s.Bounds(), w.ignores[layer], layer, c->gameObject(), c->attachedRigidbody(), c, s});
+    entries.push_back({s.Bounds(), layer, c->gameObject(), c->attachedRigidbody(), c, s});
   }
   std::sort(entries.begin(), entries.end(), [](const StepEntry& a, const StepEntry& b) { return a.box.x < b.box.x; });
 
@@ -346,45 +408,42 @@ void Physics2D::Step(float dt) {
   keys.clear();
   keys.reserve(entries.size());
   for (const StepEntry& e : entries)
-    keys.push_back({e.box.x, e.box.xMax(), e.box.y, e.box.yMax(), e.ignores, 1u << e.layer});
+    keys.push_back({e.box.x, e.box.xMax(), e.box.y, e.box.yMax(), static_cast<uint32_t>(e.layer)});
 
   std::vector<PendingReport> reports = std::move(w.reports);
   reports.clear();
-  const size_t n = entries.size();
-  for (size_t i = 0; i < n; ++i) {
-    const SweepKey ka = keys[i];
-    for (size_t j = i + 1; j < n && keys[j].x <= ka.xMax; ++j) {
-      const SweepKey& kb = keys[j];
-      if (ka.ignores & kb.layerBit) continue;
-      if (kb.y > ka.yMax || ka.y > kb.yMax) continue;
-      const StepEntry& a = entries[i];
-      const StepEntry& b = entries[j];
-      if (a.object == b.object) continue;
-      if (a.body && a.body == b.body) continue;
-      if (!a.shape.Overlaps(b.shape)) continue;
-      bool trigger = a.c->isTrigger || b.c->isTrigger;
-      PairKey key = KeyOf(a.c, b.c);
-      auto it = w.contacts.find(key);
-      if (it == w.contacts.end()) {
-        AddContact(w, key, Contact{Ref(a.c), Ref(b.c), trigger, w.step});
-        ContactLinks::Link(a.c, b.c);
-        reports.push_back({key, Ref(a.c), Ref(b.c), trigger, Report::Enter});
-      } else if (it->second.trigger != trigger) {
-        // A side switched between trigger and solid: the old kind of contact ends, the new begins.
-        reports.push_back({key, it->second.a, it->second.b, it->second.trigger, Report::Exit});
-        it->second = Contact{Ref(a.c), Ref(b.c), trigger, w.step};
-        reports.push_back({key, Ref(a.c), Ref(b.c), trigger, Report::Enter});
-      } else {
-        it->second.step = w.step;
-        if (a.c->HeardStaying(trigger) || b.c->HeardStaying(trigger))
-          reports.push_back({key, it->second.a, it->second.b, trigger, Report::Stay});
-      }
+  std::vector<Candidate> candidates = std::move(w.candidates);
+  w.finder.Find(keys, w.ignores, candidates);
+  for (const Candidate& pair : candidates) {
+    const StepEntry& a = entries[pair.i];
+    const StepEntry& b = entries[pair.j];
+    if (a.object == b.object) continue;
+    if (a.body && a.body == b.body) continue;
+    if (!a.shape.Overlaps(b.shape)) continue;
+    bool trigger = a.c->isTrigger || b.c->isTrigger;
+    PairKey key = KeyOf(a.c, b.c);
+    auto it = w.contacts.find(key);
+    if (it == w.contacts.end()) {
+      AddContact(w, key, Contact{Ref(a.c), Ref(b.c), trigger, w.step});
+      ContactLinks::Link(a.c, b.c);
+      reports.push_back({key, Ref(a.c), Ref(b.c), trigger, Report::Enter});
+    } else if (it->second.trigger != trigger) {
+      // A side switched between trigger and solid: the old kind of contact ends, the new begins.
+      reports.push_back({key, it->second.a, it->second.b, it->second.trigger, Report::Exit});
+      it->second = Contact{Ref(a.c), Ref(b.c), trigger, w.step};
+      reports.push_back({key, Ref(a.c), Ref(b.c), trigger, Report::Enter});
+    } else {
+      it->second.step = w.step;
+      if (a.c->HeardStaying(trigger) || b.c->HeardStaying(trigger))
+        reports.push_back({key, it->second.a, it->second.b, trigger, Report::Stay});
     }
   }
   entries.clear();
   w.entries = std::move(entries);
   keys.clear();
   w.keys = std::move(keys);
+  candidates.clear();
+  w.candidates = std::move(candidates);
 
   std::vector<PendingReport> exits = std::move(w.exits);
   exits.clear();
