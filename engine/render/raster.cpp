@@ -211,7 +211,15 @@ AERO_AVX2 void RowAvx2T(uint32_t* dst, const uint32_t* src, int n, const Tint* t
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(s, zero)) == -1) continue;
     _mm256_storeu_si256(out, Over8(s, _mm256_loadu_si256(out)));
   }
-  if (i < n) RowSse2T<Tinted>(dst + i, src + i, n - i, tint);
+  if (i == n) return;
+  // The last one to seven pixels through a lane mask: lanes past the row read as transparent and are
+  // never written, so short rows (most sprites are narrow) stay in this kernel.
+  const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), lanes);
+  if constexpr (Tinted) s = Mul8(s, f, f);
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(s, zero)) == -1) return;
+  int* out = reinterpret_cast<int*>(dst + i);
+  _mm256_maskstore_epi32(out, lanes, Over8(s, _mm256_maskload_epi32(out, lanes)));
 }
 
 AERO_AVX2 void RowAvx2(uint32_t* dst, const uint32_t* src, int n, const Tint* tint) {
@@ -228,7 +236,10 @@ AERO_AVX2 void FillAvx2(uint32_t* dst, int n, uint32_t c) {
     auto* out = reinterpret_cast<__m256i*>(dst + i);
     _mm256_storeu_si256(out, _mm256_add_epi32(s, Mul8(_mm256_loadu_si256(out), inv, inv)));
   }
-  if (i < n) FillSse2(dst + i, n - i, c);
+  if (i == n) return;
+  const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  int* out = reinterpret_cast<int*>(dst + i);
+  _mm256_maskstore_epi32(out, lanes, _mm256_add_epi32(s, Mul8(_mm256_maskload_epi32(out, lanes), inv, inv)));
 }
 
 bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
