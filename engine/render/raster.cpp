@@ -100,10 +100,10 @@ void FillScalar(uint32_t* dst, int n, uint32_t c) {
 
 #if AERO_RASTER_X86
 // Two pixels a register half, a channel a 16-bit lane: x (at most 255 × 255) over 255, rounded as
-// Div255 rounds.
+// Div255 rounds. For every such x, ((x + 128) + ((x + 128) >> 8)) >> 8 equals (x + 128) · 257 >> 16,
+// the high half of one unsigned multiply.
 inline __m128i Div255x8(__m128i x) {
-  x = _mm_add_epi16(x, _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+  return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 // Each channel of four pixels times its factor (lanes B, G, R, A of two pixels) over 255.
@@ -168,8 +168,7 @@ void FillSse2(uint32_t* dst, int n, uint32_t c) {
 #define AERO_AVX2 __attribute__((target("avx2")))
 
 AERO_AVX2 inline __m256i Div255x16(__m256i x) {
-  x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
-  return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
 // As Mul4 for eight pixels (the unpacks and the pack work within each 128-bit half, so the pixel
@@ -182,12 +181,14 @@ AERO_AVX2 inline __m256i Mul8(__m256i p, __m256i fLo, __m256i fHi) {
 }
 
 AERO_AVX2 inline __m256i Over8(__m256i s, __m256i d) {
-  __m256i a = _mm256_srli_epi32(s, 24);
-  a = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
-  const __m256i full = _mm256_set1_epi16(255);
-  __m256i invLo = _mm256_sub_epi16(full, _mm256_unpacklo_epi32(a, a));
-  __m256i invHi = _mm256_sub_epi16(full, _mm256_unpackhi_epi32(a, a));
-  return _mm256_add_epi32(s, Mul8(d, invLo, invHi));
+  // 255 − alpha is the alpha byte of ~s, spread to the four channel lanes of its pixel (within each
+  // 128-bit half, as the unpacks of Mul8 pair them).
+  __m256i inv = _mm256_xor_si256(s, _mm256_set1_epi32(-1));
+  const __m256i lo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1,
+                                      3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+  const __m256i hi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1,
+                                      11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+  return _mm256_add_epi32(s, Mul8(d, _mm256_shuffle_epi8(inv, lo), _mm256_shuffle_epi8(inv, hi)));
 }
 
 template <bool Tinted>
