@@ -80,6 +80,24 @@ inline uint32_t Tinted(uint32_t s, const Tint& tint) {
 // has all four factors equal to alpha), so the vector kernels treat both kinds alike.
 using RowFn = void (*)(uint32_t* dst, const uint32_t* src, int n, const Tint* tint);
 
+// Calls row(dst, src, n) for the non-transparent span of every row of the image part that starts at
+// (sx, sy) and lands on the target rectangle d.
+template <class Row>
+inline void EachBlitRow(const Target& t, const IRect& d, const Image& image, int sx, int sy, Row&& row) {
+  const int* begin = image.rowBegin.data() + sy;
+  const int* end = image.rowEnd.data() + sy;
+  const uint32_t* src = image.Row(sy) + sx - d.x0;  // indexed by target column
+  uint32_t* dst = t.pixels + static_cast<std::ptrdiff_t>(d.y0) * t.stride;
+  const int shift = d.x0 - sx;  // source column + shift = target column
+  for (int y = d.y0; y < d.y1; ++y, ++begin, ++end, src += image.width, dst += t.stride) {
+    int x0 = std::max(d.x0, *begin + shift), x1 = std::min(d.x1, *end + shift);
+    if (x0 < x1) row(dst + x0, src + x0, x1 - x0);
+  }
+}
+
+// A whole blit through one path, `tint` null when there is none.
+using BlitFn = void (*)(const Target& t, const IRect& d, const Image& image, int sx, int sy, const Tint* tint);
+
 void RowScalar(uint32_t* dst, const uint32_t* src, int n, const Tint* tint) {
   if (!tint)
     for (int i = 0; i < n; ++i) dst[i] = Over(src[i], dst[i]);
@@ -192,7 +210,7 @@ AERO_AVX2 inline __m256i Over8(__m256i s, __m256i d) {
 }
 
 template <bool Tinted>
-AERO_AVX2 void RowAvx2T(uint32_t* dst, const uint32_t* src, int n, const Tint* tint) {
+AERO_AVX2 inline void RowAvx2T(uint32_t* dst, const uint32_t* src, int n, const Tint* tint) {
   __m256i f = _mm256_setzero_si256();
   if constexpr (Tinted) {
     auto a = static_cast<short>(tint->a), r = static_cast<short>(tint->r), g = static_cast<short>(tint->g),
@@ -223,9 +241,24 @@ AERO_AVX2 void RowAvx2T(uint32_t* dst, const uint32_t* src, int n, const Tint* t
   _mm256_maskstore_epi32(out, lanes, Over8(s, _mm256_maskload_epi32(out, lanes)));
 }
 
-AERO_AVX2 void RowAvx2(uint32_t* dst, const uint32_t* src, int n, const Tint* tint) {
-  if (tint) RowAvx2T<true>(dst, src, n, tint);
-  else RowAvx2T<false>(dst, src, n, tint);
+// EachBlitRow's walk with the kernel in one function, so that the kernel is inlined and its tint set
+// up once a blit rather than once a row (most sprites are a few dozen pixels wide).
+template <bool Tinted>
+AERO_AVX2 void BlitAvx2T(const Target& t, const IRect& d, const Image& image, int sx, int sy, const Tint* tint) {
+  const int* begin = image.rowBegin.data() + sy;
+  const int* end = image.rowEnd.data() + sy;
+  const uint32_t* src = image.Row(sy) + sx - d.x0;
+  uint32_t* dst = t.pixels + static_cast<std::ptrdiff_t>(d.y0) * t.stride;
+  const int shift = d.x0 - sx;
+  for (int y = d.y0; y < d.y1; ++y, ++begin, ++end, src += image.width, dst += t.stride) {
+    int x0 = std::max(d.x0, *begin + shift), x1 = std::min(d.x1, *end + shift);
+    if (x0 < x1) RowAvx2T<Tinted>(dst + x0, src + x0, x1 - x0, tint);
+  }
+}
+
+AERO_AVX2 void BlitAvx2(const Target& t, const IRect& d, const Image& image, int sx, int sy, const Tint* tint) {
+  if (tint) BlitAvx2T<true>(t, d, image, sx, sy, tint);
+  else BlitAvx2T<false>(t, d, image, sx, sy, tint);
 }
 
 AERO_AVX2 void FillAvx2(uint32_t* dst, int n, uint32_t c) {
@@ -305,19 +338,6 @@ void FillNeon(uint32_t* dst, int n, uint32_t c) {
 }
 #endif
 
-RowFn KernelOf(Path p) {
-  switch (p) {
-#if AERO_RASTER_X86
-    case Path::Sse2: return RowSse2;
-    case Path::Avx2: return HasAvx2() ? RowAvx2 : RowSse2;
-#endif
-#if AERO_RASTER_NEON
-    case Path::Neon: return RowNeon;
-#endif
-    default: return RowScalar;
-  }
-}
-
 FillFn FillKernelOf(Path p) {
   switch (p) {
 #if AERO_RASTER_X86
@@ -333,29 +353,34 @@ FillFn FillKernelOf(Path p) {
 
 Path BestPath() { return AvailablePaths().back(); }
 
+// The other paths walk the rows here and call their kernel for each.
+template <RowFn Row>
+void BlitEachRow(const Target& t, const IRect& d, const Image& image, int sx, int sy, const Tint* tint) {
+  EachBlitRow(t, d, image, sx, sy, [tint](uint32_t* dst, const uint32_t* src, int n) { Row(dst, src, n, tint); });
+}
+
+BlitFn BlitOf(Path p) {
+  switch (p) {
+#if AERO_RASTER_X86
+    case Path::Sse2: return BlitEachRow<RowSse2>;
+    case Path::Avx2: return HasAvx2() ? BlitAvx2 : BlitEachRow<RowSse2>;
+#endif
+#if AERO_RASTER_NEON
+    case Path::Neon: return BlitEachRow<RowNeon>;
+#endif
+    default: return BlitEachRow<RowScalar>;
+  }
+}
+
 struct Chosen {
   Path path = BestPath();
-  RowFn row = KernelOf(path);
+  BlitFn blit = BlitOf(path);
   FillFn fill = FillKernelOf(path);
 };
 
 Chosen& Current() {
   static Chosen chosen;
   return chosen;
-}
-
-void BlitRows(const Target& t, const IRect& d, const Image& image, int sx, int sy, const Tint* tint) {
-  RowFn row = Current().row;
-  for (int y = d.y0; y < d.y1; ++y) {
-    int iy = sy + (y - d.y0);
-    // Only the non-transparent span of the row, in target columns.
-    int x0 = std::max(d.x0, image.rowBegin[static_cast<size_t>(iy)] - sx + d.x0);
-    int x1 = std::min(d.x1, image.rowEnd[static_cast<size_t>(iy)] - sx + d.x0);
-    if (x0 >= x1) continue;
-    const uint32_t* src = image.Row(iy) + sx + (x0 - d.x0);
-    uint32_t* dst = t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride + x0;
-    row(dst, src, x1 - x0, tint);
-  }
 }
 
 template <TintKind K>
@@ -468,7 +493,7 @@ void Blit(const Target& t, const IRect& clip, const Image& image, const IRect& s
   IRect d = Intersect(Drawable(t, clip), whole);
   if (d.empty()) return;
   int sx = s.x0 + (d.x0 - whole.x0), sy = s.y0 + (d.y0 - whole.y0);
-  BlitRows(t, d, image, sx, sy, tint.none() ? nullptr : &tint);
+  Current().blit(t, d, image, sx, sy, tint.none() ? nullptr : &tint);
 }
 
 void FillTextured(const Target& t, const IRect& clip, const Region& region, const Image& image, const Affine2& m,
@@ -496,7 +521,7 @@ void UsePath(Path path) {
   auto paths = AvailablePaths();
   if (std::find(paths.begin(), paths.end(), path) == paths.end()) path = BestPath();
   Current().path = path;
-  Current().row = KernelOf(path);
+  Current().blit = BlitOf(path);
   Current().fill = FillKernelOf(path);
 }
 
