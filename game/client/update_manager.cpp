@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <utility>
 
@@ -340,12 +339,10 @@ void UpdateManager::ProcessNext() {
             if (!SameMd5(InstalledPatches::Digest(r.body), patch.MD5))
               return m.Fail(name + ": the downloaded file does not match its MD5");
             InstalledPatches::Step("staging " + name);
-            {
-              std::ofstream out(file, std::ios::binary | std::ios::trunc);
-              out.write(r.body.data(), static_cast<std::streamsize>(r.body.size()));
-              out.flush();
-              if (!out) return m.Fail(name + ": cannot write " + file);
-            }
+            // On the disk before the switch: the index never lists a staged file that a power cut
+            // could still take away.
+            std::string why;
+            if (!InstalledPatches::WriteFileAtomically(file, r.body, &why, false)) return m.Fail(name + ": " + why);
             m.verified_.insert(name);
             m.doneBytes_ += patch.Size;
             m.currentBytes_ = 0;

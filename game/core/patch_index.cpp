@@ -6,7 +6,6 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <sstream>
 
@@ -15,6 +14,7 @@
 #include "game/core/des_util.h"
 #include "game/core/jobject.h"
 #include "game/core/jvalue.h"
+#include "platform/atomic_file.h"
 #include "platform/crypto.h"
 
 namespace game {
@@ -202,31 +202,9 @@ bool InstalledPatches::WriteIndex(const std::string& dir, const PatchIndex& inde
 
 bool InstalledPatches::WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error,
                                            bool installStep) {
-  fs::path target(path);
-  std::string partName = ".";  // appended: a literal + temporary makes the optimiser warn wrongly
-  partName += target.filename().string();
-  partName += ".part";
-  std::string tmp = (target.parent_path() / partName).string();
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      if (error) *error = "cannot write " + tmp;
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      return false;
-    }
-  }
-  if (installStep) Step("renaming " + tmp);
-  std::error_code ec;
-  fs::rename(tmp, path, ec);
-  if (ec) {
-    if (error) *error = "cannot install " + path + ": " + ec.message();
-    fs::remove(tmp, ec);
-    return false;
-  }
-  return true;
+  return platform::WriteFileAtomically(path, bytes, error, [&] {
+    if (installStep) Step("renaming " + path);
+  });
 }
 
 bool InstalledPatches::FinishStaged(const std::string& dir, const PatchIndex& index,

@@ -75,8 +75,8 @@ class InstalledPatches {
   static std::string Digest(std::string_view bytes);
   static uint64_t FilesHashed();
 
-  // Written under a hidden temporary name beside the target, then renamed over it (an installation
-  // step unless `installStep` is false).
+  // Replaced whole (platform/atomic_file.h); the rename is an installation step unless
+  // `installStep` is false.
   static bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error,
                                   bool installStep = true);
   // Marks the next step of an installation; AERO_UPDATE_FAULT=kill:N kills the process just before

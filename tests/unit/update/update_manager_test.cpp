@@ -142,7 +142,7 @@ TEST_F(UpdateManagerTest, AFileThatDoesNotMatchItsMd5ReplacesNothing) {
   Install(l);
   EXPECT_EQ(l.calls.back(), "Fail Config: the downloaded file does not match its MD5") << l.Text();
   EXPECT_EQ(Read(Downloads() / "Config"), "v1") << "the installed file stays";
-  EXPECT_FALSE(std::filesystem::exists(Downloads() / ".Config.part"));
+  EXPECT_FALSE(std::filesystem::exists(Downloads() / ".Config.tmp"));
   EXPECT_EQ(Manager()->PatchVersionCode(), 1) << "the index still describes what is installed";
 }
 
