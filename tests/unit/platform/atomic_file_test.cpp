@@ -1,9 +1,11 @@
 // Replacing a file whole: the target holds the old bytes until the new ones are complete, and a
 // write that fails leaves it as it was, says why, and leaves no temporary behind.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -56,6 +58,27 @@ TEST_F(AtomicFile, TheTargetChangesOnlyOnceTheNewBytesAreWhole) {
   EXPECT_EQ(seenTemp, "second") << "the temporary is whole before the rename";
   EXPECT_EQ(Read(file), "second");
   EXPECT_EQ(Names(), std::vector<std::string>{"state.json"});
+}
+
+// A process killed at the last moment before the rename (its new bytes whole on the disk) leaves
+// the old file whole; the next write replaces the temporary it left.
+TEST_F(AtomicFile, AWriterKilledBeforeTheRenameLeavesTheOldFile) {
+  fs::path file = dir / "ads_state.json";
+  ASSERT_TRUE(platform::WriteFileAtomically(file.string(), R"({"PlaySeconds":20})"));
+  pid_t child = ::fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    platform::WriteFileAtomically(file.string(), R"({"PlaySeconds":30})", nullptr, [] { ::raise(SIGKILL); });
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(Read(file), R"({"PlaySeconds":20})");
+  EXPECT_EQ(Read(dir / ".ads_state.json.tmp"), R"({"PlaySeconds":30})");
+  ASSERT_TRUE(platform::WriteFileAtomically(file.string(), R"({"PlaySeconds":40})"));
+  EXPECT_EQ(Read(file), R"({"PlaySeconds":40})");
+  EXPECT_EQ(Names(), std::vector<std::string>{"ads_state.json"});
 }
 
 TEST_F(AtomicFile, AWriteThatFailsChangesNothingAndSaysWhy) {
