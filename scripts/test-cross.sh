@@ -5,7 +5,7 @@
 #     generators the cross build runs, and the native game for the reference screenshots;
 #  2. the cross build in build/<arch> (Release: game, services, tests), its generated art, sounds
 #     and configuration made by the native generators (not the end-to-end and reliability programs,
-     which start the programs as child processes: AERO_PROCESS_TESTS is off in a cross build);
+#     which start the programs as child processes: AERO_PROCESS_TESTS is off in a cross build);
 #  3. under the emulator: every unit test program and the in-process screen tests
 #     (ctest -L 'unit|integration'), the scripted tutorial
 #     play-through (the tutorial_script test), two screens against the native ones, and

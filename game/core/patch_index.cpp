@@ -160,7 +160,8 @@ std::string InstalledPatches::Digest(std::string_view bytes) {
 uint64_t InstalledPatches::FilesHashed() { return filesHashed; }
 
 InstalledPatches::IndexState InstalledPatches::ReadIndex(const std::string& dir, PatchIndex& index) {
-  std::string file = dir + "/" + kIndexFile;
+  // One name for the file however the folder is written ("Update" or "Update/").
+  std::string file = (fs::path(dir) / kIndexFile).lexically_normal().string();
   uintmax_t size = 0;
   int64_t mtime = 0;
   if (!Stat(file, size, mtime)) return IndexState::Missing;
@@ -186,7 +187,7 @@ bool InstalledPatches::WriteIndex(const std::string& dir, const PatchIndex& inde
     if (error) *error = "the DESKey resource is missing";
     return false;
   }
-  std::string file = dir + "/" + kIndexFile;
+  std::string file = (fs::path(dir) / kIndexFile).lexically_normal().string();
   if (!WriteFileAtomically(file, *text, error)) return false;
   // What was written is what the next read finds, even where two writes share a time stamp.
   IndexCache& cache = LastIndex();

@@ -415,6 +415,8 @@ TEST_F(UpdateManagerTest, TheIndexIsReadOnceWhileItIsUnchanged) {
   auto time = std::filesystem::last_write_time(file);
   Write(file, std::string(std::filesystem::file_size(file), '#'));
   std::filesystem::last_write_time(file, time);
+  game::ResManager::RefreshFiles();
+  EXPECT_TRUE(game::UResources::ReqFile("Config")) << "the loaders serve what the index lists";
   EXPECT_FALSE(Manager()->Init(7)) << "a second read would find the index unreadable and wipe it";
   EXPECT_EQ(Manager()->PatchVersionCode(), 4);
   EXPECT_TRUE(std::filesystem::exists(Downloads() / "Config"));
