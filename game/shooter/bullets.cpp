@@ -122,7 +122,7 @@ void Laser::OnTriggerEnter2D(engine::Collider2D* other) {
                            [&](const engine::Ref<Enemy>& e) { return e.get() == enemy; });
   if (!known) {
     attackEnemys.emplace_back(enemy);
-    engine::Log::Info(enemy->gameObject()->name() + "Enter");
+    Note(enemy, "Enter");
   }
   needAttack = !attackEnemys.empty();
 }
@@ -134,9 +134,14 @@ void Laser::OnTriggerExit2D(engine::Collider2D* other) {
                            [&](const engine::Ref<Enemy>& e) { return !e || e.get() == enemy; });
   if (it != attackEnemys.end()) {
     attackEnemys.erase(it, attackEnemys.end());
-    engine::Log::Info(enemy->gameObject()->name() + "Exit");
+    Note(enemy, "Exit");
   }
   needAttack = !attackEnemys.empty();
+}
+
+void Laser::Note(Enemy* enemy, const char* what) {
+  note_.assign(enemy->gameObject()->name()).append(what);  // enemies come and go all the time
+  engine::Log::Info(note_);
 }
 
 void Laser::Update() {

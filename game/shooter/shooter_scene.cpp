@@ -7,6 +7,7 @@
 // the screen and the wall below its bottom removes those that get through.
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "engine/registry.h"
 #include "engine/app.h"
@@ -31,6 +32,7 @@
 #include "game/localization/localized_dict.h"
 #include "game/localization/localized_util.h"
 #include "game/shooter/bullets.h"
+#include "game/shooter/effect_pool.h"
 #include "game/shooter/enemy.h"
 #include "game/shooter/pickup.h"
 #include "game/shooter/player.h"
@@ -73,34 +75,75 @@ engine::SpriteRenderer* Sprite(const std::string& name, engine::Transform* paren
 
 // ---------------------------------------------------------------- the explosion
 
-// A fireball that swells and fades, a shock ring and sparks flying out; gone after 0.8 s.
-class Explosion : public engine::Component {
+// A fireball that swells and fades, a shock ring and sparks flying out; done after 0.8 s. Kills
+// come all the time, so a finished explosion waits for the next kill (effect_pool) rather than
+// going: each play starts from the look the template built.
+class Explosion : public engine::Component, public IReplayable {
  public:
+  static constexpr float kSeconds = 0.8f;
   std::string TypeName() const override { return "Explosion"; }
+  void Replay() override { Play(); }
 
  protected:
   void Start() override {
-    ShooterSound::Play("Explode", 0.55f);
-    engine::Destroy(gameObject(), 0.8f);
     for (engine::Transform* child : transform()->children()) {
       auto* r = child->gameObject()->GetComponent<engine::SpriteRenderer>();
-      if (!r) continue;
-      const std::string& n = child->gameObject()->name();
-      if (n == "Fireball") {
-        child->SetLocalScale({0.35f, 0.35f, 1});
-        engine::DOScale(child, 1.25f, 0.45f).SetEase(engine::Ease::OutQuad);
-        engine::DOFade(r, 0, 0.35f).SetDelay(0.3f);
-      } else if (n == "Ring") {
-        child->SetLocalScale({0.2f, 0.2f, 1});
-        engine::DOScale(child, 1.9f, 0.5f).SetEase(engine::Ease::OutCubic);
-        engine::DOFade(r, 0, 0.5f).SetEase(engine::Ease::InQuad);
-      } else {
-        Vec3 to = child->localPosition() * 9.f;
-        engine::DOLocalMove(child, to, 0.6f).SetEase(engine::Ease::OutCubic);
-        engine::DOFade(r, 0, 0.6f).SetEase(engine::Ease::InQuad);
+      if (r) parts_.push_back({child, r, child->localPosition(), r->color, PartOf(child->gameObject()->name())});
+    }
+    Play();
+  }
+
+  void Update() override {
+    elapsed_ += engine::Time::deltaTime();
+    if (elapsed_ >= kSeconds && !parked_) {
+      parked_ = true;
+      if (poolPath().empty()) engine::Destroy(gameObject());
+      else effect_pool::Park(gameObject(), poolPath());
+    }
+  }
+
+ private:
+  enum class Part { Fireball, Ring, Spark };
+  struct Piece {
+    engine::Transform* t;
+    engine::SpriteRenderer* r;
+    Vec3 at;
+    Color color;
+    Part part;
+  };
+
+  static Part PartOf(const std::string& n) { return n == "Fireball" ? Part::Fireball : n == "Ring" ? Part::Ring : Part::Spark; }
+
+  void Play() {
+    elapsed_ = 0;
+    parked_ = false;
+    ShooterSound::Play("Explode", 0.55f);
+    for (const Piece& p : parts_) {
+      p.t->SetLocalPosition(p.at);
+      p.r->color = p.color;
+      switch (p.part) {
+        case Part::Fireball:
+          p.t->SetLocalScale({0.35f, 0.35f, 1});
+          engine::DOScale(p.t, 1.25f, 0.45f).SetEase(engine::Ease::OutQuad);
+          engine::DOFade(p.r, 0, 0.35f).SetDelay(0.3f);
+          break;
+        case Part::Ring:
+          p.t->SetLocalScale({0.2f, 0.2f, 1});
+          engine::DOScale(p.t, 1.9f, 0.5f).SetEase(engine::Ease::OutCubic);
+          engine::DOFade(p.r, 0, 0.5f).SetEase(engine::Ease::InQuad);
+          break;
+        case Part::Spark:
+          p.t->SetLocalScale({1, 1, 1});
+          engine::DOLocalMove(p.t, p.at * 9.f, 0.6f).SetEase(engine::Ease::OutCubic);
+          engine::DOFade(p.r, 0, 0.6f).SetEase(engine::Ease::InQuad);
+          break;
       }
     }
   }
+
+  std::vector<Piece> parts_;  // the children as the template made them
+  float elapsed_ = 0;
+  bool parked_ = false;
 };
 
 engine::GameObject* BuildExplosion(engine::Transform* parent) {

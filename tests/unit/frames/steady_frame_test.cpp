@@ -18,6 +18,8 @@
 #include "engine/screen.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/layout_element.h"
+#include "engine/ui/text.h"
+#include "game/shooter/score.h"
 #include "game/game_startup.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/support/full_field.h"
@@ -118,6 +120,61 @@ TEST(SteadyFrame, ACrowdedShooterFrameAllocatesNothing) {
   // top of theirs.
   EXPECT_GT(framesWithHits, 90);
   EXPECT_GT(lifeTaken, static_cast<float>(shotsSpent));
+  EXPECT_TRUE(allocating.empty()) << allocating.size() << " of 120 frames allocated, the first "
+                                  << (allocating.empty() ? 0 : allocating.front()) << " times";
+  engine::World::Get().Reset();
+  engine::Renderer::Shutdown();
+  engine::PlayerPrefs::Close();
+}
+
+// Enemies that die: every frame of the window has kills, with their explosions, sounds and the
+// score line changing, and explosions from earlier kills still playing. The board is refilled
+// between the counted frames.
+TEST(SteadyFrame, AShooterFrameWithKillsAllocatesNothing) {
+  engine::Log::SetEcho(false);
+  engine::PlayerPrefs::OpenInMemory();
+  engine::Options o;
+  o.headless = true;
+  o.width = 540;
+  o.height = 960;
+  engine::InstallInput(o);
+  engine::InstallAnimation();
+  engine::InstallLayout();
+  engine::Tweens::Install();
+  game::StartGameServices();
+  engine::Screen::SetSize(o.width, o.height);
+  engine::TestHarness harness;
+  std::string error;
+  ASSERT_TRUE(engine::Renderer::Install(o, error)) << error;
+  engine::Transform* layer = bench::OpenShooter(harness);
+  ASSERT_TRUE(layer);
+  constexpr float kLife = 12;
+  for (int i = 0; i < 240; ++i) {
+    bench::Crowd(layer, bench::kCrowdEnemies, kLife);
+    harness.Step(bench::kShooterDt);
+    engine::Renderer::Get()->Draw();
+  }
+  std::vector<int> allocating;
+  int framesWithKills = 0;
+  const int32_t scoreBefore = game::GameManager::Ins->Score;
+  for (int i = 0; i < 120; ++i) {
+    bench::Crowd(layer, bench::kCrowdEnemies, kLife);
+    const int32_t score = game::GameManager::Ins->Score;
+    long long before = bench::allocations.load();
+    harness.Step(bench::kShooterDt);
+    engine::Renderer::Get()->Draw();
+    long long made = bench::allocations.load() - before;
+    if (made != 0) allocating.push_back(static_cast<int>(made));
+    if (game::GameManager::Ins->Score > score) ++framesWithKills;
+  }
+  int explosions = 0;
+  for (engine::GameObject* g : engine::GameObject::FindGameObjectsWithTag("Untagged"))
+    explosions += g->name() == "Explosion";
+  EXPECT_GT(framesWithKills, 100);
+  EXPECT_GT(game::GameManager::Ins->Score - scoreBefore, 120 * 10);
+  EXPECT_GT(explosions, 10) << "explosions of earlier kills play on";
+  engine::Text* line = engine::GameObject::Find("ShooterHUD/TopBar/Score")->GetComponent<engine::Text>();
+  EXPECT_TRUE(line->text.ends_with(" " + std::to_string(game::GameManager::Ins->Score))) << line->text;
   EXPECT_TRUE(allocating.empty()) << allocating.size() << " of 120 frames allocated, the first "
                                   << (allocating.empty() ? 0 : allocating.front()) << " times";
   engine::World::Get().Reset();
