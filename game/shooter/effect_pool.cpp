@@ -6,35 +6,39 @@
 namespace game::effect_pool {
 namespace {
 
-struct State {
-  engine::Ref<engine::GameObject> holder;
-  std::map<std::string, std::vector<engine::GameObject*>, std::less<>> waiting;
+constexpr std::string_view kSpent = "Spent";
 
-  // The holder of the active scene's effects; the waiting lists are forgotten once it has gone (its
-  // effects went with it).
-  bool HolderAlive() {
-    if (holder) return true;
-    waiting.clear();
-    return false;
-  }
-};
+std::map<std::string, std::vector<engine::Ref<engine::GameObject>>, std::less<>>& Lists() {
+  static std::map<std::string, std::vector<engine::Ref<engine::GameObject>>, std::less<>> waiting;
+  return waiting;
+}
 
-State& S() {
-  static State s;
-  return s;
+// Every component of the tree but the transforms on or off.
+void Switch(engine::GameObject* g, bool on) {
+  for (engine::Transform* child : g->transform()->children()) Switch(child->gameObject(), on);
+  for (const auto& c : g->components())
+    if (c.get() != g->transform()) c->SetEnabled(on);
+}
+
+// The effect's own name marked while it waits (short enough to need no room of its own).
+void Mark(engine::GameObject* g, bool waiting) {
+  const std::string& name = g->name();
+  if (!waiting && name.starts_with(kSpent)) g->SetName(name.substr(kSpent.size()));
+  if (waiting && !name.starts_with(kSpent)) g->SetName(std::string(kSpent).append(name));
 }
 
 }  // namespace
 
 engine::GameObject* Take(const engine::Prefab& prefab) {
-  State& s = S();
-  if (s.HolderAlive()) {
-    auto it = s.waiting.find(prefab.path);
-    if (it != s.waiting.end() && !it->second.empty()) {
-      engine::GameObject* g = it->second.back();
-      it->second.pop_back();
-      g->transform()->SetParent(nullptr, false);
-      g->SetActive(true);
+  auto it = Lists().find(prefab.path);
+  if (it != Lists().end()) {
+    auto& list = it->second;
+    while (!list.empty()) {
+      engine::GameObject* g = list.back().get();
+      list.pop_back();
+      if (!g || g->IsDestroying()) continue;  // gone with its scene
+      Mark(g, false);
+      Switch(g, true);
       for (const auto& c : g->components())
         if (auto* r = dynamic_cast<IReplayable*>(c.get())) r->Replay();
       return g;
@@ -49,27 +53,17 @@ engine::GameObject* Take(const engine::Prefab& prefab) {
 
 void Park(engine::GameObject* effect, const std::string& path) {
   if (!effect || effect->IsDestroying()) return;
-  State& s = S();
-  if (!s.HolderAlive()) {
-    engine::GameObject* h = engine::GameObject::Create("EffectPool");
-    h->SetActive(false);
-    s.holder = engine::Ref(h);
-  }
-  // Only the scene the holder lives in shares it: an effect of another scene just goes.
-  if (s.holder->scene() != effect->scene()) {
-    engine::Destroy(effect);
-    return;
-  }
-  effect->SetActive(false);
-  effect->transform()->SetParent(s.holder->transform(), false);
-  s.waiting[path].push_back(effect);
+  Switch(effect, false);
+  Mark(effect, true);
+  Lists()[path].emplace_back(effect);
 }
 
 size_t Waiting(const std::string& path) {
-  State& s = S();
-  if (!s.HolderAlive()) return 0;
-  auto it = s.waiting.find(path);
-  return it == s.waiting.end() ? 0 : it->second.size();
+  auto it = Lists().find(path);
+  if (it == Lists().end()) return 0;
+  size_t n = 0;
+  for (const auto& g : it->second) n += g && !g->IsDestroying();
+  return n;
 }
 
 }  // namespace game::effect_pool

@@ -1,6 +1,7 @@
 // Effects made from one template again and again (an explosion at every kill): one that has played
-// waits, inactive, under a holder object of its scene, and the next of its template takes it back
-// instead of building a new tree. The holder goes with its scene, and the effects waiting under it.
+// stays where it is, switched off and its name marked "Spent" + its name, and the next of its template takes
+// it back instead of building a new tree. Switching components off and on costs nothing on the
+// heap, where deactivating or moving an object would. The waiting effects go with their scene.
 #pragma once
 
 #include <string>
@@ -14,8 +15,8 @@ namespace effect_pool {
 engine::GameObject* Take(const engine::Prefab& prefab);
 }  // namespace effect_pool
 
-// A component of a pooled effect that starts it over when it is taken again (its Awake and Start
-// have run already, for the first use).
+// The component of a pooled effect that plays it: Replay starts it over when it is taken again (its
+// Awake and Start ran for the first use).
 class IReplayable {
  public:
   virtual ~IReplayable() = default;
@@ -31,11 +32,11 @@ class IReplayable {
 
 namespace effect_pool {
 
-// An effect of `prefab` as a root of the active scene: a waiting one, replayed, or a new one (null
-// when the template is missing).
+// An effect of `prefab`: a waiting one, switched on and replayed, or a new one (null when the
+// template is missing).
 engine::GameObject* Take(const engine::Prefab& prefab);
-// Puts an effect that has played back for the next Take of `path`, or destroys it when its scene's
-// holder is gone.
+// Switches off an effect that has played (every component but its transform, in its whole tree) and
+// keeps it for the next Take of `path`.
 void Park(engine::GameObject* effect, const std::string& path);
 // How many effects of `path` wait (for tests).
 size_t Waiting(const std::string& path);

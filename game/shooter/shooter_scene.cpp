@@ -6,6 +6,7 @@
 // World layout: the play area is x in [-2.5, 2.5], y in [-5, 4.5]; enemies come in above the top of
 // the screen and the wall below its bottom removes those that get through.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "engine/screen.h"
 #include "engine/time.h"
 #include "engine/tween/transform_tweens.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -82,7 +84,8 @@ class Explosion : public engine::Component, public IReplayable {
  public:
   static constexpr float kSeconds = 0.8f;
   std::string TypeName() const override { return "Explosion"; }
-  void Replay() override { Play(); }
+  // Taken again: it plays from its next update on, as a new one starts in its first frame.
+  void Replay() override { pending_ = true; }
 
  protected:
   void Start() override {
@@ -94,6 +97,10 @@ class Explosion : public engine::Component, public IReplayable {
   }
 
   void Update() override {
+    if (pending_) {
+      Play();
+      return;
+    }
     elapsed_ += engine::Time::deltaTime();
     if (elapsed_ >= kSeconds && !parked_) {
       parked_ = true;
@@ -116,20 +123,18 @@ class Explosion : public engine::Component, public IReplayable {
 
   void Play() {
     elapsed_ = 0;
-    parked_ = false;
+    parked_ = pending_ = false;
     ShooterSound::Play("Explode", 0.55f);
     for (const Piece& p : parts_) {
       p.t->SetLocalPosition(p.at);
       p.r->color = p.color;
       switch (p.part) {
         case Part::Fireball:
-          p.t->SetLocalScale({0.35f, 0.35f, 1});
-          engine::DOScale(p.t, 1.25f, 0.45f).SetEase(engine::Ease::OutQuad);
+          Swell(p.t, 0.35f, 1.25f, 0.45f).SetEase(engine::Ease::OutQuad);
           engine::DOFade(p.r, 0, 0.35f).SetDelay(0.3f);
           break;
         case Part::Ring:
-          p.t->SetLocalScale({0.2f, 0.2f, 1});
-          engine::DOScale(p.t, 1.9f, 0.5f).SetEase(engine::Ease::OutCubic);
+          Swell(p.t, 0.2f, 1.9f, 0.5f).SetEase(engine::Ease::OutCubic);
           engine::DOFade(p.r, 0, 0.5f).SetEase(engine::Ease::InQuad);
           break;
         case Part::Spark:
@@ -141,9 +146,22 @@ class Explosion : public engine::Component, public IReplayable {
     }
   }
 
+  // Grows `t` from `from` to `to` in steps of kScaleStep: every explosion shows the same few sizes,
+  // so the drawing's scaled copies of its sprites are made once and then reused.
+  static constexpr float kScaleStep = 0.05f;
+  static engine::Tween Swell(engine::Transform* t, float from, float to, float duration) {
+    auto snap = [t](float s) {
+      s = std::round(s / kScaleStep) * kScaleStep;
+      t->SetLocalScale({s, s, 1});
+    };
+    snap(from);
+    return engine::Tweens::To<float>(t, [t] { return t->localScale().x; }, snap, to, duration);
+  }
+
   std::vector<Piece> parts_;  // the children as the template made them
   float elapsed_ = 0;
   bool parked_ = false;
+  bool pending_ = false;
 };
 
 engine::GameObject* BuildExplosion(engine::Transform* parent) {
