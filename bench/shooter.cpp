@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
   }
   engine::Transform* layer = bench::OpenShooter(h);
   if (!layer) return 1;
-  for (int i = 0; i < 30; ++i) {  // warm-up: everything started, text and scaled copies cached
+  for (int i = 0; i < 240; ++i) {  // warm-up: everything started, text and scaled copies cached, lists grown
     Crowd(layer);
     h.Step(kDt);
     engine::Renderer::Get()->Draw();
@@ -143,6 +143,7 @@ int main(int argc, char** argv) {
     h.Step(kDt);
     engine::Renderer::Get()->Draw();
   }
+  const size_t crowdedFrames = allocs.size();
   const int32_t scoreBefore = game::GameManager::Ins ? game::GameManager::Ins->Score : 0;
   for (int i = 0; i < 120; ++i) {
     Crowd(layer, kEnemies, 12, 0);
@@ -155,7 +156,9 @@ int main(int argc, char** argv) {
   std::printf("crowd: at least %zu enemies and %zu projectiles per frame, laser %s; of a frame, the draw takes %.0f us\n",
               minEnemies, minShots, laserOn ? "on" : "OFF", Median(drawUs));
   std::printf("FIGURE shooter_frame_540_us %.0f us\n", frame);
-  std::printf("kills in the window with kills: %d\n", kills);
+  std::printf("kills in the window with kills: %d; most allocations in a frame: %.0f crowded, %.0f with kills\n", kills,
+              *std::max_element(allocs.begin(), allocs.begin() + static_cast<std::ptrdiff_t>(crowdedFrames)),
+              *std::max_element(allocs.begin() + static_cast<std::ptrdiff_t>(crowdedFrames), allocs.end()));
   std::printf("FIGURE shooter_allocs_per_frame %.0f allocations\n", *std::max_element(allocs.begin(), allocs.end()));
   std::printf("FIGURE shooter_frame_100_enemies_us %.0f us\n", Median(e100));
   std::printf("FIGURE shooter_frame_1000_enemies_us %.0f us\n", Median(e1000));

@@ -122,7 +122,7 @@ void Laser::OnTriggerEnter2D(engine::Collider2D* other) {
                            [&](const engine::Ref<Enemy>& e) { return e.get() == enemy; });
   if (!known) {
     attackEnemys.emplace_back(enemy);
-    Note(enemy, "Enter");
+    Note(enemy->gameObject()->name(), "Enter");
   }
   needAttack = !attackEnemys.empty();
 }
@@ -131,16 +131,16 @@ void Laser::OnTriggerExit2D(engine::Collider2D* other) {
   Enemy* enemy = EnemyOf(other);
   if (!enemy) return;
   auto it = std::remove_if(attackEnemys.begin(), attackEnemys.end(),
-                           [&](const engine::Ref<Enemy>& e) { return !e || e.get() == enemy; });
+                           [enemy](const engine::Ref<Enemy>& e) { return !e || e.get() == enemy; });
   if (it != attackEnemys.end()) {
     attackEnemys.erase(it, attackEnemys.end());
-    Note(enemy, "Exit");
+    Note(enemy->gameObject()->name(), "Exit");
   }
   needAttack = !attackEnemys.empty();
 }
 
-void Laser::Note(Enemy* enemy, const char* what) {
-  note_.assign(enemy->gameObject()->name()).append(what);  // enemies come and go all the time
+void Laser::Note(const std::string& enemyName, const char* what) {
+  note_.assign(enemyName).append(what);  // enemies come and go all the time
   engine::Log::Info(note_);
 }
 

@@ -96,7 +96,7 @@ class Laser : public BaseBullet, public engine::IContactHandler2D {
 
  private:
   // Logs an enemy entering or leaving the beam ("EnemyDartEnter").
-  void Note(Enemy* enemy, const char* what);
+  void Note(const std::string& enemyName, const char* what);
   float width_ = 0.4f;
   std::vector<engine::Ref<Enemy>> hitting_;
   std::string note_;
