@@ -105,12 +105,15 @@ const std::vector<EnemyData>& EnemySpawn::datas() const {
 }
 
 Enemy* EnemySpawn::GetRandomEnemy() const {
-  std::vector<Enemy*> live;
-  live.reserve(allBoardEnemy.size());
+  // Homing shots ask for a target many times a second: the pick counts the live enemies in place
+  // rather than listing them.
+  auto live = [](const engine::Ref<Enemy>& e) { return e && !e->IsDestroying(); };
+  const auto n = std::count_if(allBoardEnemy.begin(), allBoardEnemy.end(), live);
+  if (n == 0) return nullptr;
+  auto k = ShooterRandom::Int(0, static_cast<int32_t>(n) - 1);
   for (const auto& e : allBoardEnemy)
-    if (e && !e->IsDestroying()) live.push_back(e.get());
-  if (live.empty()) return nullptr;
-  return live[static_cast<size_t>(ShooterRandom::Int(0, static_cast<int32_t>(live.size()) - 1))];
+    if (live(e) && k-- == 0) return e.get();
+  return nullptr;
 }
 
 void EnemySpawn::Start() {
