@@ -1,11 +1,20 @@
 #include "server/game/game_store.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "server/core/sqlite_db.h"
 
 namespace server::game {
 
+namespace {
+
+// The log is copied back once it holds this many pages; past kRestartPages (writes arriving faster
+// than the copies) a copy that waits for the writer lets the log start over.
+constexpr int kCheckpointPages = 1000;
+constexpr int kRestartPages = 64000;
+
+}  // namespace
 
 GameStore::GameStore(const std::filesystem::path& file)
     : db_(OpenDatabase(file,
@@ -18,7 +27,18 @@ GameStore::GameStore(const std::filesystem::path& file)
                        "CREATE TABLE IF NOT EXISTS feedback(id INTEGER PRIMARY KEY, udid TEXT NOT NULL,"
                        " uid TEXT NOT NULL, message TEXT NOT NULL, created INTEGER NOT NULL,"
                        " reply TEXT NOT NULL DEFAULT '', reply_read INTEGER NOT NULL DEFAULT 0)")),
-      statements_(std::make_unique<Statements>(db_)) {}
+      statements_(std::make_unique<Statements>(db_)),
+      checkpointAt_(kCheckpointPages) {
+  try {
+    Exec(db_, "PRAGMA wal_autocheckpoint=0");
+  } catch (const std::exception& e) {
+    statements_.reset();
+    sqlite3_close(db_);
+    throw std::runtime_error("cannot set up " + file.string() + ": " + e.what());
+  }
+  sqlite3_wal_hook(db_, &GameStore::OnCommit, this);
+  checkpointer_ = std::thread([this, file] { RunCheckpointer(file); });
+}
 
 struct GameStore::Pending {
   const std::vector<StoredRecord>* records = nullptr;
@@ -42,8 +62,60 @@ struct GameStore::Statements {
 };
 
 GameStore::~GameStore() {
+  {
+    std::lock_guard<std::mutex> lock(checkpointMutex_);
+    stopping_ = true;
+  }
+  checkpointWake_.notify_one();
+  checkpointer_.join();
   statements_.reset();
-  sqlite3_close(db_);
+  sqlite3_close(db_);  // the last connection: it copies what is left of the log back
+}
+
+int GameStore::OnCommit(void* self, sqlite3*, const char*, int pages) {
+  auto* store = static_cast<GameStore*>(self);
+  if (pages < kCheckpointPages / 2) {
+    store->checkpointAt_ = kCheckpointPages;  // the log has started over
+  } else if (pages >= store->checkpointAt_) {
+    {
+      std::lock_guard<std::mutex> lock(store->checkpointMutex_);
+      store->checkpointWanted_ = true;
+    }
+    store->checkpointWake_.notify_one();
+  }
+  return SQLITE_OK;
+}
+
+void GameStore::RunCheckpointer(std::filesystem::path file) {
+  sqlite3* conn = nullptr;
+  bool open = sqlite3_open_v2(file.c_str(), &conn, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK;
+  if (open) sqlite3_busy_timeout(conn, 5000);
+  std::unique_lock<std::mutex> lock(checkpointMutex_);
+  for (;;) {
+    checkpointWake_.wait(lock, [this] { return stopping_ || checkpointWanted_; });
+    if (stopping_) break;
+    checkpointWanted_ = false;
+    lock.unlock();
+    if (open) FoldBack(conn);
+    lock.lock();
+  }
+  lock.unlock();
+  sqlite3_close(conn);
+}
+
+// Passive copies never hold up a commit. They run until no frame arrived since the previous one
+// (the next commit then starts the log over); only a log grown past kRestartPages gets a copy
+// that waits for the writer to finish its transaction.
+void GameStore::FoldBack(sqlite3* conn) {
+  int logPages = 0, copied = 0, before = -1;
+  for (int pass = 0; pass < 3; ++pass) {
+    if (sqlite3_wal_checkpoint_v2(conn, "main", SQLITE_CHECKPOINT_PASSIVE, &logPages, &copied) != SQLITE_OK) break;
+    if (copied >= logPages && logPages == before) break;
+    before = logPages;
+    if (pass == 2 && logPages >= kRestartPages)
+      sqlite3_wal_checkpoint_v2(conn, "main", SQLITE_CHECKPOINT_RESTART, &logPages, &copied);
+  }
+  checkpointAt_ = std::max(logPages, 0) + kCheckpointPages;
 }
 
 int GameStore::AddRecords(const std::vector<StoredRecord>& records, const std::string& appId, int64_t now) {

@@ -10,12 +10,14 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace server::game {
@@ -56,6 +58,9 @@ class GameStore {
   struct Pending;
   struct Statements;
   void Write(const std::vector<Pending*>& batch);
+  static int OnCommit(void* self, sqlite3*, const char*, int pages);
+  void RunCheckpointer(std::filesystem::path file);
+  void FoldBack(sqlite3* conn);
 
   sqlite3* db_;
   std::mutex mutex_;  // the connection
@@ -64,6 +69,13 @@ class GameStore {
   std::mutex queueMutex_;
   std::vector<Pending*> queue_;
   bool committing_ = false;
+  // The log is copied back into the database file by a thread of its own, so that a report's commit
+  // never waits for that copy and its flush to the disk.
+  std::mutex checkpointMutex_;
+  std::condition_variable checkpointWake_;
+  bool checkpointWanted_ = false, stopping_ = false;
+  std::atomic<int> checkpointAt_;  // log size (pages) that asks for the next copy
+  std::thread checkpointer_;
 };
 
 }  // namespace server::game
