@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "platform/crypto.h"
 #include "server/core/sqlite_db.h"
 
 namespace server::game {
@@ -26,7 +27,9 @@ GameStore::GameStore(const std::filesystem::path& file)
                        " app_id TEXT NOT NULL, opened INTEGER, closed INTEGER, last_alive INTEGER);"
                        "CREATE TABLE IF NOT EXISTS feedback(id INTEGER PRIMARY KEY, udid TEXT NOT NULL,"
                        " uid TEXT NOT NULL, message TEXT NOT NULL, created INTEGER NOT NULL,"
-                       " reply TEXT NOT NULL DEFAULT '', reply_read INTEGER NOT NULL DEFAULT 0)")),
+                       " reply TEXT NOT NULL DEFAULT '', reply_read INTEGER NOT NULL DEFAULT 0);"
+                       "CREATE TABLE IF NOT EXISTS device_secrets(udid TEXT PRIMARY KEY, secret_hash TEXT NOT NULL,"
+                       " claimed INTEGER NOT NULL)")),
       statements_(std::make_unique<Statements>(db_)),
       checkpointAt_(kCheckpointPages) {
   try {
@@ -43,6 +46,7 @@ GameStore::GameStore(const std::filesystem::path& file)
 struct GameStore::Pending {
   const std::vector<StoredRecord>* records = nullptr;
   const std::string* appId = nullptr;
+  DeviceClaim* claim = nullptr;
   int64_t now = 0;
   int added = 0;
   bool done = false;
@@ -57,8 +61,10 @@ struct GameStore::Statements {
                " VALUES(?,?,?,?,?,?,?,?,?)"),
         open(db, "INSERT OR IGNORE INTO sessions(sid, udid, app_id, opened, last_alive) VALUES(?,?,?,?,?)"),
         close(db, "UPDATE sessions SET closed=? WHERE sid=?"),
-        device(db, "SELECT udid FROM sessions WHERE sid=?") {}
-  Stmt insert, open, close, device;
+        device(db, "SELECT udid FROM sessions WHERE sid=?"),
+        secret(db, "SELECT secret_hash FROM device_secrets WHERE udid=?"),
+        claim(db, "INSERT INTO device_secrets(udid, secret_hash, claimed) VALUES(?,?,?)") {}
+  Stmt insert, open, close, device, secret, claim;
 };
 
 GameStore::~GameStore() {
@@ -118,10 +124,12 @@ void GameStore::FoldBack(sqlite3* conn) {
   checkpointAt_ = std::max(logPages, 0) + kCheckpointPages;
 }
 
-int GameStore::AddRecords(const std::vector<StoredRecord>& records, const std::string& appId, int64_t now) {
+int GameStore::AddRecords(const std::vector<StoredRecord>& records, const std::string& appId, int64_t now,
+                          DeviceClaim* claim) {
   Pending mine;
   mine.records = &records;
   mine.appId = &appId;
+  mine.claim = claim;
   mine.now = now;
   std::unique_lock<std::mutex> lock(queueMutex_);
   queue_.push_back(&mine);
@@ -159,6 +167,16 @@ void GameStore::Write(const std::vector<Pending*>& batch) {
   Transaction tx(db_);
   for (Pending* p : batch) {
     p->added = 0;
+    if (DeviceClaim* claim = p->claim) {
+      st.secret.Bind(1, claim->udid);
+      bool known = st.secret.Step() == SQLITE_ROW;
+      claim->owner = known ? platform::SameBytes(st.secret.Text(0), claim->secretHash) : true;
+      st.secret.Reset();
+      if (!known) {
+        st.claim.Bind(1, claim->udid).Bind(2, claim->secretHash).Bind(3, p->now);
+        st.claim.Run();
+      }
+    }
     for (const StoredRecord& r : *p->records) {
       // Reports without an "open" record carry no device id: the session knows it.
       std::string udid = r.udid;

@@ -6,6 +6,8 @@
 //           is unique
 //   sessions(sid, udid, app_id, opened, closed, last_alive)
 //   feedback(id, udid, uid, message, created, reply, reply_read)
+//   device_secrets(udid, secret_hash, claimed)   the SHA-256 of the secret a device sent with its first
+//           report that carried one: what later reports must send again to get the device's feedback key
 #pragma once
 
 #include <sqlite3.h>
@@ -27,6 +29,13 @@ struct StoredRecord {
   int64_t time = 0;
 };
 
+// A report's claim to be the device it names: the SHA-256 of the secret the device keeps. The first
+// claim for a device registers its secret; `owner` tells whether this one holds it.
+struct DeviceClaim {
+  std::string udid, secretHash;
+  bool owner = false;
+};
+
 struct FeedbackEntry {
   int64_t id = 0, created = 0;
   std::string message, reply;
@@ -43,7 +52,9 @@ class GameStore {
   // Stores a report's records; returns how many were new. Reports that arrive while another is being
   // written are written together in one transaction (a group commit): each call returns once its own
   // records are committed, or throws what made the transaction fail.
-  int AddRecords(const std::vector<StoredRecord>& records, const std::string& appId, int64_t now);
+  // A `claim` is settled in the same transaction.
+  int AddRecords(const std::vector<StoredRecord>& records, const std::string& appId, int64_t now,
+                 DeviceClaim* claim = nullptr);
   // Marks a session alive; false when the session is unknown.
   bool Alive(const std::string& sid, int64_t now);
   // Whether a reply to this device's feedback is still unread.

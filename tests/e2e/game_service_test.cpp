@@ -29,10 +29,14 @@ Answer Api(int port, const std::string& a, const std::string& p) {
   return {r->status, game::JObject::OptParse(r->body), r->body};
 }
 
-std::string OpenReport(const std::string& sid, int64_t time) {
+constexpr const char* kSecret = "0123456789abcdef0123456789abcdef";  // the secret dev-1 keeps
+
+// A report that opens a session of dev-1, with the device's secret (or another, or none).
+std::string OpenReport(const std::string& sid, int64_t time, const std::string& secret = kSecret) {
   return R"({"logs":[{"type":"open","sid":")" + sid + R"(","time":)" + std::to_string(time) +
          R"(}],"time":)" + std::to_string(time) +
-         R"(,"appId":"APP","pkgType":"desktop","pkgVersion":"1","udid":"dev-1","info":{"os":"Linux"}})";
+         R"(,"appId":"APP","pkgType":"desktop","pkgVersion":"1","udid":"dev-1","info":{"os":"Linux"})" +
+         (secret.empty() ? std::string() : R"(,"deviceSecret":")" + secret + "\"") + "}";
 }
 
 int64_t CountRows(const std::filesystem::path& db, const std::string& sql) {
@@ -126,7 +130,8 @@ TEST(GameService, FormsUpToTheBodyLimitArrive) {
   for (int i = 0; i < 999; ++i)
     logs += R"(,{"type":"login","sid":"big","time":)" + std::to_string(2 + i) + R"(,"uid":"u","name":")" + name + "\"}";
   std::string report = R"({"logs":[)" + logs +
-                       R"(],"time":2000,"appId":"APP","pkgType":"desktop","pkgVersion":"1","udid":"dev-big"})";
+                       R"(],"time":2000,"appId":"APP","pkgType":"desktop","pkgVersion":"1","udid":"dev-big",)"
+                       R"("deviceSecret":"secret-of-the-big-device"})";
   ASSERT_GT(report.size(), 100000u);
   Answer a = Api(s.port(), "Client.Report", report);
   ASSERT_EQ(a.status, 200) << a.text.substr(0, 200);
@@ -173,14 +178,24 @@ TEST(GameService, ConcurrentClientsLoseNoRecord) {
 
 // The feedback page keeps and escapes messages; a device's messages and our replies show only with the
 // key its report answers carry, and a GET changes nothing: only the page's own post marks replies read.
+// The key goes only to reports that carry the secret the device sent first: a stranger who names the
+// device's id, with no secret or another, gets none.
 TEST(GameService, FeedbackPageShowsADevicesMessagesOnlyWithItsKey) {
   TempDir root("game-feedback");
   ServicesProcess s(root.path(), root / "services.log");
+  auto keyOf = [&](const Answer& a) { return (*(*a.body)["P"])["feedbackKey"]->OptString(); };
   Answer report = Api(s.port(), "Client.Report", OpenReport("fb01", 1000));  // from dev-1
-  std::string key = (*(*report.body)["P"])["feedbackKey"]->OptString();
+  std::string key = keyOf(report);
   ASSERT_EQ(key.size(), 32u) << report.text;
-  EXPECT_EQ((*(*Api(s.port(), "Client.Report", OpenReport("fb02", 1001)).body)["P"])["feedbackKey"]->OptString(), key)
-      << "one key per device";
+  EXPECT_EQ(keyOf(Api(s.port(), "Client.Report", OpenReport("fb02", 1001))), key) << "one key per device";
+  for (const std::string& stranger : {std::string(), std::string("fedcba9876543210fedcba9876543210"),
+                                      std::string(kSecret).substr(1), std::string("short")}) {
+    Answer a = Api(s.port(), "Client.Report", OpenReport("st01", 1002, stranger));
+    ASSERT_EQ(a.status, 200) << a.text;
+    EXPECT_FALSE((*(*a.body)["P"])["feedbackKey"]->IsValid()) << stranger << ": " << a.text;
+    EXPECT_TRUE((*(*a.body)["P"])["hbTime"]->IsValid()) << "the report itself is taken";
+  }
+  EXPECT_EQ(keyOf(Api(s.port(), "Client.Report", OpenReport("fb03", 1003))), key) << "the device still gets it";
 
   httplib::Client c("127.0.0.1", s.port());
   auto sent = c.Post("/feedback", httplib::Params{{"appId", "APP"}, {"udid", "dev-1"}, {"uid", ""}, {"key", key},
