@@ -15,21 +15,49 @@ namespace {
 constexpr int kCheckpointPages = 1000;
 constexpr int kRestartPages = 64000;
 
+// The records' identity starts with the session, so that the records of one session (which mostly
+// arrive together) share the index's pages and a commit writes few of them. Stores of earlier versions
+// had (type, sid, time, uid), which spreads a report over a page per record type: they are rebuilt.
+#define AERO_RECORDS_COLUMNS                                                                              \
+  "(id INTEGER PRIMARY KEY, received INTEGER NOT NULL, udid TEXT NOT NULL, app_id TEXT NOT NULL,"       \
+  " type TEXT NOT NULL, sid TEXT NOT NULL, time INTEGER NOT NULL, uid TEXT NOT NULL, name TEXT NOT NULL," \
+  " body TEXT NOT NULL, UNIQUE(sid, type, time, uid))"
+
+sqlite3* WithSessionFirstRecords(sqlite3* db) {
+  try {
+    std::string sql;
+    {
+      Stmt s(db, "SELECT sql FROM sqlite_master WHERE type='table' AND name='records'");
+      if (s.Step() == SQLITE_ROW) sql = s.Text(0);
+    }
+    if (sql.find("UNIQUE(type, sid, time, uid)") != std::string::npos) {
+      Transaction tx(db);
+      Exec(db, "CREATE TABLE records_rebuilt" AERO_RECORDS_COLUMNS ";"
+               "INSERT INTO records_rebuilt SELECT id, received, udid, app_id, type, sid, time, uid, name, body"
+               " FROM records;"
+               "DROP TABLE records;"
+               "ALTER TABLE records_rebuilt RENAME TO records");
+      tx.Commit();
+    }
+  } catch (...) {
+    sqlite3_close(db);
+    throw;
+  }
+  return db;
+}
+
 }  // namespace
 
 GameStore::GameStore(const std::filesystem::path& file)
-    : db_(OpenDatabase(file,
-                       "CREATE TABLE IF NOT EXISTS records(id INTEGER PRIMARY KEY, received INTEGER NOT NULL,"
-                       " udid TEXT NOT NULL, app_id TEXT NOT NULL, type TEXT NOT NULL, sid TEXT NOT NULL,"
-                       " time INTEGER NOT NULL, uid TEXT NOT NULL, name TEXT NOT NULL, body TEXT NOT NULL,"
-                       " UNIQUE(type, sid, time, uid));"
+    : db_(WithSessionFirstRecords(OpenDatabase(file,
+                       "CREATE TABLE IF NOT EXISTS records" AERO_RECORDS_COLUMNS ";"
                        "CREATE TABLE IF NOT EXISTS sessions(sid TEXT PRIMARY KEY, udid TEXT NOT NULL,"
                        " app_id TEXT NOT NULL, opened INTEGER, closed INTEGER, last_alive INTEGER);"
                        "CREATE TABLE IF NOT EXISTS feedback(id INTEGER PRIMARY KEY, udid TEXT NOT NULL,"
                        " uid TEXT NOT NULL, message TEXT NOT NULL, created INTEGER NOT NULL,"
                        " reply TEXT NOT NULL DEFAULT '', reply_read INTEGER NOT NULL DEFAULT 0);"
                        "CREATE TABLE IF NOT EXISTS device_secrets(udid TEXT PRIMARY KEY, secret_hash TEXT NOT NULL,"
-                       " claimed INTEGER NOT NULL)")),
+                       " claimed INTEGER NOT NULL)"))),
       statements_(std::make_unique<Statements>(db_)),
       checkpointAt_(kCheckpointPages) {
   try {
@@ -41,6 +69,7 @@ GameStore::GameStore(const std::filesystem::path& file)
   }
   sqlite3_wal_hook(db_, &GameStore::OnCommit, this);
   checkpointer_ = std::thread([this, file] { RunCheckpointer(file); });
+  writer_ = std::thread([this] { RunWriter(); });
 }
 
 struct GameStore::Pending {
@@ -51,7 +80,6 @@ struct GameStore::Pending {
   int added = 0;
   bool done = false;
   std::exception_ptr failure;
-  std::condition_variable wake;
 };
 
 struct GameStore::Statements {
@@ -69,8 +97,14 @@ struct GameStore::Statements {
 
 GameStore::~GameStore() {
   {
-    std::lock_guard<std::mutex> lock(checkpointMutex_);
+    std::lock_guard<std::mutex> lock(queueMutex_);
     stopping_ = true;
+  }
+  writerWake_.notify_one();
+  writer_.join();
+  {
+    std::lock_guard<std::mutex> lock(checkpointMutex_);
+    checkpointStopping_ = true;
   }
   checkpointWake_.notify_one();
   checkpointer_.join();
@@ -98,8 +132,8 @@ void GameStore::RunCheckpointer(std::filesystem::path file) {
   if (open) sqlite3_busy_timeout(conn, 5000);
   std::unique_lock<std::mutex> lock(checkpointMutex_);
   for (;;) {
-    checkpointWake_.wait(lock, [this] { return stopping_ || checkpointWanted_; });
-    if (stopping_) break;
+    checkpointWake_.wait(lock, [this] { return checkpointStopping_ || checkpointWanted_; });
+    if (checkpointStopping_) break;
     checkpointWanted_ = false;
     lock.unlock();
     if (open) FoldBack(conn);
@@ -132,15 +166,27 @@ int GameStore::AddRecords(const std::vector<StoredRecord>& records, const std::s
   mine.claim = claim;
   mine.now = now;
   std::unique_lock<std::mutex> lock(queueMutex_);
+  if (stopping_) throw std::runtime_error("the game store is closing");
   queue_.push_back(&mine);
-  // The first caller to find no commit going writes whatever has queued up by then, its own
-  // included; the others wait for the commit that carries theirs. Each waits on its own condition,
-  // so that a commit wakes only those it carried and the one that writes next.
-  while (!mine.done && committing_) mine.wake.wait(lock);
-  if (!mine.done) {
-    committing_ = true;
+  if (queue_.size() == 1) writerWake_.notify_one();
+  // Reports queued while a commit is written go into the next one: those of one commit wait on the
+  // same one of two conditions (by the commit's parity), so a commit wakes only the callers it carried.
+  std::condition_variable& done = committed_[(written_ + (writing_ ? 1 : 0)) % 2];
+  done.wait(lock, [&] { return mine.done; });
+  if (mine.failure) std::rethrow_exception(mine.failure);
+  return mine.added;
+}
+
+// The single writer: takes whatever has queued up, writes it in one transaction and tells those
+// callers, then takes the next (a group commit, without handing the writing from thread to thread).
+void GameStore::RunWriter() {
+  std::unique_lock<std::mutex> lock(queueMutex_);
+  for (;;) {
+    writerWake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+    if (queue_.empty()) break;  // stopping, and nothing is left to write
     std::vector<Pending*> batch;
     batch.swap(queue_);
+    writing_ = true;
     lock.unlock();
     std::exception_ptr failure;
     try {
@@ -152,13 +198,11 @@ int GameStore::AddRecords(const std::vector<StoredRecord>& records, const std::s
     for (Pending* p : batch) {
       p->failure = failure;
       p->done = true;
-      if (p != &mine) p->wake.notify_one();
     }
-    committing_ = false;
-    if (!queue_.empty()) queue_.front()->wake.notify_one();
+    writing_ = false;
+    committed_[written_ % 2].notify_all();
+    ++written_;
   }
-  if (mine.failure) std::rethrow_exception(mine.failure);
-  return mine.added;
 }
 
 void GameStore::Write(const std::vector<Pending*>& batch) {

@@ -69,6 +69,7 @@ class GameStore {
   struct Pending;
   struct Statements;
   void Write(const std::vector<Pending*>& batch);
+  void RunWriter();
   static int OnCommit(void* self, sqlite3*, const char*, int pages);
   void RunCheckpointer(std::filesystem::path file);
   void FoldBack(sqlite3* conn);
@@ -76,15 +77,19 @@ class GameStore {
   sqlite3* db_;
   std::mutex mutex_;  // the connection
   std::unique_ptr<Statements> statements_;  // prepared once, used under mutex_
-  // The reports waiting for the next group commit, and whether one is being written.
+  // The reports waiting for the next group commit, written by the writer thread in turn.
   std::mutex queueMutex_;
+  std::condition_variable writerWake_;
+  std::condition_variable committed_[2];  // by the parity of the commit a caller waits for
   std::vector<Pending*> queue_;
-  bool committing_ = false;
+  uint64_t written_ = 0;  // commits done
+  bool writing_ = false, stopping_ = false;
+  std::thread writer_;
   // The log is copied back into the database file by a thread of its own, so that a report's commit
   // never waits for that copy and its flush to the disk.
   std::mutex checkpointMutex_;
   std::condition_variable checkpointWake_;
-  bool checkpointWanted_ = false, stopping_ = false;
+  bool checkpointWanted_ = false, checkpointStopping_ = false;
   std::atomic<int> checkpointAt_;  // log size (pages) that asks for the next copy
   std::thread checkpointer_;
 };
