@@ -2,10 +2,13 @@
 // back, heartbeats, the feedback page, and bad requests answered without a crash.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <signal.h>
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
+#include <vector>
 
 #include "game/core/jobject.h"
 #include "services_process.h"
@@ -174,6 +177,57 @@ TEST(GameService, ConcurrentClientsLoseNoRecord) {
   for (auto& th : threads) th.join();
   EXPECT_EQ(failures.load(), 0);
   EXPECT_EQ(CountRows(root / "game" / "game.db", "SELECT COUNT(*) FROM records"), kClients * kReports);
+}
+
+// A report is answered only once its records are committed: killed in the middle of a burst of reports,
+// the service has kept every record it acknowledged, and started again it stores a resent one once.
+TEST(GameService, AKillDuringABurstLosesNoAcknowledgedRecord) {
+  TempDir root("game-kill");
+  std::vector<std::vector<std::string>> acknowledged(6);
+  {
+    ServicesProcess s(root.path(), root / "services.log");
+    std::atomic<bool> stop{false};
+    std::atomic<int> answered{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t) {
+      threads.emplace_back([&, t] {
+        httplib::Client c("127.0.0.1", s.port());
+        c.set_keep_alive(true);
+        c.set_tcp_nodelay(true);
+        for (int i = 0; !stop; ++i) {
+          std::string sid = "k" + std::to_string(t) + "-" + std::to_string(i);
+          auto r = c.Post("/api", httplib::Params{{"A", "Client.Report"}, {"P", OpenReport(sid, 100 + i)}});
+          if (!r) break;  // the service is gone
+          if (r->status == 200 && r->body.find("\"hbTime\"") != std::string::npos) {
+            acknowledged[t].push_back(sid);
+            ++answered;
+          }
+        }
+      });
+    }
+    while (answered < 300) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    kill(s.pid(), SIGKILL);
+    stop = true;
+    for (auto& th : threads) th.join();
+  }
+  fs::path db = root / "game" / "game.db";
+  int64_t stored = CountRows(db, "SELECT COUNT(*) FROM records");
+  size_t total = 0;
+  for (const auto& sids : acknowledged) {
+    total += sids.size();
+    for (const std::string& sid : sids)
+      ASSERT_EQ(CountRows(db, "SELECT COUNT(*) FROM records WHERE sid='" + sid + "'"), 1) << sid;
+  }
+  EXPECT_GE(stored, static_cast<int64_t>(total));
+  EXPECT_LE(stored, static_cast<int64_t>(total) + 6) << "at most the reports in flight at the kill";
+
+  ServicesProcess again(root.path(), root / "again.log");
+  const std::vector<std::string>& first = acknowledged[0];
+  ASSERT_FALSE(first.empty());
+  ASSERT_EQ(Api(again.port(), "Client.Report", OpenReport(first.back(), 100 + static_cast<int64_t>(first.size()) - 1))
+                .status,
+            200);
+  EXPECT_EQ(CountRows(db, "SELECT COUNT(*) FROM records"), stored);
 }
 
 // The feedback page keeps and escapes messages; a device's messages and our replies show only with the
