@@ -14,7 +14,6 @@
 #include "game/core/jvalue.h"
 #include "game/core/pref_store.h"
 #include "game/core/time_util.h"
-#include "platform/crypto.h"
 #include "platform/url_encode.h"
 #include "platform/uuid.h"
 
@@ -121,7 +120,7 @@ void LoadPersisted() {
   s.feedbackKey = PrefStore::GetString(kFeedbackKey, "");
   s.deviceSecret = PrefStore::GetString(kDeviceSecret, "");
   if (s.deviceSecret.size() != 32) {
-    s.deviceSecret = platform::RandomHex(16);
+    s.deviceSecret = platform::NewUuidHex();  // 122 random bits (drawn from the run's seed in a replay)
     Keep([&] { PrefStore::SetString(kDeviceSecret, s.deviceSecret); });
   }
   s.sessionID.clear();

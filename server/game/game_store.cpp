@@ -72,6 +72,8 @@ GameStore::GameStore(const std::filesystem::path& file)
   writer_ = std::thread([this] { RunWriter(); });
 }
 
+#undef AERO_RECORDS_COLUMNS
+
 struct GameStore::Pending {
   const std::vector<StoredRecord>* records = nullptr;
   const std::string* appId = nullptr;
@@ -213,8 +215,14 @@ void GameStore::Write(const std::vector<Pending*>& batch) {
     p->added = 0;
     if (DeviceClaim* claim = p->claim) {
       st.secret.Bind(1, claim->udid);
-      bool known = st.secret.Step() == SQLITE_ROW;
-      claim->owner = known ? platform::SameBytes(st.secret.Text(0), claim->secretHash) : true;
+      bool known = false;
+      try {
+        known = st.secret.Step() == SQLITE_ROW;
+        claim->owner = known ? platform::SameBytes(st.secret.Text(0), claim->secretHash) : true;
+      } catch (...) {
+        st.secret.Reset();  // ready for the next commit
+        throw;
+      }
       st.secret.Reset();
       if (!known) {
         st.claim.Bind(1, claim->udid).Bind(2, claim->secretHash).Bind(3, p->now);
