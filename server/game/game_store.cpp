@@ -202,8 +202,11 @@ void GameStore::RunWriter() {
       p->done = true;
     }
     writing_ = false;
-    committed_[written_ % 2].notify_all();
-    ++written_;
+    std::condition_variable& done = committed_[written_++ % 2];
+    // Told with the lock released, so that the callers woken do not wait for it once more.
+    lock.unlock();
+    done.notify_all();
+    lock.lock();
   }
 }
 
