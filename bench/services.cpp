@@ -175,7 +175,8 @@ httplib::Result Check(httplib::Client& c, int, long) {
   return c.Post("/api/update/check", httplib::Params{{"P", kCheck}});
 }
 
-// A report of five new records (an open, logins, a close) of a session of its own.
+// A report of five new records (an open, logins, a close) of a session of its own, naming its device
+// with the device's secret as the game does.
 httplib::Result Report(httplib::Client& c, int client, long n) {
   static std::atomic<long> run{0};
   char sidText[64];
@@ -188,7 +189,8 @@ httplib::Result Report(httplib::Client& c, int client, long n) {
   logs += R"(,{"type":"close","sid":")" + sid + R"(","time":1010})";
   std::string p = R"({"logs":[)" + logs +
                   R"(],"time":1011,"appId":"APP","pkgType":"desktop","pkgVersion":"1","udid":"bench-)" +
-                  std::to_string(client) + "\"}";
+                  std::to_string(client) + R"(","deviceSecret":"secret-of-bench-device-)" + std::to_string(client) +
+                  "\"}";
   return c.Post("/api", httplib::Params{{"A", "Client.Report"}, {"P", p}});
 }
 

@@ -4,9 +4,14 @@
 #include <nettle/cbc.h>
 #include <nettle/des.h>
 #include <nettle/md5.h>
+#include <nettle/sha2.h>
+#include <sys/random.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <stdexcept>
+#include <vector>
 
 namespace platform {
 
@@ -141,6 +146,15 @@ std::string Md5Hex(std::string_view data) {
   return HexOf(digest, MD5_DIGEST_SIZE);
 }
 
+std::string Sha256Hex(std::string_view data) {
+  sha256_ctx ctx;
+  sha256_init(&ctx);
+  sha256_update(&ctx, data.size(), Bytes(data));
+  uint8_t digest[SHA256_DIGEST_SIZE];
+  sha256_digest(&ctx, sizeof digest, digest);
+  return HexOf(digest, sizeof digest);
+}
+
 std::string HexOf(const uint8_t* bytes, size_t n) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out(2 * n, '0');
@@ -149,6 +163,29 @@ std::string HexOf(const uint8_t* bytes, size_t n) {
     out[2 * i + 1] = kHex[bytes[i] & 15];
   }
   return out;
+}
+
+bool SameBytes(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  unsigned char diff = 0;
+  for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
+void FillRandom(uint8_t* out, size_t n) {
+  size_t got = 0;
+  while (got < n) {
+    ssize_t r = getrandom(out + got, n - got, 0);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) throw std::runtime_error("no random bytes from the kernel");
+    got += static_cast<size_t>(r);
+  }
+}
+
+std::string RandomHex(size_t bytes) {
+  std::vector<uint8_t> raw(bytes);
+  FillRandom(raw.data(), raw.size());
+  return HexOf(raw.data(), raw.size());
 }
 
 }  // namespace platform

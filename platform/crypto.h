@@ -31,6 +31,19 @@ std::string_view StripTrailingZeros(std::string_view data);
 // Bytes as lower-case hexadecimal digits, two a byte.
 std::string HexOf(const uint8_t* bytes, size_t n);
 
+// Whether two byte strings are equal, in a time that depends only on their lengths (not on where
+// they first differ): for comparing secrets.
+bool SameBytes(std::string_view a, std::string_view b);
+
+// Fills `out` with `n` bytes from the kernel's random generator; throws std::runtime_error when it
+// gives none.
+void FillRandom(uint8_t* out, size_t n);
+// `bytes` random bytes as lower-case hex.
+std::string RandomHex(size_t bytes);
+
+// SHA-256 digest as 64 lower-case hexadecimal digits.
+std::string Sha256Hex(std::string_view data);
+
 // MD5 digest as 32 lower-case hexadecimal digits.
 std::string Md5Hex(std::string_view data);
 

@@ -29,6 +29,9 @@ constexpr const char* kConfigKey = "X_CONFIG";
 // The key the service hands this device with its report answers; the feedback page shows the
 // device's earlier messages and replies only with it.
 constexpr const char* kFeedbackKey = "X_FEEDBACK_KEY";
+// A secret this device makes once and sends with the reports that name it: the service hands the
+// feedback key only to the reports that carry the secret it first saw for this device.
+constexpr const char* kDeviceSecret = "X_DEVICE_SECRET";
 
 // After a report that did not reach the service, the next waits this long (doubling up to the cap),
 // so a service that is down is not asked again every frame.
@@ -45,6 +48,7 @@ struct State {
   std::shared_ptr<const OrvaneConfig> appConfig;
   std::string curUid;
   std::string feedbackKey;
+  std::string deviceSecret;
   std::string sessionID;
   int64_t sessionStart = 0;
   int32_t hbInterval = 0;
@@ -114,6 +118,11 @@ void LoadPersisted() {
     s.config = std::make_shared<JObject>();
   }
   s.feedbackKey = PrefStore::GetString(kFeedbackKey, "");
+  s.deviceSecret = PrefStore::GetString(kDeviceSecret, "");
+  if (s.deviceSecret.size() != 32) {
+    s.deviceSecret = platform::NewUuidHex();  // 122 random bits (drawn from the run's seed in a replay)
+    Keep([&] { PrefStore::SetString(kDeviceSecret, s.deviceSecret); });
+  }
   s.sessionID.clear();
   s.sessionStart = 0;
   if (PrefStore::HasKey(kSessionKey)) {
@@ -222,6 +231,7 @@ void SendLogs() {
     report->Add("pkgType", Str(s.appConfig->PkgType()));
     report->Add("pkgVersion", Str(s.appConfig->PkgVersion()));
     report->Add("udid", Str(s.appConfig->UDID()));
+    report->Add("deviceSecret", Str(s.deviceSecret));
     JObjectPtr info = s.appConfig->DeviceInfo();
     report->Add("info", info ? JTokenPtr(info) : JTokenPtr(std::make_shared<JObject>()));
   }

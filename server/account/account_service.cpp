@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/crypto.h"
 #include "platform/json/json_exception.h"
 #include "platform/login_rules.h"
 #include "server/account/account_store.h"
@@ -104,9 +105,11 @@ void NamedReply(Context& c, httplib::Response& res, const Account& a, int64_t no
 std::string TooManyTries(int64_t wait) { return "尝试次数过多，请" + std::to_string(wait) + "秒后再试"; }
 
 // Verifies a name and password under the guessing limits; the account, or nothing after `refuse`
-// was told why (its code and text). A hash of an older form is replaced by the current one.
+// was told why (its code and text). With `renew`, a hash of an older form is replaced by the current
+// one (a password about to be replaced anyway is not hashed twice).
 std::optional<Account> CheckPassword(Context& c, const AccountStore::Attempt& attempt, const std::string& pwd,
-                                     int64_t now, const std::function<void(int, const std::string&)>& refuse) {
+                                     int64_t now, const std::function<void(int, const std::string&)>& refuse,
+                                     bool renew = true) {
   if (int64_t wait = c.store->BeginAttempt(attempt, now); wait > 0) {
     refuse(kTooManyTries, TooManyTries(wait));
     return std::nullopt;
@@ -119,7 +122,7 @@ std::optional<Account> CheckPassword(Context& c, const AccountStore::Attempt& at
     return std::nullopt;
   }
   c.store->AttemptSucceeded(attempt, a->openId);
-  if (NeedsRehash(a->pwHash)) {
+  if (renew && NeedsRehash(a->pwHash)) {
     c.store->UpdateHash(a->openId, HashPassword(pwd));
     c.options.log->Info("[account] password hash renewed for " + a->openId);
   }
@@ -147,7 +150,6 @@ void Register(Context& c, const httplib::Request& req, httplib::Response& res) {
   std::optional<std::string> id =
       c.store->Register(name, HashPassword(pwd), req.get_param_value("appid"), req.get_param_value("device"), now);
   if (!id) return Reply(res, kNameTaken, "用户名已存在");
-  c.store->RememberDevice(*id, req.get_param_value("device"));
   c.options.log->Info("[account] registered " + *id);
   NamedReply(c, res, Account{*id, name, ""}, now);
 }
@@ -209,12 +211,7 @@ std::string NewFormToken(httplib::Response& res) {
   return token;
 }
 
-bool SameToken(const std::string& a, const std::string& b) {
-  if (a.size() != b.size() || a.empty()) return false;
-  unsigned char diff = 0;
-  for (size_t i = 0; i < a.size(); ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
-  return diff == 0;
-}
+bool SameToken(const std::string& a, const std::string& b) { return !a.empty() && platform::SameBytes(a, b); }
 
 std::string ResetForm(const std::string& notice, bool ok, const std::string& formToken) {
   std::string body;
@@ -250,7 +247,7 @@ void ResetPost(Context& c, const httplib::Request& req, httplib::Response& res) 
   if (pwd != pwd2) return fail("两次输入的密码不一致");
   std::optional<Account> a =
       CheckPassword(c, AccountStore::Attempt{name, req.remote_addr, ""}, old, Now(),
-                    [&](int, const std::string& why) { fail(why); });
+                    [&](int, const std::string& why) { fail(why); }, /*renew=*/false);
   if (!a) return;
   c.store->SetPassword(a->openId, HashPassword(pwd));
   c.options.log->Info("[account] password changed for " + a->openId);

@@ -1,6 +1,8 @@
 #include "server/account/account_store.h"
 
 #include <algorithm>
+#include <chrono>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -18,6 +20,13 @@ constexpr int64_t kFreeByName = 5;
 constexpr int64_t kFreeByAddress = 20;
 constexpr int64_t kMaxWait = 900;
 constexpr int64_t kForgetAfter = 3600;
+// Rows removed by one purge statement: the store's mutex is held only as long as that takes.
+constexpr int kPurgeBatch = 500;
+
+int64_t Now() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+      .count();
+}
 
 int64_t Wait(int64_t count, int64_t last, int64_t free, int64_t now) {
   if (now - last >= kForgetAfter || count < free) return 0;
@@ -27,7 +36,7 @@ int64_t Wait(int64_t count, int64_t last, int64_t free, int64_t now) {
 
 }  // namespace
 
-AccountStore::AccountStore(const std::filesystem::path& file)
+AccountStore::AccountStore(const std::filesystem::path& file, std::chrono::milliseconds purgeEvery)
     : db_(OpenDatabase(file,
                        "CREATE TABLE IF NOT EXISTS accounts(open_id TEXT PRIMARY KEY,"
                        " username TEXT UNIQUE COLLATE NOCASE, pw_hash TEXT NOT NULL DEFAULT '',"
@@ -42,9 +51,47 @@ AccountStore::AccountStore(const std::filesystem::path& file)
                        " PRIMARY KEY(open_id, device));"
                        "CREATE TABLE IF NOT EXISTS attempts(key TEXT PRIMARY KEY COLLATE NOCASE,"
                        " count INTEGER NOT NULL, last INTEGER NOT NULL);"
-                       "CREATE INDEX IF NOT EXISTS attempts_last ON attempts(last)")) {}
+                       "CREATE INDEX IF NOT EXISTS attempts_last ON attempts(last)")),
+      purger_([this, purgeEvery] { RunPurge(purgeEvery); }) {}
 
-AccountStore::~AccountStore() { sqlite3_close(db_); }
+AccountStore::~AccountStore() {
+  {
+    std::lock_guard<std::mutex> lock(purgeMutex_);
+    stopping_ = true;
+  }
+  purgeWake_.notify_one();
+  purger_.join();
+  sqlite3_close(db_);
+}
+
+void AccountStore::RunPurge(std::chrono::milliseconds every) {
+  std::unique_lock<std::mutex> lock(purgeMutex_);
+  while (!purgeWake_.wait_for(lock, every, [this] { return stopping_; })) {
+    lock.unlock();
+    try {
+      int64_t now = Now();
+      while (PurgeBatch("DELETE FROM tokens WHERE rowid IN (SELECT rowid FROM tokens WHERE expires<=? LIMIT ?)", now)) {
+      }
+      while (PurgeBatch("DELETE FROM attempts WHERE rowid IN (SELECT rowid FROM attempts WHERE last<=? LIMIT ?)",
+                        now - kForgetAfter)) {
+      }
+    } catch (const std::exception&) {
+      // A busy or full disk: the rows are still expired and go at the next round.
+    }
+    lock.lock();
+  }
+}
+
+bool AccountStore::PurgeBatch(const char* sql, int64_t before) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  {
+    std::lock_guard<std::mutex> stop(purgeMutex_);
+    if (stopping_) return false;
+  }
+  Stmt s(db_, sql);
+  s.Bind(1, before).Bind(2, int64_t{kPurgeBatch}).Step();
+  return sqlite3_changes(db_) == kPurgeBatch;
+}
 
 std::string AccountStore::VisitorAccount(const std::string& appId, const std::string& device, int64_t now) {
   std::lock_guard<std::mutex> lock(mutex_);
@@ -62,10 +109,17 @@ std::optional<std::string> AccountStore::Register(const std::string& username, c
                                                   int64_t now) {
   std::lock_guard<std::mutex> lock(mutex_);
   std::string id = RandomHex(16);
-  Stmt ins(db_,
-           "INSERT OR IGNORE INTO accounts(open_id, username, pw_hash, app_id, device, created) VALUES(?,?,?,?,?,?)");
-  ins.Bind(1, id).Bind(2, username).Bind(3, pwHash).Bind(4, appId).Bind(5, device).Bind(6, now).Step();
-  if (sqlite3_changes(db_) == 0) return std::nullopt;
+  // The account and the device it starts on are one commit: no account is left without its device.
+  Transaction tx(db_);
+  {
+    Stmt ins(db_,
+             "INSERT OR IGNORE INTO accounts(open_id, username, pw_hash, app_id, device, created) VALUES(?,?,?,?,?,?)");
+    ins.Bind(1, id).Bind(2, username).Bind(3, pwHash).Bind(4, appId).Bind(5, device).Bind(6, now).Step();
+    if (sqlite3_changes(db_) == 0) return std::nullopt;
+    Stmt known(db_, "INSERT OR IGNORE INTO devices(open_id, device) VALUES(?,?)");
+    known.Bind(1, id).Bind(2, device).Step();
+  }
+  tx.Commit();
   return id;
 }
 
@@ -90,15 +144,6 @@ std::optional<Account> AccountStore::FindByToken(const std::string& token, int64
 std::string AccountStore::IssueToken(const std::string& openId, int64_t now, int64_t lifetime) {
   std::string token = RandomHex(32);
   std::lock_guard<std::mutex> lock(mutex_);
-  // Expired tokens go at most once a minute, through the index on their expiry: a login does not pay
-  // for the whole table.
-  if (now - lastPurge_ >= kPurgeInterval) {
-    Stmt purge(db_, "DELETE FROM tokens WHERE expires<=?");
-    purge.Bind(1, now).Step();
-    Stmt forget(db_, "DELETE FROM attempts WHERE last<=?");
-    forget.Bind(1, now - kForgetAfter).Step();
-    lastPurge_ = now;
-  }
   Stmt ins(db_, "INSERT INTO tokens(token_hash, open_id, expires) VALUES(?,?,?)");
   ins.Bind(1, Sha256Hex(token)).Bind(2, openId).Bind(3, now + lifetime).Step();
   return token;
@@ -186,12 +231,6 @@ void AccountStore::AttemptSucceeded(const Attempt& attempt, const std::string& o
     }
   }
   tx.Commit();
-}
-
-void AccountStore::RememberDevice(const std::string& openId, const std::string& device) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  Stmt s(db_, "INSERT OR IGNORE INTO devices(open_id, device) VALUES(?,?)");
-  s.Bind(1, openId).Bind(2, device).Step();
 }
 
 }  // namespace server::account

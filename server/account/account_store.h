@@ -9,11 +9,14 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace server::account {
 
@@ -23,14 +26,18 @@ struct Account {
 
 class AccountStore {
  public:
-  explicit AccountStore(const std::filesystem::path& file);
+  // Expired tokens and forgotten attempts are removed by a thread of the store every `purgeEvery`,
+  // in small batches, so that no request waits for the whole table.
+  explicit AccountStore(const std::filesystem::path& file,
+                        std::chrono::milliseconds purgeEvery = std::chrono::minutes(1));
   ~AccountStore();
   AccountStore(const AccountStore&) = delete;
   AccountStore& operator=(const AccountStore&) = delete;
 
   // The visitor account of this device and application, made on its first login.
   std::string VisitorAccount(const std::string& appId, const std::string& device, int64_t now);
-  // A new named account; nothing when the name is taken (names are unique without regard to case).
+  // A new named account and the device it starts on, in one commit; nothing when the name is taken
+  // (names are unique without regard to case).
   std::optional<std::string> Register(const std::string& username, const std::string& pwHash,
                                       const std::string& appId, const std::string& device, int64_t now);
   std::optional<Account> FindByName(const std::string& username);
@@ -58,14 +65,18 @@ class AccountStore {
   // The attempt's password was right: the name's (and the device's) failures are forgotten, the
   // address's count takes this one back, and the device is remembered for the account.
   void AttemptSucceeded(const Attempt& attempt, const std::string& openId);
-  // A device the account starts on (its registration).
-  void RememberDevice(const std::string& openId, const std::string& device);
 
  private:
-  static constexpr int64_t kPurgeInterval = 60;  // seconds
+  void RunPurge(std::chrono::milliseconds every);
+  // Removes one batch of what `sql` selects by rowid; whether the batch was full (more may be left).
+  bool PurgeBatch(const char* sql, int64_t before);
+
   sqlite3* db_;
-  std::mutex mutex_;
-  int64_t lastPurge_ = INT64_MIN / 2;  // when expired tokens were last removed
+  std::mutex mutex_;  // the connection
+  std::mutex purgeMutex_;
+  std::condition_variable purgeWake_;
+  bool stopping_ = false;
+  std::thread purger_;
 };
 
 }  // namespace server::account

@@ -2,8 +2,6 @@
 
 #include <argon2.h>
 #include <nettle/pbkdf2.h>
-#include <nettle/sha2.h>
-#include <sys/random.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -40,17 +38,6 @@ bool Unhex(const std::string& s, std::vector<uint8_t>& out) {
   return true;
 }
 
-std::vector<uint8_t> Random(size_t n) {
-  std::vector<uint8_t> out(n);
-  size_t got = 0;
-  while (got < n) {
-    ssize_t r = getrandom(out.data() + got, n - got, 0);
-    if (r <= 0) throw std::runtime_error("no random bytes from the kernel");
-    got += static_cast<size_t>(r);
-  }
-  return out;
-}
-
 std::vector<uint8_t> Derive(const std::string& password, const std::vector<uint8_t>& salt, unsigned rounds) {
   std::vector<uint8_t> out(kHashBytes);
   pbkdf2_hmac_sha256(password.size(), reinterpret_cast<const uint8_t*>(password.data()), rounds, salt.size(),
@@ -67,9 +54,8 @@ bool VerifyPbkdf2(const std::string& password, const std::string& stored) {
       !Unhex(stored.substr(c + 1), want) || want.size() != kHashBytes)
     return false;
   std::vector<uint8_t> got = Derive(password, salt, static_cast<unsigned>(rounds));
-  uint8_t diff = 0;
-  for (size_t i = 0; i < kHashBytes; ++i) diff |= got[i] ^ want[i];
-  return diff == 0;
+  return platform::SameBytes({reinterpret_cast<const char*>(got.data()), got.size()},
+                             {reinterpret_cast<const char*>(want.data()), want.size()});
 }
 
 bool VerifyArgon2id(const std::string& password, const std::string& stored) {
@@ -85,7 +71,8 @@ bool VerifyArgon2id(const std::string& password, const std::string& stored) {
 }  // namespace
 
 std::string HashPassword(const std::string& password) {
-  std::vector<uint8_t> salt = Random(kSaltBytes);
+  std::vector<uint8_t> salt(kSaltBytes);
+  platform::FillRandom(salt.data(), salt.size());
   std::string encoded(argon2_encodedlen(kPasses, kMemoryKiB, kLanes, kSaltBytes, kHashBytes, Argon2_id), '\0');
   int rc = argon2id_hash_encoded(kPasses, kMemoryKiB, kLanes, password.data(), password.size(), salt.data(),
                                  salt.size(), kHashBytes, encoded.data(), encoded.size());
@@ -101,19 +88,5 @@ bool VerifyPassword(const std::string& password, const std::string& stored) {
 }
 
 bool NeedsRehash(const std::string& stored) { return stored.compare(0, kCurrentPrefix.size(), kCurrentPrefix) != 0; }
-
-std::string RandomHex(size_t bytes) {
-  std::vector<uint8_t> r = Random(bytes);
-  return platform::HexOf(r.data(), r.size());
-}
-
-std::string Sha256Hex(const std::string& text) {
-  sha256_ctx ctx;
-  sha256_init(&ctx);
-  sha256_update(&ctx, text.size(), reinterpret_cast<const uint8_t*>(text.data()));
-  uint8_t digest[SHA256_DIGEST_SIZE];
-  sha256_digest(&ctx, sizeof digest, digest);
-  return platform::HexOf(digest, sizeof digest);
-}
 
 }  // namespace server::account

@@ -7,15 +7,17 @@
 
 #include <string>
 
+#include "platform/crypto.h"
+
 namespace server::account {
+
+using platform::RandomHex;  // tokens and account ids, from the kernel's generator
+using platform::Sha256Hex;  // how tokens are kept
 
 std::string HashPassword(const std::string& password);
 // Constant-time comparison against a stored hash of either form; false for anything else.
 bool VerifyPassword(const std::string& password, const std::string& stored);
 // True when `stored` is not a hash of the current form and parameters.
 bool NeedsRehash(const std::string& stored);
-// `bytes` random bytes as lower-case hex (from the kernel's generator).
-std::string RandomHex(size_t bytes);
-std::string Sha256Hex(const std::string& text);
 
 }  // namespace server::account

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <nettle/hmac.h>
-#include <sys/random.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -29,6 +28,7 @@ namespace {
 constexpr size_t kMaxRecordsPerReport = 1000;
 constexpr size_t kMaxFieldBytes = 256;
 constexpr size_t kMaxFeedbackChars = 4000;  // the page's textarea allows as many
+constexpr size_t kMinSecretChars = 16;  // a device's secret: short ones could be guessed
 
 const char* kDefaultConfig = R"({
 	"hbTime": 60,
@@ -70,14 +70,7 @@ std::string LoadSecret(const fs::path& file) {
     if (!text || text->size() != 64) throw std::runtime_error(file.string() + " is not a key of 64 hex digits");
     return *text;
   }
-  uint8_t raw[32];
-  size_t got = 0;
-  while (got < sizeof raw) {
-    ssize_t r = getrandom(raw + got, sizeof raw - got, 0);
-    if (r <= 0) throw std::runtime_error("no random bytes from the kernel");
-    got += static_cast<size_t>(r);
-  }
-  std::string secret = platform::HexOf(raw, sizeof raw);
+  std::string secret = platform::RandomHex(32);
   // Written beside and renamed into place: a full disk leaves no half-written key behind.
   fs::path part = file;
   part += ".part";
@@ -105,11 +98,7 @@ std::string FeedbackKey(const Context& c, const std::string& udid) {
 }
 
 bool KeyFits(const Context& c, const std::string& udid, const std::string& key) {
-  std::string want = FeedbackKey(c, udid);
-  if (key.size() != want.size()) return false;
-  unsigned char diff = 0;
-  for (size_t i = 0; i < want.size(); ++i) diff |= static_cast<unsigned char>(want[i] ^ key[i]);
-  return diff == 0;
+  return platform::SameBytes(FeedbackKey(c, udid), key);
 }
 
 // A reply error that the client reads as the service's error text.
@@ -218,14 +207,19 @@ Json Report(Context& c, const Json& p) {
     udid = Str(p, "udid");
   }
   for (StoredRecord& r : records) r.udid = udid;
-  int added = c.store->AddRecords(records, appId, Now());
+  // The feedback key goes only to the device itself: the report must carry the secret the device
+  // registered with its first report (one it made and keeps), not just its id, which others may know.
+  std::string secret = Str(p, "deviceSecret");
+  std::optional<DeviceClaim> claim;
+  if (!udid.empty() && secret.size() >= kMinSecretChars) claim = DeviceClaim{udid, platform::Sha256Hex(secret)};
+  int added = c.store->AddRecords(records, appId, Now(), claim ? &*claim : nullptr);
   c.options.log->Info("[game] report: " + std::to_string(records.size()) + " records, " + std::to_string(added) +
                       " new");
   Json config = LoadConfig(c);
   Json reply = Json::Object();
   reply.Set("hbTime", *config.Find("hbTime"));
   reply.Set("config", *config.Find("config"));
-  if (!udid.empty()) reply.Set("feedbackKey", Json::String(FeedbackKey(c, udid)));
+  if (claim && claim->owner) reply.Set("feedbackKey", Json::String(FeedbackKey(c, udid)));
   if (!refused.items().empty()) reply.Set("refused", std::move(refused));
   return reply;
 }

@@ -3,7 +3,8 @@
 //   POST /api        form fields "A" (the API name) and "P" (its JSON argument); replies {"P": payload}
 //                    or {"E": "error text"}:
 //     Client.Report     {"logs": [records], "time", and with an "open" record "appId", "pkgType",
-//                       "pkgVersion", "udid", "info"}  ->  {"hbTime": int, "config": {...}, "feedbackKey"}
+//                       "pkgVersion", "udid", "deviceSecret", "info"}
+//                       ->  {"hbTime": int, "config": {...}, "feedbackKey" (to the device itself only)}
 //     Client.Alive      {"sessionId"}  ->  true
 //     Feedback.RedPoint {"appId", "udid", "uid"}  ->  whether a reply to this device's feedback is unread
 //   GET  /feedback?appId=&udid=&uid=&key=   the feedback page: a form to write a message, and with the

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -259,6 +261,41 @@ TEST_F(AccountServiceTest, PasswordPageChangesThePassword) {
   EXPECT_NE(done->body.find("was changed"), std::string::npos) << done->body;
   EXPECT_EQ(Login("changer1", "First123").code, 1005);
   EXPECT_EQ(Login("changer1", "Second12").code, 0);
+}
+
+// Changing the password of an account with a hash of the older form stores the new password's hash
+// only: the old one is not renewed on the way (a hash that would be overwritten at once).
+TEST_F(AccountServiceTest, APasswordChangeOfAnOlderHashStoresOnlyTheNewOne) {
+  ASSERT_EQ(Register("oldtimer", "Other123").code, 0);
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((root / "account" / "accounts.db").c_str(), &db), SQLITE_OK);
+    sqlite3_busy_timeout(db, 2000);
+    // "Vintage1", 60,000 rounds, the salt 00 01 .. 0f.
+    const char* sql =
+        "UPDATE accounts SET pw_hash='pbkdf2-sha256$60000$000102030405060708090a0b0c0d0e0f$"
+        "25694cf69699fdc490dc0ea624423eeafb60996b31319b58935585de04445aca' WHERE username='oldtimer'";
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  httplib::Client c("127.0.0.1", s.port());
+  auto page = c.Get("/ucenter/user/reset_password.html");
+  ASSERT_TRUE(page);
+  std::string cookie = page->get_header_value("Set-Cookie");
+  std::string token = cookie.substr(cookie.find('=') + 1, 32);
+  auto done = c.Post("/ucenter/user/reset_password.html", httplib::Headers{{"Cookie", "aero_form=" + token}},
+                     httplib::Params{{"username", "oldtimer"}, {"old", "Vintage1"}, {"pwd", "Modern12"},
+                                     {"pwd2", "Modern12"}, {"form_token", token}});
+  ASSERT_TRUE(done);
+  ASSERT_NE(done->body.find("was changed"), std::string::npos) << done->body;
+  EXPECT_EQ(StoredHash("oldtimer").rfind("$argon2id$v=19$m=19456,t=2,p=1$", 0), 0u) << StoredHash("oldtimer");
+  EXPECT_EQ(Login("oldtimer", "Modern12").code, 0);
+  EXPECT_EQ(Login("oldtimer", "Vintage1").code, 1005);
+  ASSERT_EQ(s.Stop(), 0);
+  std::ifstream log(root / "services.log");
+  std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("password changed for"), std::string::npos);
+  EXPECT_EQ(text.find("password hash renewed"), std::string::npos) << "the old password was hashed again";
 }
 
 // A wrong password takes as long for a name that does not exist as for one that does, so that the

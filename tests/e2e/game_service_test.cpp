@@ -2,10 +2,13 @@
 // back, heartbeats, the feedback page, and bad requests answered without a crash.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <signal.h>
 #include <sqlite3.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
+#include <vector>
 
 #include "game/core/jobject.h"
 #include "services_process.h"
@@ -29,10 +32,14 @@ Answer Api(int port, const std::string& a, const std::string& p) {
   return {r->status, game::JObject::OptParse(r->body), r->body};
 }
 
-std::string OpenReport(const std::string& sid, int64_t time) {
+constexpr const char* kSecret = "0123456789abcdef0123456789abcdef";  // the secret dev-1 keeps
+
+// A report that opens a session of dev-1, with the device's secret (or another, or none).
+std::string OpenReport(const std::string& sid, int64_t time, const std::string& secret = kSecret) {
   return R"({"logs":[{"type":"open","sid":")" + sid + R"(","time":)" + std::to_string(time) +
          R"(}],"time":)" + std::to_string(time) +
-         R"(,"appId":"APP","pkgType":"desktop","pkgVersion":"1","udid":"dev-1","info":{"os":"Linux"}})";
+         R"(,"appId":"APP","pkgType":"desktop","pkgVersion":"1","udid":"dev-1","info":{"os":"Linux"})" +
+         (secret.empty() ? std::string() : R"(,"deviceSecret":")" + secret + "\"") + "}";
 }
 
 int64_t CountRows(const std::filesystem::path& db, const std::string& sql) {
@@ -126,7 +133,8 @@ TEST(GameService, FormsUpToTheBodyLimitArrive) {
   for (int i = 0; i < 999; ++i)
     logs += R"(,{"type":"login","sid":"big","time":)" + std::to_string(2 + i) + R"(,"uid":"u","name":")" + name + "\"}";
   std::string report = R"({"logs":[)" + logs +
-                       R"(],"time":2000,"appId":"APP","pkgType":"desktop","pkgVersion":"1","udid":"dev-big"})";
+                       R"(],"time":2000,"appId":"APP","pkgType":"desktop","pkgVersion":"1","udid":"dev-big",)"
+                       R"("deviceSecret":"secret-of-the-big-device"})";
   ASSERT_GT(report.size(), 100000u);
   Answer a = Api(s.port(), "Client.Report", report);
   ASSERT_EQ(a.status, 200) << a.text.substr(0, 200);
@@ -171,16 +179,77 @@ TEST(GameService, ConcurrentClientsLoseNoRecord) {
   EXPECT_EQ(CountRows(root / "game" / "game.db", "SELECT COUNT(*) FROM records"), kClients * kReports);
 }
 
+// A report is answered only once its records are committed: killed in the middle of a burst of reports,
+// the service has kept every record it acknowledged, and started again it stores a resent one once.
+TEST(GameService, AKillDuringABurstLosesNoAcknowledgedRecord) {
+  TempDir root("game-kill");
+  std::vector<std::vector<std::string>> acknowledged(6);
+  {
+    ServicesProcess s(root.path(), root / "services.log");
+    std::atomic<bool> stop{false};
+    std::atomic<int> answered{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 6; ++t) {
+      threads.emplace_back([&, t] {
+        httplib::Client c("127.0.0.1", s.port());
+        c.set_keep_alive(true);
+        c.set_tcp_nodelay(true);
+        for (int i = 0; !stop; ++i) {
+          std::string sid = "k" + std::to_string(t) + "-" + std::to_string(i);
+          auto r = c.Post("/api", httplib::Params{{"A", "Client.Report"}, {"P", OpenReport(sid, 100 + i)}});
+          if (!r) break;  // the service is gone
+          if (r->status == 200 && r->body.find("\"hbTime\"") != std::string::npos) {
+            acknowledged[t].push_back(sid);
+            ++answered;
+          }
+        }
+      });
+    }
+    while (answered < 300) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    kill(s.pid(), SIGKILL);
+    stop = true;
+    for (auto& th : threads) th.join();
+  }
+  fs::path db = root / "game" / "game.db";
+  int64_t stored = CountRows(db, "SELECT COUNT(*) FROM records");
+  size_t total = 0;
+  for (const auto& sids : acknowledged) {
+    total += sids.size();
+    for (const std::string& sid : sids)
+      ASSERT_EQ(CountRows(db, "SELECT COUNT(*) FROM records WHERE sid='" + sid + "'"), 1) << sid;
+  }
+  EXPECT_GE(stored, static_cast<int64_t>(total));
+  EXPECT_LE(stored, static_cast<int64_t>(total) + 6) << "at most the reports in flight at the kill";
+
+  ServicesProcess again(root.path(), root / "again.log");
+  const std::vector<std::string>& first = acknowledged[0];
+  ASSERT_FALSE(first.empty());
+  ASSERT_EQ(Api(again.port(), "Client.Report", OpenReport(first.back(), 100 + static_cast<int64_t>(first.size()) - 1))
+                .status,
+            200);
+  EXPECT_EQ(CountRows(db, "SELECT COUNT(*) FROM records"), stored);
+}
+
 // The feedback page keeps and escapes messages; a device's messages and our replies show only with the
 // key its report answers carry, and a GET changes nothing: only the page's own post marks replies read.
+// The key goes only to reports that carry the secret the device sent first: a stranger who names the
+// device's id, with no secret or another, gets none.
 TEST(GameService, FeedbackPageShowsADevicesMessagesOnlyWithItsKey) {
   TempDir root("game-feedback");
   ServicesProcess s(root.path(), root / "services.log");
+  auto keyOf = [&](const Answer& a) { return (*(*a.body)["P"])["feedbackKey"]->OptString(); };
   Answer report = Api(s.port(), "Client.Report", OpenReport("fb01", 1000));  // from dev-1
-  std::string key = (*(*report.body)["P"])["feedbackKey"]->OptString();
+  std::string key = keyOf(report);
   ASSERT_EQ(key.size(), 32u) << report.text;
-  EXPECT_EQ((*(*Api(s.port(), "Client.Report", OpenReport("fb02", 1001)).body)["P"])["feedbackKey"]->OptString(), key)
-      << "one key per device";
+  EXPECT_EQ(keyOf(Api(s.port(), "Client.Report", OpenReport("fb02", 1001))), key) << "one key per device";
+  for (const std::string& stranger : {std::string(), std::string("fedcba9876543210fedcba9876543210"),
+                                      std::string(kSecret).substr(1), std::string("short")}) {
+    Answer a = Api(s.port(), "Client.Report", OpenReport("st01", 1002, stranger));
+    ASSERT_EQ(a.status, 200) << a.text;
+    EXPECT_FALSE((*(*a.body)["P"])["feedbackKey"]->IsValid()) << stranger << ": " << a.text;
+    EXPECT_TRUE((*(*a.body)["P"])["hbTime"]->IsValid()) << "the report itself is taken";
+  }
+  EXPECT_EQ(keyOf(Api(s.port(), "Client.Report", OpenReport("fb03", 1003))), key) << "the device still gets it";
 
   httplib::Client c("127.0.0.1", s.port());
   auto sent = c.Post("/feedback", httplib::Params{{"appId", "APP"}, {"udid", "dev-1"}, {"uid", ""}, {"key", key},

@@ -18,6 +18,7 @@
 #include "game/client/zephra_login.h"
 #include "game/core/jobject.h"
 #include "game/core/utils.h"
+#include "platform/url_encode.h"
 #include "services_process.h"
 
 namespace {
@@ -81,6 +82,47 @@ TEST(Reporting, EveryRecordArrivesOnceAcrossRestartsAndAStoppedService) {
   EXPECT_EQ(records[3].first, "close");
   EXPECT_NEAR(records[3].second, kT0 + 103, 1);
   EXPECT_EQ(records[4], (std::pair<std::string, int64_t>{"open", kT0 + 200}));
+}
+
+// A text value of the game's own store (prefs.db), or of any SQLite file: the first column of `sql`.
+std::string Text(const std::filesystem::path& db, const std::string& sql) {
+  std::string out;
+  sqlite3* h = nullptr;
+  sqlite3_open_v2(db.c_str(), &h, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* s = nullptr;
+  sqlite3_prepare_v2(h, sql.c_str(), -1, &s, nullptr);
+  if (sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0))
+    out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+  sqlite3_finalize(s);
+  sqlite3_close(h);
+  return out;
+}
+
+// The game's report hands the service the device's secret and gets its feedback key back; with that
+// key the feedback page shows the device's messages, and without it (only the device's id) it does not.
+TEST(Reporting, TheGameGetsItsFeedbackKeyAndThePageOpensWithIt) {
+  TempDir root("feedback-key");
+  auto data = root / "game";
+  std::filesystem::create_directories(data);
+  ServicesProcess s(root / "services", root / "services.log");
+  ASSERT_EQ(RunGame(data, s.base(), kT0, "1"), 0) << e2e::ReadAll(root / "game-1.log");
+  std::string key = Text(data / "prefs.db", "SELECT value FROM prefs WHERE key='X_FEEDBACK_KEY'");
+  std::string udid = Text(root / "services" / "game" / "game.db", "SELECT udid FROM sessions");
+  ASSERT_EQ(key.size(), 32u);
+  ASSERT_FALSE(udid.empty());
+  EXPECT_EQ(Text(root / "services" / "game" / "game.db", "SELECT COUNT(*) FROM device_secrets"), "1");
+
+  httplib::Client c("127.0.0.1", s.port());
+  auto sent = c.Post("/feedback", httplib::Params{{"appId", "APP"}, {"udid", udid}, {"key", key},
+                                                  {"message", "the third level is too hard"}});
+  ASSERT_TRUE(sent);
+  ASSERT_EQ(sent->status, 200);
+  auto own = c.Get(("/feedback?udid=" + platform::UrlEncode(udid) + "&key=" + key).c_str());
+  ASSERT_TRUE(own);
+  EXPECT_NE(own->body.find("the third level is too hard"), std::string::npos);
+  auto stranger = c.Get(("/feedback?udid=" + platform::UrlEncode(udid)).c_str());
+  ASSERT_TRUE(stranger);
+  EXPECT_EQ(stranger->body.find("the third level is too hard"), std::string::npos);
 }
 
 TEST(Reporting, StoredCredentialsLogInAfterARestartAndStayOutOfLogs) {

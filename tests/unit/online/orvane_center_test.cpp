@@ -276,6 +276,35 @@ TEST_F(OrvaneCenterTest, TheFeedbackAddressCarriesTheDevicesKey) {
   EXPECT_NE(OrvaneCenter::FeedBackURL().find("&key=k-0123"), std::string::npos) << OrvaneCenter::FeedBackURL();
 }
 
+// The reports that name the device carry a secret it made once and keeps across starts, so that the
+// service can tell the device from someone who only knows its id; a damaged one is made anew.
+TEST_F(OrvaneCenterTest, ReportsCarryTheDevicesOwnSecretKeptAcrossStarts) {
+  auto opened = [&] {
+    PumpUntilSent();
+    auto report = LastBody();
+    EXPECT_EQ(Types(report).back(), "open");
+    return (*report)["deviceSecret"]->OptString();
+  };
+  auto startLater = [&] {  // a new process a minute later: a new session, whose report names the device
+    Restart();
+    h.clock.SetUnixMillis(h.clock.UnixMillis() + 60'000);
+    OrvaneCenter::Init(config);
+  };
+  OrvaneCenter::Init(config);
+  std::string secret = opened();
+  EXPECT_EQ(secret.size(), 32u);
+  EXPECT_EQ(secret.find_first_not_of("0123456789abcdef"), std::string::npos) << secret;
+  startLater();
+  EXPECT_EQ(opened(), secret);
+
+  PrefStore::SetString("X_DEVICE_SECRET", "short");
+  startLater();
+  std::string fresh = opened();
+  EXPECT_EQ(fresh.size(), 32u);
+  EXPECT_NE(fresh, secret);
+  EXPECT_EQ(PrefStore::GetString("X_DEVICE_SECRET"), fresh);
+}
+
 TEST_F(OrvaneCenterTest, ADamagedSessionEntryStartsANewSessionAndKeepsTheQueue) {
   PrefStore::SetString("X_SESSION_NOW", "abc,notanumber");
   PrefStore::SetString("X_CONFIG", "{\"SupportQRCode\":tr");  // cut short: logged and kept too

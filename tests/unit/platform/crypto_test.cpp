@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "platform/base64.h"
@@ -126,6 +127,44 @@ TEST(Crypto, DesRoundTripAndBadInput) {
   EXPECT_FALSE(DesCbcEncrypt("x", "short", iv).has_value());
   EXPECT_FALSE(DesCbcEncrypt("x", key, "short").has_value());
   EXPECT_FALSE(DesCbcEncrypt("x", Unhex("0101010101010101"), iv).has_value()) << "weak key";
+}
+
+// Equal only when every byte is; a common prefix, a difference in the last byte or in a high bit,
+// embedded zero bytes and a different length all count.
+TEST(Crypto, SameBytesComparesWholeStrings) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string a, b;
+    bool same;
+  } cases[] = {
+      {"", "", true},
+      {"abc", "abc", true},
+      {"a\0c"s, "a\0c"s, true},
+      {"abc", "abd", false},
+      {"abc", "ab", false},
+      {"ab", "abc", false},
+      {"a\0c"s, "a\0d"s, false},
+      {"\x80", "\x00"s, false},
+      {"xbc", "abc", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::SameBytes(c.a, c.b), c.same) << c.a << " / " << c.b;
+}
+
+TEST(Crypto, Sha256KnownAnswers) {
+  EXPECT_EQ(platform::Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(platform::Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
+TEST(Crypto, RandomHexIsLowerHexOfTheLengthAndDiffers) {
+  std::set<std::string> seen;
+  for (int i = 0; i < 50; ++i) {
+    std::string r = platform::RandomHex(16);
+    ASSERT_EQ(r.size(), 32u);
+    EXPECT_EQ(r.find_first_not_of("0123456789abcdef"), std::string::npos) << r;
+    seen.insert(r);
+  }
+  EXPECT_EQ(seen.size(), 50u);
+  EXPECT_EQ(platform::RandomHex(0), "");
 }
 
 TEST(Crypto, UuidIsRandomLowerHex) {
