@@ -453,17 +453,11 @@ void Audio::Update(double dt) {
   }
 }
 
-namespace {
-constexpr size_t kNameRoom = 64;
-}  // namespace
-
 void AudioHistory::Push(uint32_t source, const std::string& clip, float volume, bool loop, bool music) {
   AudioPlayRecord* r;
   if (entries_.size() < kLimit) {
     if (entries_.capacity() < kLimit) entries_.reserve(kLimit);
     r = &entries_.emplace_back();
-    // Room for any clip's name, so that once the ring is full an entry takes the next name in place.
-    r->clip.reserve(kNameRoom);
   } else {
     r = &entries_[head_];
     head_ = (head_ + 1) % kLimit;
