@@ -769,7 +769,9 @@ bool HttpServer::Run() {
   Impl& m = *impl_;
   if (!m.acceptor) return false;
   size_t workers = m.limits.workers;
-  if (workers == 0) workers = std::clamp<size_t>(std::thread::hardware_concurrency(), 4, 32);
+  // Two per core, 16 to 32: a handler mostly waits (for its report's group commit above all), and
+  // the more reports wait together the more each commit carries.
+  if (workers == 0) workers = std::clamp<size_t>(2 * std::thread::hardware_concurrency(), 16, 32);
   m.pool = std::make_unique<WorkerPool>(workers);
   m.guard.emplace(net::make_work_guard(m.ioc));
   net::post(m.ioc, [&m] {

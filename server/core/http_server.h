@@ -44,7 +44,7 @@ struct HttpLimits {
   // server lowers it to what the process's descriptor limit leaves room for.
   size_t maxConnections = 10000;
   // Threads running handlers, and threads serving the connections.
-  size_t workers = 0;  // 0: one per core, at least 4 and at most 32
+  size_t workers = 0;  // 0: two per core, at least 16 and at most 32
   size_t ioThreads = 2;
 };
 
