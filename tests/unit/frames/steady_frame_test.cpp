@@ -11,53 +11,112 @@
 #include "engine/log.h"
 #include "engine/options.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text_cache.h"
 #include "engine/runtime/input_module.h"
 #include "engine/screen.h"
+#include "engine/time.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/layout_element.h"
+#include "game/client/desktop_services.h"
+#include "game/economy/currency_controller.h"
 #include "game/game_startup.h"
+#include "platform/native/desktop_plugin.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/support/full_field.h"
 
 namespace {
 
-TEST(SteadyFrame, AHomeFrameInMidGameAllocatesNothing) {
-  engine::Log::SetEcho(false);
-  engine::Options o;
-  o.headless = true;
-  engine::InstallInput(o);
-  engine::InstallAnimation();
-  engine::InstallLayout();
-  engine::Tweens::Install();
-  game::StartGameServices();
-  for (auto [w, h] : {std::pair{540, 960}, std::pair{1920, 1080}}) {
-    engine::TestHarness harness;
-    o.width = w;
-    o.height = h;
+constexpr std::pair<int, int> kSizes[] = {{540, 960}, {1920, 1080}};
+
+class SteadyFrame : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    engine::Log::SetEcho(false);
+    options_.headless = true;
+    engine::InstallInput(options_);
+    engine::InstallAnimation();
+    engine::InstallLayout();
+    engine::Tweens::Install();
+    game::StartGameServices();
+  }
+
+  // The mid-game field at that size, run until every text, scaled copy and turned copy of a plane
+  // has been made once (a lap and more).
+  bool Open(int w, int h, int warmFrames) {
+    options_.width = w;
+    options_.height = h;
     engine::Screen::SetSize(w, h);
     std::string error;
-    ASSERT_TRUE(engine::Renderer::Install(o, error)) << error;
-    ASSERT_TRUE(bench::OpenField(harness));
-    // A lap and more, so that every text, scaled copy and turned copy of a plane has been made once.
-    for (int i = 0; i < 900; ++i) {
-      harness.Step(bench::kDt);
-      engine::Renderer::Get()->Draw();
+    if (!engine::Renderer::Install(options_, error)) {
+      ADD_FAILURE() << error;
+      return false;
     }
-    // A frame that finishes a lap makes its coin burst and its reward label, events rather than
-    // steady frames: the middle frame of the run is a steady one.
+    if (!bench::OpenField(harness_)) return false;
+    Frames(warmFrames);
+    return true;
+  }
+  void Close() {
+    engine::Time::SetTimeScale(1);
+    bench::CloseField();
+    engine::Renderer::Shutdown();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
+  // One frame, updated and drawn; what it allocated.
+  long long Frame() {
+    long long before = bench::allocations.load();
+    harness_.Step(bench::kDt);
+    engine::Renderer::Get()->Draw();
+    return bench::allocations.load() - before;
+  }
+  // The id the next object made gets: ids only grow, so two probes tell how many objects were made
+  // between them (each probe is an object and its transform).
+  static uint64_t NextObjectId() {
+    engine::GameObject* probe = engine::GameObject::Create("Probe");
+    uint64_t id = probe->InstanceId();
+    engine::Destroy(probe);
+    return id;
+  }
+
+  static inline engine::Options options_;
+  engine::TestHarness harness_;
+};
+
+TEST_F(SteadyFrame, AHomeFrameInMidGameAllocatesNothing) {
+  for (auto [w, h] : kSizes) {
+    ASSERT_TRUE(Open(w, h, 900));
+    const platform::Decimal coins = game::CurrencyController::GetTotalCoin();
+    const uint64_t firstId = NextObjectId();
     std::vector<long long> perFrame;
-    perFrame.reserve(240);
-    for (int i = 0; i < 240; ++i) {
-      long long before = bench::allocations.load();
-      harness.Step(bench::kDt);
-      engine::Renderer::Get()->Draw();
-      perFrame.push_back(bench::allocations.load() - before);
-    }
+    for (int i = 0; i < 240; ++i) perFrame.push_back(Frame());
+    // Laps finished in the window, and none of them made an object: the reward label, its coins and
+    // the coin burst are played again, not made anew.
+    EXPECT_GT(game::CurrencyController::GetTotalCoin(), coins) << w << "x" << h;
+    EXPECT_EQ(NextObjectId() - firstId, 2u) << w << "x" << h << ": objects were made in a steady run";
     long long quiet = std::count(perFrame.begin(), perFrame.end(), 0LL);
     std::sort(perFrame.begin(), perFrame.end());
     EXPECT_EQ(perFrame[perFrame.size() / 2], 0) << w << "x" << h << ": " << quiet << " of 240 frames allocated nothing";
-    bench::CloseField();
-    engine::Renderer::Shutdown();
+    Close();
+  }
+}
+
+// A rewarded video's card and two placed cards over the home screen. The field stands still (time
+// scale 0) so that what is counted is the cards, which run on unscaled time; the window lies inside
+// one second of the countdown, so no new line of text is rendered in it.
+TEST_F(SteadyFrame, AdCardsOverTheHomeScreenAllocateNothing) {
+  for (auto [w, h] : kSizes) {
+    ASSERT_TRUE(Open(w, h, 60));
+    platform::DesktopAds& ads = game::DesktopServices::Plugin()->ads();
+    ads.ShowNative("home_native_placement", "0.1|0.55|0.8|0.2");
+    ads.ShowFloat("home_floating_placement", "0.6|0.3|0.3|0.12");
+    ads.ShowVideo("rewarded_video_placement", 0, 0, engine::Time::unscaledTime());
+    engine::Time::SetTimeScale(0);
+    Frames(10);
+    const size_t rendered = engine::TextCache::RenderCount();
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(Frame(), 0) << w << "x" << h << ", frame " << i << " of the card";
+    EXPECT_EQ(engine::TextCache::RenderCount(), rendered) << "the countdown moved on inside the window";
+    Close();
   }
 }
 
