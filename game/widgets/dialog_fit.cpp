@@ -39,8 +39,9 @@ engine::Rect DialogFit::Extent() const {
 
 void DialogFit::LateUpdate() {
   if (engine::Screen::width() != shownW_ || engine::Screen::height() != shownH_) Apply();
-  // Rows a list makes later are read at the same least size.
-  else if (wide_) RaiseTexts(least_);
+  // Rows a list makes later (or moves in) are read at the same least size.
+  else if (wide_ && (engine::Text::Made() != textsMade_ || engine::GameObject::ReparentVersion() != reparents_))
+    RaiseTexts(least_);
 }
 
 void DialogFit::Apply() {
@@ -83,8 +84,10 @@ void DialogFit::Apply() {
 }
 
 void DialogFit::RaiseTexts(float least) {
+  textsMade_ = engine::Text::Made();
+  reparents_ = engine::GameObject::ReparentVersion();
   for (engine::Text* t : gameObject()->GetComponentsInChildren<engine::Text>(true)) {
-    if (!seen_.insert(t).second) continue;
+    if (!seen_.insert(t->InstanceId()).second) continue;
     if (t->fontSize >= least || t->fontSize <= 0) continue;
     auto* rt = dynamic_cast<engine::RectTransform*>(t->transform());
     Raised r{engine::Ref(t), t->fontSize, t->minSize, t->maxSize, rt ? rt->sizeDelta() : engine::Vec2{}};

@@ -2,12 +2,15 @@
 // overscan-safe area (5 % at each edge) above the banner strip and is centred in it, and any text that
 // would still read smaller than a sofa's distance allows is set larger. A portrait screen keeps the
 // dialog exactly as it was built; a dialog that sees the screen change shape follows it both ways.
+// The texts are fitted when the dialog opens and again only when the screen's size changes or a text
+// may have joined it (a list's rows made later): an open dialog costs nothing in a steady frame.
 //
 // The stack gives one to every dialog with a "Panel" under its root; a dialog without a panel names
 // its content rectangle itself.
 #pragma once
 
 #include <string>
+#include <cstdint>
 #include <unordered_set>
 #include <vector>
 
@@ -62,7 +65,11 @@ class DialogFit : public engine::Component {
   void RestoreTexts();
 
   std::vector<Raised> raised_;
-  std::unordered_set<const engine::Text*> seen_;
+  // The texts already looked at, by object id: an id is never given again, so a text made where a
+  // destroyed one lived is still a new one.
+  std::unordered_set<uint64_t> seen_;
+  // What the texts were last looked at with: the texts made so far and the world's reparenting.
+  uint64_t textsMade_ = 0, reparents_ = 0;
   float least_ = 0;
   float scale_ = 1;
   int shownW_ = 0, shownH_ = 0;

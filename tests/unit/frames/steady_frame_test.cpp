@@ -18,6 +18,7 @@
 #include "engine/tween/tween.h"
 #include "engine/ui/layout_element.h"
 #include "game/client/desktop_services.h"
+#include "game/client/mod_menu.h"
 #include "game/economy/currency_controller.h"
 #include "game/game_startup.h"
 #include "platform/native/desktop_plugin.h"
@@ -116,6 +117,23 @@ TEST_F(SteadyFrame, AdCardsOverTheHomeScreenAllocateNothing) {
     const size_t rendered = engine::TextCache::RenderCount();
     for (int i = 0; i < 40; ++i) EXPECT_EQ(Frame(), 0) << w << "x" << h << ", frame " << i << " of the card";
     EXPECT_EQ(engine::TextCache::RenderCount(), rendered) << "the countdown moved on inside the window";
+    ads.HideNative();
+    ads.HideFloat();
+    ads.Tick(engine::Time::unscaledTime() + 3600, true);  // the video ends
+    Close();
+  }
+}
+
+// The shop open over the home screen: on a TV its fitting looks at its texts when they may have
+// changed, not in every frame. The field stands still as above.
+TEST_F(SteadyFrame, AnOpenDialogAllocatesNothing) {
+  for (auto [w, h] : kSizes) {
+    ASSERT_TRUE(Open(w, h, 60));
+    game::ModMenu::Ins->Overlay({"UI/AlphaBG", "UI/ShopDialog"});
+    Frames(72);  // it opens
+    engine::Time::SetTimeScale(0);
+    Frames(10);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(Frame(), 0) << w << "x" << h << ", frame " << i << " of the open shop";
     Close();
   }
 }
