@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/screens/home_layout.h"
+#include "platform/screen_shape.h"
 
 namespace game {
 
@@ -81,7 +82,7 @@ void GuidePointer::KeepBubbleInside() {
   if (!area) return;
   engine::Rect inside = area->WorldRect(), r = bubble->WorldRect();
   // A TV keeps its overscan margin clear as well.
-  const float kMargin = shape_ == 2 ? std::max(12.f, HomeLayout::kOverscan * inside.width) : 12.f;
+  const float kMargin = shape_ == 2 ? std::max(12.f, platform::kOverscan * inside.width) : 12.f;
   float shift = 0;
   if (r.width + 2 * kMargin >= inside.width)
     shift = inside.center().x - r.center().x;

@@ -5,6 +5,7 @@
 #include "engine/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
+#include "platform/screen_shape.h"
 
 namespace game {
 namespace {
@@ -52,7 +53,7 @@ void DialogFit::Apply() {
   const int w = engine::Screen::width(), h = engine::Screen::height();
   shownW_ = w;
   shownH_ = h;
-  if (!Landscape(w, h)) {
+  if (!platform::IsLandscape(w, h)) {
     if (wide_) {
       root->SetLocalScale(phoneScale_);
       root->SetAnchoredPosition(phonePosition_);
@@ -69,8 +70,9 @@ void DialogFit::Apply() {
   }
   // The band the dialog may use: inside the overscan margins and above the banner strip.
   const engine::Vec2 size = canvas->size();
-  const float top = size.y / 2 - kOverscan * size.y, bottom = -size.y / 2 + kOverscan * size.y + kBannerRoom;
-  const float halfWidth = size.x / 2 - kOverscan * size.x;
+  const float top = size.y / 2 - platform::kOverscan * size.y,
+              bottom = -size.y / 2 + platform::kOverscan * size.y + kBannerRoom;
+  const float halfWidth = size.x / 2 - platform::kOverscan * size.x;
   const engine::Rect extent = Extent();
   float s = kMaxScale;
   if (extent.height > 0) s = std::min(s, (top - bottom) / extent.height);

@@ -26,8 +26,6 @@ namespace game {
 
 class DialogFit : public engine::Component {
  public:
-  // The share of each edge of a landscape screen kept clear for the TV's overscan.
-  static constexpr float kOverscan = 0.05f;
   // Design units kept clear above the bottom margin for the banner.
   static constexpr float kBannerRoom = 100;
   // The least text height on a landscape screen, as a share of the screen's height (26 px at 1080).
@@ -35,8 +33,6 @@ class DialogFit : public engine::Component {
   // A dialog never grows beyond this.
   static constexpr float kMaxScale = 1.5f;
 
-  // Whether a screen of that pixel size gets the landscape fitting.
-  static bool Landscape(int width, int height) { return width > height; }
 
   // What is fitted: the panel with everything standing out of it (title ribbon, close button), or,
   // without a panel, `content` (design units around the root's centre).

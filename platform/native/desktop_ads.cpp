@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/screen_shape.h"
+
 namespace platform {
 namespace {
 
@@ -279,10 +281,10 @@ void DesktopAds::BannerRect(const OverlayView& v, float& x, float& y, float& w, 
   x = v.safeX;
   w = v.safeWidth;
   float bottom = v.safeY + v.safeHeight;
-  if (v.width > v.height) {
+  if (IsLandscape(v.width, v.height)) {
     w = std::min(w, std::round(1200 * Scale(v)));
     x = v.safeX + std::round((v.safeWidth - w) / 2);
-    bottom = std::min(bottom, std::round(v.height * 0.95f));
+    bottom = std::min(bottom, std::round(v.height * (1 - kOverscan)));
   }
   y = bottom - h;
 }

@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "game/screens/home_controller.h"
 #include "game/screens/home_layout.h"
+#include "game/screens/main_camera.h"
 
 namespace {
 
@@ -148,6 +149,32 @@ TEST_F(HomeLayoutTest, FollowsTheScreenWhenItChangesShape) {
   Tap(PixelOfUI("BuyButton"));
   Seconds(0.5);
   EXPECT_NE(PlaneAt(0), nullptr);
+}
+
+// Back from a TV's shape, the camera shows what the portrait screen it comes back to shows, whatever
+// shape the field's camera was set up on (a tall screen shows more), also when the camera's rule for
+// tall screens ran before the arrangement first looked at the camera.
+TEST_F(HomeLayoutTest, BackFromLandscapeTheCameraFitsThePortraitScreen) {
+  struct Case {
+    int startW, startH, backW, backH;
+    float size;
+  };
+  for (const Case& c : {Case{1080, 2400, 1080, 1920, 5.5f}, Case{1080, 1920, 1080, 2400, 7.f},
+                        Case{1080, 2400, 1080, 2400, 7.f}, Case{1920, 1080, 1080, 1920, 5.5f}}) {
+    engine::Screen::SetSize(c.startW, c.startH);
+    engine::GameObject* eye = engine::GameObject::Create("MainCamera");
+    auto* cam = eye->AddComponent<engine::Camera>();
+    cam->orthographicSize = 5.5f;
+    eye->AddComponent<MainCamera>();
+    engine::GameObject::Create("Home")->AddComponent<HomeLayout>()->camera = engine::Ref(eye);
+    Step();
+    engine::Screen::SetSize(1920, 1080);
+    Step();
+    engine::Screen::SetSize(c.backW, c.backH);
+    Step();
+    EXPECT_FLOAT_EQ(cam->orthographicSize, c.size) << c.startW << "x" << c.startH << " then " << c.backW << "x" << c.backH;
+    engine::World::Get().Reset();
+  }
 }
 
 }  // namespace
