@@ -207,3 +207,21 @@ TEST_F(HomeLayoutTest, TutorialHintsReadableAndClearOfTheButtonsOnATv) {
   Seconds(0.5);
   check("RemoteGuide");
 }
+
+// The hint's bubble is kept inside the screen whenever the pointer, the bubble or the screen moves,
+// not measured again in every frame: a steady frame leaves the bubble where it was put, a screen of
+// another size puts it back in place.
+TEST_F(HomeLayoutTest, TheHintBubbleIsPlacedWhenSomethingMoves) {
+  engine::Screen::SetSize(1920, 1080);
+  Open();
+  Seconds(1.5);
+  auto* bubble = dynamic_cast<engine::RectTransform*>(engine::GameObject::Find("BuyGuide")->transform()->Find("Bubble"));
+  ASSERT_TRUE(bubble);
+  const Vec2 placed = bubble->anchoredPosition();
+  bubble->SetAnchoredPosition({placed.x + 500, placed.y});  // a mark that only a new placing undoes
+  Step(3);
+  EXPECT_EQ(bubble->anchoredPosition(), (Vec2{placed.x + 500, placed.y}));
+  engine::Screen::SetSize(1280, 720);
+  Step(3);
+  EXPECT_EQ(bubble->anchoredPosition(), placed);
+}
