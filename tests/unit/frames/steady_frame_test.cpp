@@ -42,8 +42,10 @@ class SteadyFrame : public ::testing::Test {
   }
 
   // The mid-game field at that size, run until every text, scaled copy and turned copy of a plane
-  // has been made once (a lap and more).
-  bool Open(int w, int h, int warmFrames) {
+  // has been made once (a lap and more). Each test keeps its harness itself: a fixture with members
+  // would give the test's making a cleanup path, which the compiler sees free memory from the
+  // counting operator new and warns about.
+  static bool Open(engine::TestHarness& harness, int w, int h, int warmFrames) {
     options_.width = w;
     options_.height = h;
     engine::Screen::SetSize(w, h);
@@ -52,22 +54,22 @@ class SteadyFrame : public ::testing::Test {
       ADD_FAILURE() << error;
       return false;
     }
-    if (!bench::OpenField(harness_)) return false;
-    Frames(warmFrames);
+    if (!bench::OpenField(harness)) return false;
+    Frames(harness, warmFrames);
     return true;
   }
-  void Close() {
+  static void Close() {
     engine::Time::SetTimeScale(1);
     bench::CloseField();
     engine::Renderer::Shutdown();
   }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
+  static void Frames(engine::TestHarness& harness, int n) {
+    for (int i = 0; i < n; ++i) Frame(harness);
   }
   // One frame, updated and drawn; what it allocated.
-  long long Frame() {
+  static long long Frame(engine::TestHarness& harness) {
     long long before = bench::allocations.load();
-    harness_.Step(bench::kDt);
+    harness.Step(bench::kDt);
     engine::Renderer::Get()->Draw();
     return bench::allocations.load() - before;
   }
@@ -81,16 +83,16 @@ class SteadyFrame : public ::testing::Test {
   }
 
   static inline engine::Options options_;
-  engine::TestHarness harness_;
 };
 
 TEST_F(SteadyFrame, AHomeFrameInMidGameAllocatesNothing) {
   for (auto [w, h] : kSizes) {
-    ASSERT_TRUE(Open(w, h, 900));
+    engine::TestHarness harness;
+    ASSERT_TRUE(Open(harness, w, h, 900));
     const platform::Decimal coins = game::CurrencyController::GetTotalCoin();
     const uint64_t firstId = NextObjectId();
     std::vector<long long> perFrame;
-    for (int i = 0; i < 240; ++i) perFrame.push_back(Frame());
+    for (int i = 0; i < 240; ++i) perFrame.push_back(Frame(harness));
     // Laps finished in the window, and none of them made an object: the reward label, its coins and
     // the coin burst are played again, not made anew.
     EXPECT_GT(game::CurrencyController::GetTotalCoin(), coins) << w << "x" << h;
@@ -107,15 +109,16 @@ TEST_F(SteadyFrame, AHomeFrameInMidGameAllocatesNothing) {
 // one second of the countdown, so no new line of text is rendered in it.
 TEST_F(SteadyFrame, AdCardsOverTheHomeScreenAllocateNothing) {
   for (auto [w, h] : kSizes) {
-    ASSERT_TRUE(Open(w, h, 60));
+    engine::TestHarness harness;
+    ASSERT_TRUE(Open(harness, w, h, 60));
     platform::DesktopAds& ads = game::DesktopServices::Plugin()->ads();
     ads.ShowNative("home_native_placement", "0.1|0.55|0.8|0.2");
     ads.ShowFloat("home_floating_placement", "0.6|0.3|0.3|0.12");
     ads.ShowVideo("rewarded_video_placement", 0, 0, engine::Time::unscaledTime());
     engine::Time::SetTimeScale(0);
-    Frames(10);
+    Frames(harness, 10);
     const size_t rendered = engine::TextCache::RenderCount();
-    for (int i = 0; i < 40; ++i) EXPECT_EQ(Frame(), 0) << w << "x" << h << ", frame " << i << " of the card";
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(Frame(harness), 0) << w << "x" << h << ", frame " << i << " of the card";
     EXPECT_EQ(engine::TextCache::RenderCount(), rendered) << "the countdown moved on inside the window";
     ads.HideNative();
     ads.HideFloat();
@@ -128,12 +131,13 @@ TEST_F(SteadyFrame, AdCardsOverTheHomeScreenAllocateNothing) {
 // changed, not in every frame. The field stands still as above.
 TEST_F(SteadyFrame, AnOpenDialogAllocatesNothing) {
   for (auto [w, h] : kSizes) {
-    ASSERT_TRUE(Open(w, h, 60));
+    engine::TestHarness harness;
+    ASSERT_TRUE(Open(harness, w, h, 60));
     game::ModMenu::Ins->Overlay({"UI/AlphaBG", "UI/ShopDialog"});
-    Frames(72);  // it opens
+    Frames(harness, 72);  // it opens
     engine::Time::SetTimeScale(0);
-    Frames(10);
-    for (int i = 0; i < 40; ++i) EXPECT_EQ(Frame(), 0) << w << "x" << h << ", frame " << i << " of the open shop";
+    Frames(harness, 10);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(Frame(harness), 0) << w << "x" << h << ", frame " << i << " of the open shop";
     Close();
   }
 }
