@@ -148,7 +148,7 @@ TEST_F(SteadyFrame, AnOpenDialogAllocatesNothing) {
 
 // Every frame of the window counts, not a typical one: most frames have hits, and a hit is what
 // used to allocate (a flash tween for the enemy, the first contact of a new projectile).
-TEST(SteadyFrame, ACrowdedShooterFrameAllocatesNothing) {
+TEST_F(SteadyFrame, ACrowdedShooterFrameAllocatesNothing) {
   engine::Log::SetEcho(false);
   engine::PlayerPrefs::OpenInMemory();
   engine::Options o;
