@@ -46,9 +46,7 @@ class SteadyFrame : public ::testing::Test {
   }
 
   // The mid-game field at that size, run until every text, scaled copy and turned copy of a plane
-  // has been made once (a lap and more). Each test keeps its harness itself: a fixture with members
-  // would give the test's making a cleanup path, which the compiler sees free memory from the
-  // counting operator new and warns about.
+  // has been made once (a lap and more).
   static bool Open(engine::TestHarness& harness, int w, int h, int warmFrames) {
     options_.width = w;
     options_.height = h;
