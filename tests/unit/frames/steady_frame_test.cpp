@@ -20,10 +20,12 @@
 #include "engine/time.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/layout_element.h"
+#include "engine/ui/text.h"
 #include "game/client/desktop_services.h"
 #include "game/client/mod_menu.h"
 #include "game/economy/currency_controller.h"
 #include "game/game_startup.h"
+#include "game/shooter/score.h"
 #include "platform/native/desktop_plugin.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/support/full_field.h"
@@ -90,7 +92,7 @@ class SteadyFrame : public ::testing::Test {
 TEST_F(SteadyFrame, AHomeFrameInMidGameAllocatesNothing) {
   for (auto [w, h] : kSizes) {
     engine::TestHarness harness;
-    ASSERT_TRUE(Open(harness, w, h, 900));
+    ASSERT_TRUE(Open(harness, w, h, 900));  // 15 s: the laps' coins and bursts have met their busiest moment
     const platform::Decimal coins = game::CurrencyController::GetTotalCoin();
     const uint64_t firstId = NextObjectId();
     std::vector<long long> perFrame;
@@ -197,6 +199,65 @@ TEST_F(SteadyFrame, ACrowdedShooterFrameAllocatesNothing) {
   // top of theirs.
   EXPECT_GT(framesWithHits, 90);
   EXPECT_GT(lifeTaken, static_cast<float>(shotsSpent));
+  EXPECT_TRUE(allocating.empty()) << allocating.size() << " of 120 frames allocated, the first "
+                                  << (allocating.empty() ? 0 : allocating.front()) << " times";
+  engine::World::Get().Reset();
+  engine::Renderer::Shutdown();
+  engine::PlayerPrefs::Close();
+}
+
+// Enemies that die: the laser kills those in its beam at each of its ticks, with their explosions,
+// sounds and the score changing, and the explosions of earlier kills play on in the frames between.
+// The board is refilled between the counted frames (new enemies are new objects). The score line is
+// kept up to date but not drawn: a number never shown before is a new picture for the text cache.
+TEST_F(SteadyFrame, AShooterFrameWithKillsAllocatesNothing) {
+  engine::Log::SetEcho(false);
+  engine::PlayerPrefs::OpenInMemory();
+  engine::Options o;
+  o.headless = true;
+  o.width = 540;
+  o.height = 960;
+  engine::InstallInput(o);
+  engine::InstallAnimation();
+  engine::InstallLayout();
+  engine::Tweens::Install();
+  game::StartGameServices();
+  engine::Screen::SetSize(o.width, o.height);
+  engine::TestHarness harness;
+  std::string error;
+  ASSERT_TRUE(engine::Renderer::Install(o, error)) << error;
+  engine::Transform* layer = bench::OpenShooter(harness);
+  ASSERT_TRUE(layer);
+  engine::Text* line = engine::GameObject::Find("ShooterHUD/TopBar/Score")->GetComponent<engine::Text>();
+  line->SetEnabled(false);
+  constexpr float kLife = 12;  // one tick of the widest laser
+  auto frame = [&] {
+    harness.Step(bench::kShooterDt);
+    engine::Renderer::Get()->Draw();
+  };
+  for (int i = 0; i < 240; ++i) {
+    bench::Crowd(layer, bench::kCrowdEnemies, kLife, 0);
+    frame();
+  }
+  std::vector<int> allocating;
+  int framesWithKills = 0;
+  const int32_t scoreBefore = game::GameManager::Ins->Score;
+  for (int i = 0; i < 120; ++i) {
+    bench::Crowd(layer, bench::kCrowdEnemies, kLife, 0);
+    const int32_t score = game::GameManager::Ins->Score;
+    long long before = bench::allocations.load();
+    frame();
+    long long made = bench::allocations.load() - before;
+    if (made != 0) allocating.push_back(static_cast<int>(made));
+    if (game::GameManager::Ins->Score > score) ++framesWithKills;
+  }
+  int explosions = 0;
+  for (engine::GameObject* g : engine::GameObject::FindGameObjectsWithTag("Untagged"))
+    explosions += g->name() == "Explosion";
+  EXPECT_GE(framesWithKills, 9);  // a tick each fifth of a second
+  EXPECT_GE(game::GameManager::Ins->Score - scoreBefore, 15 * 10);
+  EXPECT_GT(explosions, 5) << "explosions of earlier kills play on";
+  EXPECT_TRUE(line->text.ends_with(" " + std::to_string(game::GameManager::Ins->Score))) << line->text;
   EXPECT_TRUE(allocating.empty()) << allocating.size() << " of 120 frames allocated, the first "
                                   << (allocating.empty() ? 0 : allocating.front()) << " times";
   engine::World::Get().Reset();
