@@ -257,7 +257,9 @@ TEST_F(SteadyFrame, AShooterFrameWithKillsAllocatesNothing) {
   EXPECT_GE(framesWithKills, 9);  // a tick each fifth of a second
   EXPECT_GE(game::GameManager::Ins->Score - scoreBefore, 15 * 10);
   EXPECT_GT(explosions, 5) << "explosions of earlier kills play on";
-  EXPECT_TRUE(line->text.ends_with(" " + std::to_string(game::GameManager::Ins->Score))) << line->text;
+  std::string shown = " ";  // built in two steps: " " + a temporary draws a false -Wrestrict in Release
+  shown += std::to_string(game::GameManager::Ins->Score);
+  EXPECT_TRUE(line->text.ends_with(shown)) << line->text;
   EXPECT_TRUE(allocating.empty()) << allocating.size() << " of 120 frames allocated, the first "
                                   << (allocating.empty() ? 0 : allocating.front()) << " times";
   engine::World::Get().Reset();
