@@ -94,8 +94,10 @@ void RecyclingList::UpdateCells(bool rebindAll) {
     first = std::max(0, static_cast<int>(std::floor((top - paddingTop) / stride)));
     last = std::min(count_ - 1, static_cast<int>(std::floor((bottom - paddingTop - 0.01f) / stride)));
   }
-  // Cells whose rows left the window are free for reuse.
-  std::vector<Cell*> free;
+  // Cells whose rows left the window are free for reuse. The list's room is kept from call to call
+  // (a cell's binding that updates the list again gets a list of its own).
+  std::vector<Cell*> free = std::move(free_);
+  free.clear();
   for (auto& cell : cells_)
     if (!cell.rt || cell.row < first || cell.row > last) free.push_back(&cell);
   for (int row = first; row <= last; ++row) {
@@ -134,6 +136,7 @@ void RecyclingList::UpdateCells(bool rebindAll) {
     cell->row = -1;
     if (cell->rt && cell->rt->gameObject()->activeSelf()) cell->rt->gameObject()->SetActive(false);
   }
+  free_ = std::move(free);
 }
 
 void RecyclingList::ScrollToRow(int row, float seconds) {

@@ -70,6 +70,7 @@ class RecyclingList : public ScrollRect {
   void SetOffset(float y);
   DataSource source_;
   std::deque<Cell> cells_;  // a deque: cells keep their addresses as it grows
+  std::vector<Cell*> free_;  // UpdateCells' list of reusable cells, kept so that a frame allocates nothing
   int count_ = 0;
   bool animating_ = false;
   int targetRow_ = 0;

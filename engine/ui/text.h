@@ -19,7 +19,13 @@ enum class TextEffect { None, Shadow, Outline };
 
 class Text : public Graphic {
  public:
-  Text() { raycastTarget = false; }
+  Text() {
+    raycastTarget = false;
+    ++made_;
+  }
+  // How many texts have been made so far: what keeps a list of a subtree's texts can tell from it
+  // that a new one may have joined.
+  static uint64_t Made() { return made_; }
 
   std::string text;
   FontPtr font;  // null: the current language's font
@@ -53,6 +59,7 @@ class Text : public Graphic {
   std::string TypeName() const override { return "Text"; }
 
  private:
+  static inline uint64_t made_ = 0;
   float PixelsPerUnit() const;  // at the current canvas scale and this object's scale
   void Relayout(Font& f, float pxPerUnit, int widthPx, int heightPx);
   TextLayout layout_;

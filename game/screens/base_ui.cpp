@@ -76,15 +76,6 @@ engine::SpritePtr Piece(const std::string& sprite, float y0, float y1, float ppu
   return engine::Sprite::Create(s->texture(), {r.x, r.y + y0, r.width, y1 - y0}, {0.5f, 0.5f}, ppu, {}, sprite);
 }
 
-void BuildGround(engine::Transform* field, engine::GameObject*& bg) {
-  bg = engine::GameObject::Create("Background", field);
-  bg->transform()->SetLocalPosition({0, 0, 5});
-  for (int r = 0; r < 6; ++r)
-    for (int c = 0; c < 4; ++c)
-      Sprite("Grass", bg->transform(), "GrassTile", 100, field_art::kOrderGround,
-             {(static_cast<float>(c) - 1.5f) * 2.55f, (static_cast<float>(r) - 2.5f) * 2.55f, 0});
-}
-
 void BuildRunway(engine::Transform* field) {
   engine::GameObject* area = engine::GameObject::Create("RunwayStrip", field);
   area->transform()->SetLocalPosition({kRunwayX, 0, 3});
@@ -338,8 +329,7 @@ engine::GameObject* BuildBaseUI(engine::Transform* parent) {
   auto* cam = camObj->AddComponent<engine::Camera>();
   cam->orthographicSize = kCameraSize;
   cam->backgroundColor = Color::FromRGB(0x6fb64a);
-  engine::GameObject* bg = nullptr;
-  BuildGround(field->transform(), bg);
+  engine::GameObject* bg = field_art::Grass(field->transform(), "Background", 2, 3);
   BuildRunway(field->transform());
 
   engine::GameObject* parkingObj = engine::GameObject::Create("Parking", field->transform());

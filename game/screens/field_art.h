@@ -6,6 +6,11 @@
 
 #include "engine/render/sprite.h"
 
+namespace engine {
+class GameObject;
+class Transform;
+}  // namespace engine
+
 namespace game::field_art {
 
 // Pixels per world unit of each kind of art on the field.
@@ -30,5 +35,11 @@ inline constexpr int kOrderHint = 20;
 engine::SpritePtr Rescale(const engine::SpritePtr& sprite, float pixelsPerUnit);
 // A sprite of the "UI" atlas at that scale, or nullptr when the atlas or the sprite is missing.
 engine::SpritePtr UI(const std::string& name, float pixelsPerUnit = kFieldPpu);
+
+// The grass: tiles this far apart on a grid centred on the field.
+inline constexpr float kGrassTile = 2.55f;
+// An object `name` under `field`, behind everything, with `cols` columns and `rows` rows of grass
+// tiles on each side of the field's centre (the phone's ground has 2 and 3).
+engine::GameObject* Grass(engine::Transform* field, const std::string& name, int cols, int rows);
 
 }  // namespace game::field_art

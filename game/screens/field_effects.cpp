@@ -23,14 +23,34 @@ void CoinEffect::Start() {
     if (!r) continue;
     float a = (static_cast<float>(i) + 0.5f) / static_cast<float>(n) * 3.14159265f;  // upper half circle
     float s = 2.2f + 0.6f * static_cast<float>(i % 3);
-    coins_.push_back({r, {std::cos(a) * s, std::sin(a) * s + 1.5f}});
+    engine::Vec2 launch{std::cos(a) * s, std::sin(a) * s + 1.5f};
+    coins_.push_back({r, launch, launch});
   }
-  engine::Destroy(gameObject(), kLife);
+}
+
+void CoinEffect::Replay(int sortingOrder) {
+  age_ = 0;
+  for (Coin& c : coins_) {
+    c.velocity = c.launch;
+    engine::Transform* t = c.renderer->transform();
+    t->SetLocalPosition({0, 0, t->localPosition().z});
+    c.renderer->SetAlpha(1);
+    c.renderer->sortingOrder = sortingOrder;
+    c.renderer->SetEnabled(true);
+  }
+  done_ = false;
 }
 
 void CoinEffect::Update() {
+  if (done_) return;
   float dt = engine::Time::deltaTime();
   age_ += dt;
+  if (age_ >= kLife) {
+    // Hidden by switching its coins off: deactivating the object would cost more each time.
+    for (Coin& c : coins_) c.renderer->SetEnabled(false);
+    done_ = true;
+    return;
+  }
   float fade = age_ < kLife * 0.5f ? 1.f : std::max(0.f, 1.f - (age_ - kLife * 0.5f) / (kLife * 0.5f));
   for (Coin& c : coins_) {
     c.velocity.y -= 9.f * dt;

@@ -17,10 +17,15 @@ class Text;
 
 namespace game {
 
-// Coins that burst out of a point, rise, fall and fade; the effect removes itself.
+// Coins that burst out of a point, rise, fall and fade; the effect then hides its coins, to be
+// played again by the next burst (Replay) instead of being made anew.
 class CoinEffect : public engine::Component {
  public:
   static constexpr float kLife = 0.8f;
+  // Shows the burst again from the start, its coins drawn at `sortingOrder`.
+  void Replay(int sortingOrder);
+  // The burst is over and its coins hidden.
+  bool Done() const { return done_; }
   std::string TypeName() const override { return "CoinEffect"; }
 
  protected:
@@ -30,10 +35,11 @@ class CoinEffect : public engine::Component {
  private:
   struct Coin {
     engine::SpriteRenderer* renderer;
-    engine::Vec2 velocity;
+    engine::Vec2 velocity, launch;
   };
   std::vector<Coin> coins_;
   float age_ = 0;
+  bool done_ = false;
 };
 
 // Keeps its object (a world object) on the screen point of a UI element's centre.

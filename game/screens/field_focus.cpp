@@ -29,6 +29,10 @@ void SetOrder(Plane* p, int order) {
   if (auto* r = p->GetComponent<engine::SpriteRenderer>()) r->sortingOrder = order;
 }
 
+bool Same(const engine::Affine2& a, const engine::Affine2& b) {
+  return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.tx == b.tx && a.ty == b.ty;
+}
+
 }  // namespace
 
 void FieldFocus::Awake() {
@@ -75,17 +79,28 @@ void FieldFocus::AttachTargets() {
 }
 
 // A slot's focus box takes in its plane's level badge, which stands out over the slot's corner: the
-// ring goes around both instead of through the number.
+// ring goes around both instead of through the number. A box is measured again only when its slot,
+// its plane or the badge moved, turned, changed size or picture.
 void FieldFocus::FitSlotBoxes() {
   ParkingManager* parking = ParkingManager::Ins;
   if (!parking) return;
-  for (ParkingPlace* p : parking->places) {
+  if (_fits.size() < parking->places.size()) _fits.resize(parking->places.size());
+  for (size_t i = 0; i < parking->places.size(); ++i) {
+    ParkingPlace* p = parking->places[i];
     auto* f = p ? p->GetComponent<engine::Focusable>() : nullptr;
     auto* slot = p ? p->GetComponent<engine::SpriteRenderer>() : nullptr;
     if (!f || !slot) continue;
     Plane* plane = p->GetPlane();
     engine::SpriteRenderer* badge = plane && plane != _carried.get() ? plane->levelBadge : nullptr;
-    if (!badge || !badge->enabled() || !badge->gameObject()->activeInHierarchy()) {
+    if (badge && (!badge->enabled() || !badge->gameObject()->activeInHierarchy())) badge = nullptr;
+    SlotFit now{badge ? plane->InstanceId() : 0, slot->sprite.get(), badge ? badge->sprite.get() : nullptr,
+                slot->transform()->LocalToWorld(), badge ? badge->transform()->LocalToWorld() : engine::Affine2{}, true};
+    SlotFit& was = _fits[i];
+    if (was.measured && was.plane == now.plane && was.slotSprite == now.slotSprite &&
+        was.badgeSprite == now.badgeSprite && Same(was.slotAt, now.slotAt) && Same(was.badgeAt, now.badgeAt))
+      continue;
+    was = now;
+    if (!badge) {
       f->worldSize = {};
       f->worldOffset = {};
       continue;

@@ -5,8 +5,11 @@
 // back, OK on a gift box opens it. A pointer press, or a dialog coming up, puts a carried plane back.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "engine/math.h"
 #include "engine/object.h"
 
 namespace engine {
@@ -51,6 +54,15 @@ class FieldFocus : public engine::Component {
   engine::Ref<ParkingPlace> _from;
   engine::Ref<engine::GameObject> _runway, _bin;
   engine::Vec3 _scale{1, 1, 1};  // the carried plane's own scale
+  // What each slot's box was measured from: it is measured again only when that changes.
+  struct SlotFit {
+    uint64_t plane = 0;  // the badge's plane, 0 for none shown
+    const void* slotSprite = nullptr;
+    const void* badgeSprite = nullptr;
+    engine::Affine2 slotAt, badgeAt;
+    bool measured = false;
+  };
+  std::vector<SlotFit> _fits;
   int _backHandler = 0;
 };
 

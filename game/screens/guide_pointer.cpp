@@ -8,6 +8,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/screens/home_layout.h"
+#include "platform/screen_shape.h"
 
 namespace game {
 
@@ -36,14 +37,17 @@ void GuidePointer::FitShape() {
     shape_ = 1;
     return;
   }
-  engine::RectTransform* box = bubble ? dynamic_cast<engine::RectTransform*>(bubble->Find("Text")) : nullptr;
-  engine::Text* text = box ? box->gameObject()->GetComponent<engine::Text>() : nullptr;
   if (!fitted_ && bubble) {
     fitted_ = true;
+    auto* found = dynamic_cast<engine::RectTransform*>(bubble->Find("Text"));
+    box_ = engine::Ref(found);
+    text_ = engine::Ref(found ? found->gameObject()->GetComponent<engine::Text>() : nullptr);
     phoneBubble_ = bubble->sizeDelta();
-    if (box) phoneText_ = box->sizeDelta();
-    if (text) phoneFit_ = {text->bestFit, text->minSize, text->maxSize};
+    if (found) phoneText_ = found->sizeDelta();
+    if (text_) phoneFit_ = {text_->bestFit, text_->minSize, text_->maxSize};
   }
+  engine::RectTransform* box = box_.get();
+  engine::Text* text = text_.get();
   const bool wide = shape == 2;
   const engine::Vec2 size = wide ? engine::Vec2{wideBubbleWidth, wideBubbleHeight > 0 ? wideBubbleHeight : phoneBubble_.y}
                                  : phoneBubble_;
@@ -74,14 +78,19 @@ void GuidePointer::LateUpdate() {
 
 void GuidePointer::KeepBubbleInside() {
   if (!bubble) return;
+  const engine::Vec2 at = shape_ == 2 && wideBubbleAt ? *wideBubbleAt : bubbleAt;
+  // Measured again only when the pointer, the bubble or the screen changed since the last time.
+  const Placed now{transform()->position(), transform()->localScale().x, at, bubble->sizeDelta(),
+                   engine::Screen::width(), engine::Screen::height()};
+  if (placed_ && *placed_ == now) return;
+  placed_ = now;
   engine::Canvas* canvas = gameObject()->GetComponentInParent<engine::Canvas>();
   auto* area = canvas ? dynamic_cast<engine::RectTransform*>(canvas->transform()) : nullptr;
-  const engine::Vec2 at = shape_ == 2 && wideBubbleAt ? *wideBubbleAt : bubbleAt;
   bubble->SetAnchoredPosition(at);
   if (!area) return;
   engine::Rect inside = area->WorldRect(), r = bubble->WorldRect();
   // A TV keeps its overscan margin clear as well.
-  const float kMargin = shape_ == 2 ? std::max(12.f, HomeLayout::kOverscan * inside.width) : 12.f;
+  const float kMargin = shape_ == 2 ? std::max(12.f, platform::kOverscan * inside.width) : 12.f;
   float shift = 0;
   if (r.width + 2 * kMargin >= inside.width)
     shift = inside.center().x - r.center().x;

@@ -9,6 +9,10 @@
 #include "engine/object.h"
 #include "engine/ui/rect_transform.h"
 
+namespace engine {
+class Text;
+}
+
 namespace game {
 
 // The canvas position (UI world units of the canvas above `space`) of `target`: its own position for
@@ -51,6 +55,17 @@ class GuidePointer : public engine::Component {
     bool bestFit = false;
     float minSize = 0, maxSize = 0;
   };
+  // What the bubble was last kept inside the canvas for.
+  struct Placed {
+    engine::Vec3 pointer;
+    float scale;
+    engine::Vec2 at, size;
+    int screenW, screenH;
+    bool operator==(const Placed&) const = default;
+  };
+  std::optional<Placed> placed_;
+  engine::Ref<engine::RectTransform> box_;  // the bubble's text box and its text
+  engine::Ref<engine::Text> text_;
   engine::Vec2 phoneBubble_{}, phoneText_{};
   Fit phoneFit_;
   bool fitted_ = false;

@@ -23,6 +23,7 @@
 #include "game/economy/pricing.h"
 #include "game/screens/career_dialog.h"
 #include "game/screens/feature_layout.h"
+#include "game/screens/field_art.h"
 #include "game/screens/free_upgrade.h"
 #include "game/screens/gift_box.h"
 #include "game/screens/guide_manager.h"
@@ -261,18 +262,33 @@ GiftBox* HomeController::SpawnABox(ParkingPlace* parkPlace, int32_t planeIndex, 
 }
 
 void HomeController::ShowCoinEffect(engine::Vec3 position, bool deletePlane) {
-  engine::GameObject* g = _coinEffect.Instantiate(flyLayer);
-  if (!g) return;
+  const bool overBin = deletePlane && deleteBin;
+  const int order = overBin ? 10 : field_art::kOrderEffect;
+  // A burst that has finished plays again; a new one is made only when all are showing.
+  engine::GameObject* g = nullptr;
+  std::erase_if(_coinEffects, [](const engine::Ref<CoinEffect>& e) { return !e; });
+  for (const engine::Ref<CoinEffect>& e : _coinEffects)
+    if (e->Done() && e->transform()->parent() == flyLayer) {
+      g = e->gameObject();
+      g->transform()->SetAsLastSibling();
+      e->Replay(order);
+      break;
+    }
+  if (!g) {
+    g = _coinEffect.Instantiate(flyLayer);
+    if (!g) return;
+    if (auto* e = g->GetComponent<CoinEffect>()) _coinEffects.push_back(engine::Ref(e));
+    if (overBin && g->transform()->childCount() > 0)
+      for (auto* r : g->transform()->GetChild(0)->gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(true))
+        r->sortingOrder = order;
+  }
   g->transform()->SetLocalEulerAngles({});
   g->transform()->SetLocalScale({1, 1, 1});
-  if (!deletePlane || !deleteBin) {
+  if (!overBin) {
     g->transform()->SetPosition(position);
     return;
   }
   g->transform()->SetPosition(deleteBin->transform()->position());
-  if (g->transform()->childCount() > 0)
-    for (auto* r : g->transform()->GetChild(0)->gameObject()->GetComponentsInChildren<engine::SpriteRenderer>(true))
-      r->sortingOrder = 10;
   // The pop returns to the bin's resting scale, also when a sale comes while the last pop still runs.
   engine::Transform* bin = deleteBin->transform();
   engine::Tweens::Kill(bin);

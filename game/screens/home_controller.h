@@ -18,6 +18,7 @@
 #include "engine/signal.h"
 #include "engine/tween/tween.h"
 #include "game/screens/save_object.h"
+#include "game/screens/field_effects.h"
 #include "game/core/base_controller.h"
 
 namespace engine {
@@ -130,6 +131,7 @@ class HomeController : public BaseController<HomeController> {
 
   engine::Prefab _planeTemplate;
   engine::Prefab _coinEffect;
+  std::vector<engine::Ref<CoinEffect>> _coinEffects;  // bursts made so far, played again when done
   engine::Prefab _boxTemplate;
   engine::SpriteAtlas::Ptr _uiAtlas;  // kept loaded while the screen lives
   int32_t _tipCount = 0;

@@ -13,6 +13,7 @@
 #include "game/screens/main_camera.h"
 #include "game/screens/plane.h"
 #include "game/widgets/dialog_skin.h"
+#include "platform/screen_shape.h"
 
 namespace game {
 namespace {
@@ -35,7 +36,6 @@ constexpr engine::Vec2 kPanelAt{0, 60}, kPanelSize{475, 540};
 constexpr float kFieldWidth = 7.2f;
 // The phone layout's camera on a landscape screen shows 11 world units: the field is about 7.6 of them.
 constexpr float kFieldHeight = 8.8f;
-constexpr float kTile = 2.55f;
 
 engine::Vec2 SpotOf(const std::string& name) {
   for (const Spot& s : kSpots)
@@ -64,7 +64,7 @@ float HomeLayout::WideCameraSize(int width, int height) {
   const float W = static_cast<float>(width), H = static_cast<float>(height);
   // The canvas keeps 1920 design units over the height; a column's width in pixels follows.
   const float unit = H / 1920.f;
-  const float column = kColumnWidth * kColumnScale * unit + kOverscan * W;
+  const float column = kColumnWidth * kColumnScale * unit + platform::kOverscan * W;
   const float middle = std::max(W - 2 * column, W * 0.2f);
   return std::max(kFieldHeight / 2, kFieldWidth * H / (2 * middle));
 }
@@ -123,8 +123,13 @@ void HomeLayout::Apply() {
   shownH_ = h;
   Capture();
   auto* cam = camera ? camera->GetComponent<engine::Camera>() : nullptr;
-  if (shape_ == 0 && cam) phoneCameraSize_ = cam->orthographicSize;
-  if (Landscape(w, h)) {
+  // The size a portrait screen starts from is the camera's as built: one started on a tall screen
+  // already shows the tall rule's size, which a screen of ordinary shape must not get back.
+  if (shape_ == 0 && cam) {
+    auto* rule = camera->GetComponent<MainCamera>();
+    phoneCameraSize_ = rule && rule->builtSize() > 0 ? rule->builtSize() : cam->orthographicSize;
+  }
+  if (platform::IsLandscape(w, h)) {
     ToWide();
     if (cam) cam->orthographicSize = WideCameraSize(w, h);
     WideGround(WideCameraSize(w, h), static_cast<float>(w) / static_cast<float>(h));
@@ -149,7 +154,7 @@ void HomeLayout::Apply() {
 void HomeLayout::ToWide() {
   if (!leftColumn_ || !rightColumn_ || !gameArea) return;
   const engine::Vec2 area = gameArea->size();
-  const float insetX = kOverscan * area.x;
+  const float insetX = platform::kOverscan * area.x;
   leftColumn_->SetAnchoredPosition({insetX, 0});
   rightColumn_->SetAnchoredPosition({-insetX, 0});
   leftColumn_->gameObject()->SetActive(true);
@@ -168,7 +173,7 @@ void HomeLayout::ToWide() {
   // The version in the top right corner of the safe area, above the right column.
   if (ModMenu::Ins && ModMenu::Ins->versionLabel)
     static_cast<engine::RectTransform*>(ModMenu::Ins->versionLabel->transform())
-        ->SetAnchoredPosition({-insetX, -kOverscan * area.y});
+        ->SetAnchoredPosition({-insetX, -platform::kOverscan * area.y});
 }
 
 // Portrait: the version in the top bar's lower right corner, under the ruby counter and right of the
@@ -205,20 +210,9 @@ void HomeLayout::ToPhone() {
 void HomeLayout::WideGround(float cameraSize, float aspect) {
   if (!field) return;
   if (wideGround_) engine::Destroy(wideGround_.get());
-  engine::GameObject* g = engine::GameObject::Create("WideGround", field.get());
-  g->transform()->SetLocalPosition({0, 0, 5});
-  const int cols = static_cast<int>(std::ceil(cameraSize * aspect / kTile)) + 1;
-  const int rows = static_cast<int>(std::ceil(cameraSize / kTile)) + 1;
-  engine::SpritePtr grass = field_art::UI("GrassTile", 100);
-  for (int r = -rows; r < rows; ++r)
-    for (int c = -cols; c < cols; ++c) {
-      engine::GameObject* t = engine::GameObject::Create("Grass", g->transform());
-      t->transform()->SetLocalPosition({(static_cast<float>(c) + 0.5f) * kTile, (static_cast<float>(r) + 0.5f) * kTile, 0});
-      auto* sr = t->AddComponent<engine::SpriteRenderer>();
-      sr->sprite = grass;
-      sr->sortingOrder = field_art::kOrderGround;
-    }
-  wideGround_ = engine::Ref(g);
+  const int cols = static_cast<int>(std::ceil(cameraSize * aspect / field_art::kGrassTile)) + 1;
+  const int rows = static_cast<int>(std::ceil(cameraSize / field_art::kGrassTile)) + 1;
+  wideGround_ = engine::Ref(field_art::Grass(field.get(), "WideGround", cols, rows));
 }
 
 }  // namespace game

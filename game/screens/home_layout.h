@@ -17,8 +17,6 @@ namespace game {
 
 class HomeLayout : public engine::Component {
  public:
-  // The share of the width and of the height kept clear at each edge of a landscape screen.
-  static constexpr float kOverscan = 0.05f;
   // How much the columns enlarge the phone's controls on a landscape screen.
   static constexpr float kColumnScale = 1.6f;
   // The columns' size before that enlargement, in design units.
@@ -26,8 +24,6 @@ class HomeLayout : public engine::Component {
   // The plane's level badge on a landscape screen, relative to the phone's.
   static constexpr float kWideBadgeScale = 1.3f;
 
-  // Whether a screen of that pixel size gets the landscape arrangement.
-  static bool Landscape(int width, int height) { return width > height; }
   // The camera's orthographic size on a landscape screen: the field between the columns, as large as
   // the height allows.
   static float WideCameraSize(int width, int height);

@@ -15,6 +15,10 @@ bool MainCamera::Apply(int width, int height, engine::Component* camera, engine:
   return true;
 }
 
-void MainCamera::Awake() { Apply(engine::Screen::width(), engine::Screen::height(), GetComponent<engine::Camera>(), bg.get()); }
+void MainCamera::Awake() {
+  auto* cam = GetComponent<engine::Camera>();
+  if (cam) builtSize_ = cam->orthographicSize;
+  Apply(engine::Screen::width(), engine::Screen::height(), cam, bg.get());
+}
 
 }  // namespace game

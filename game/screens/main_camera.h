@@ -16,11 +16,16 @@ class MainCamera : public engine::Component {
 
   // Applies the rule for a screen size to a camera and a background (either may be null).
   static bool Apply(int width, int height, engine::Component* camera, engine::GameObject* background);
+  // The camera's size as built, before the rule: what a screen of ordinary shape shows.
+  float builtSize() const { return builtSize_; }
 
   std::string TypeName() const override { return "MainCamera"; }
 
  protected:
   void Awake() override;
+
+ private:
+  float builtSize_ = 0;
 };
 
 }  // namespace game

@@ -49,6 +49,7 @@
 #include "game/widgets/dialog_skin.h"
 #include "game/client/mod_menu.h"
 #include "game/widgets/my_button.h"
+#include "platform/screen_shape.h"
 
 namespace game {
 namespace {
@@ -468,8 +469,8 @@ void BuildHud(Player* player, EnemySpawn* spawner) {
   // A TV: the top bar, the slow-motion panel and the end of a round larger, for reading from a sofa,
   // and the bar's controls inside the overscan-safe area (5 % at each edge).
   const int w = engine::Screen::width(), h = engine::Screen::height();
-  if (w > h) {
-    constexpr float kBarScale = 1.4f, kPanelScale = 1.3f, kOverscan = 0.05f;
+  if (platform::IsLandscape(w, h)) {
+    constexpr float kBarScale = 1.4f, kPanelScale = 1.3f, kOverscan = platform::kOverscan;
     const float width = 1920.f * static_cast<float>(w) / static_cast<float>(h);  // the canvas, in design units
     bar->SetLocalScale({kBarScale, kBarScale, 1});
     bar->SetSizeDelta({(width * (1 - 2 * kOverscan)) / kBarScale - width, 190});

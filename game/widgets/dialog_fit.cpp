@@ -5,6 +5,7 @@
 #include "engine/screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
+#include "platform/screen_shape.h"
 
 namespace game {
 namespace {
@@ -39,8 +40,9 @@ engine::Rect DialogFit::Extent() const {
 
 void DialogFit::LateUpdate() {
   if (engine::Screen::width() != shownW_ || engine::Screen::height() != shownH_) Apply();
-  // Rows a list makes later are read at the same least size.
-  else if (wide_) RaiseTexts(least_);
+  // Rows a list makes later (or moves in) are read at the same least size.
+  else if (wide_ && (engine::Text::Made() != textsMade_ || engine::GameObject::ReparentVersion() != reparents_))
+    RaiseTexts(least_);
 }
 
 void DialogFit::Apply() {
@@ -51,7 +53,7 @@ void DialogFit::Apply() {
   const int w = engine::Screen::width(), h = engine::Screen::height();
   shownW_ = w;
   shownH_ = h;
-  if (!Landscape(w, h)) {
+  if (!platform::IsLandscape(w, h)) {
     if (wide_) {
       root->SetLocalScale(phoneScale_);
       root->SetAnchoredPosition(phonePosition_);
@@ -68,8 +70,9 @@ void DialogFit::Apply() {
   }
   // The band the dialog may use: inside the overscan margins and above the banner strip.
   const engine::Vec2 size = canvas->size();
-  const float top = size.y / 2 - kOverscan * size.y, bottom = -size.y / 2 + kOverscan * size.y + kBannerRoom;
-  const float halfWidth = size.x / 2 - kOverscan * size.x;
+  const float top = size.y / 2 - platform::kOverscan * size.y,
+              bottom = -size.y / 2 + platform::kOverscan * size.y + kBannerRoom;
+  const float halfWidth = size.x / 2 - platform::kOverscan * size.x;
   const engine::Rect extent = Extent();
   float s = kMaxScale;
   if (extent.height > 0) s = std::min(s, (top - bottom) / extent.height);
@@ -83,8 +86,10 @@ void DialogFit::Apply() {
 }
 
 void DialogFit::RaiseTexts(float least) {
+  textsMade_ = engine::Text::Made();
+  reparents_ = engine::GameObject::ReparentVersion();
   for (engine::Text* t : gameObject()->GetComponentsInChildren<engine::Text>(true)) {
-    if (!seen_.insert(t).second) continue;
+    if (!seen_.insert(t->InstanceId()).second) continue;
     if (t->fontSize >= least || t->fontSize <= 0) continue;
     auto* rt = dynamic_cast<engine::RectTransform*>(t->transform());
     Raised r{engine::Ref(t), t->fontSize, t->minSize, t->maxSize, rt ? rt->sizeDelta() : engine::Vec2{}};

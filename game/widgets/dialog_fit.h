@@ -2,12 +2,15 @@
 // overscan-safe area (5 % at each edge) above the banner strip and is centred in it, and any text that
 // would still read smaller than a sofa's distance allows is set larger. A portrait screen keeps the
 // dialog exactly as it was built; a dialog that sees the screen change shape follows it both ways.
+// The texts are fitted when the dialog opens and again only when the screen's size changes or a text
+// may have joined it (a list's rows made later): an open dialog costs nothing in a steady frame.
 //
 // The stack gives one to every dialog with a "Panel" under its root; a dialog without a panel names
 // its content rectangle itself.
 #pragma once
 
 #include <string>
+#include <cstdint>
 #include <unordered_set>
 #include <vector>
 
@@ -23,8 +26,6 @@ namespace game {
 
 class DialogFit : public engine::Component {
  public:
-  // The share of each edge of a landscape screen kept clear for the TV's overscan.
-  static constexpr float kOverscan = 0.05f;
   // Design units kept clear above the bottom margin for the banner.
   static constexpr float kBannerRoom = 100;
   // The least text height on a landscape screen, as a share of the screen's height (26 px at 1080).
@@ -32,8 +33,6 @@ class DialogFit : public engine::Component {
   // A dialog never grows beyond this.
   static constexpr float kMaxScale = 1.5f;
 
-  // Whether a screen of that pixel size gets the landscape fitting.
-  static bool Landscape(int width, int height) { return width > height; }
 
   // What is fitted: the panel with everything standing out of it (title ribbon, close button), or,
   // without a panel, `content` (design units around the root's centre).
@@ -62,7 +61,11 @@ class DialogFit : public engine::Component {
   void RestoreTexts();
 
   std::vector<Raised> raised_;
-  std::unordered_set<const engine::Text*> seen_;
+  // The texts already looked at, by object id: an id is never given again, so a text made where a
+  // destroyed one lived is still a new one.
+  std::unordered_set<uint64_t> seen_;
+  // What the texts were last looked at with: the texts made so far and the world's reparenting.
+  uint64_t textsMade_ = 0, reparents_ = 0;
   float least_ = 0;
   float scale_ = 1;
   int shownW_ = 0, shownH_ = 0;

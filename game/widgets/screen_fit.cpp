@@ -8,6 +8,7 @@
 #include "engine/log.h"
 #include "engine/screen.h"
 #include "engine/ui/image.h"
+#include "platform/screen_shape.h"
 
 namespace game {
 namespace {
@@ -95,7 +96,7 @@ void ScreenFit::Fit() {
   } else {
     scale = refH / H;
     engine::Vec2 v = screen * scale;
-    if (FillLandscape && W > H) {
+    if (FillLandscape && platform::IsLandscape(W, H)) {
       area = v;
     } else if (H / W < G) {
       float bar = std::ceil((v.x - v.y / G) * 0.5f);

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/screen_shape.h"
+
 namespace platform {
 namespace {
 
@@ -87,10 +89,10 @@ void CloseGlyph(OverlayList& out, float cx, float cy, float r, float alpha) {
   out.push_back(Circle(cx, cy, r + r * 0.12f, Fade(kBorder, alpha)));
   out.push_back(Circle(cx, cy, r, Fade(kNavyDeep, alpha)));
   float a = r * 0.42f, t = r * 0.1f;
-  out.push_back(Polygon({cx - a - t, cy - a + t, cx - a + t, cy - a - t, cx + a + t, cy + a - t, cx + a - t, cy + a + t},
-                        Fade(kWhite, alpha)));
-  out.push_back(Polygon({cx + a - t, cy - a - t, cx + a + t, cy - a + t, cx - a + t, cy + a + t, cx - a - t, cy + a - t},
-                        Fade(kWhite, alpha)));
+  out.AddPolygon({cx - a - t, cy - a + t, cx - a + t, cy - a - t, cx + a + t, cy + a - t, cx + a - t, cy + a + t},
+                 Fade(kWhite, alpha));
+  out.AddPolygon({cx + a - t, cy - a - t, cx + a + t, cy - a + t, cx - a + t, cy + a + t, cx - a - t, cy + a - t},
+                 Fade(kWhite, alpha));
 }
 
 // A rounded button with a darker rim.
@@ -142,11 +144,11 @@ const DesktopAds::Words& DesktopAds::WordsFor(const std::string& language) {
 
 namespace {
 
-// The countdown line with its seconds.
-std::string WithSeconds(const std::string& pattern, int seconds) {
-  std::string out = pattern;
-  if (size_t at = out.find("%d"); at != std::string::npos) out.replace(at, 2, std::to_string(seconds));
-  return out;
+// The countdown line with its seconds, written into the text of a kept slot.
+void WithSeconds(std::string& line, int seconds) {
+  char digits[16];
+  auto end = std::to_chars(digits, digits + sizeof digits, seconds).ptr;
+  if (size_t at = line.find("%d"); at != std::string::npos) line.replace(at, 2, digits, static_cast<size_t>(end - digits));
 }
 
 }  // namespace
@@ -279,10 +281,10 @@ void DesktopAds::BannerRect(const OverlayView& v, float& x, float& y, float& w, 
   x = v.safeX;
   w = v.safeWidth;
   float bottom = v.safeY + v.safeHeight;
-  if (v.width > v.height) {
+  if (IsLandscape(v.width, v.height)) {
     w = std::min(w, std::round(1200 * Scale(v)));
     x = v.safeX + std::round((v.safeWidth - w) / 2);
-    bottom = std::min(bottom, std::round(v.height * 0.95f));
+    bottom = std::min(bottom, std::round(v.height * (1 - kOverscan)));
   }
   y = bottom - h;
 }
@@ -389,17 +391,14 @@ void DesktopAds::PaintFull(OverlayList& out, const OverlayView& v) const {
       Clip(puff, clip[0], clip[1], clip[2], clip[3]);
       out.push_back(puff);
     }
-    OverlayShape handle = Ring(mx + 78 * k, my - 50 * k, 34 * k, 14 * k, 0, 1, 0xE85D4AFF);
-    OverlayShape saucer = RoundRect(mx - 120 * k, my + 6 * k, 240 * k, 22 * k, 11 * k, 0xF4F6FFFF);
-    OverlayShape body = Polygon({mx - 90 * k, my - 100 * k, mx + 90 * k, my - 100 * k, mx + 74 * k, my - 10 * k, mx + 50 * k,
-                                 my + 8 * k, mx - 50 * k, my + 8 * k, mx - 74 * k, my - 10 * k},
-                                0xE85D4AFF);
-    OverlayShape rim = RoundRect(mx - 92 * k, my - 108 * k, 184 * k, 18 * k, 9 * k, 0xC2473AFF);
-    OverlayShape band = RoundRect(mx - 80 * k, my - 62 * k, 160 * k, 16 * k, 8 * k, 0xFFE27AFF);
-    for (OverlayShape* part : {&handle, &saucer, &body, &rim, &band}) {
-      Clip(*part, clip[0], clip[1], clip[2], clip[3]);
-      out.push_back(*part);
-    }
+    auto clipped = [&](OverlayShape& part) { Clip(part, clip[0], clip[1], clip[2], clip[3]); };
+    clipped(out.push_back(Ring(mx + 78 * k, my - 50 * k, 34 * k, 14 * k, 0, 1, 0xE85D4AFF)));            // handle
+    clipped(out.push_back(RoundRect(mx - 120 * k, my + 6 * k, 240 * k, 22 * k, 11 * k, 0xF4F6FFFF)));  // saucer
+    clipped(out.AddPolygon({mx - 90 * k, my - 100 * k, mx + 90 * k, my - 100 * k, mx + 74 * k, my - 10 * k, mx + 50 * k,
+                            my + 8 * k, mx - 50 * k, my + 8 * k, mx - 74 * k, my - 10 * k},
+                           0xE85D4AFF));                                                                 // body
+    clipped(out.push_back(RoundRect(mx - 92 * k, my - 108 * k, 184 * k, 18 * k, 9 * k, 0xC2473AFF)));  // rim
+    clipped(out.push_back(RoundRect(mx - 80 * k, my - 62 * k, 160 * k, 16 * k, 8 * k, 0xFFE27AFF)));   // band
   }
 
   // The information panel.
@@ -409,10 +408,9 @@ void DesktopAds::PaintFull(OverlayList& out, const OverlayView& v) const {
   out.push_back(RoundRect(cx, panelY, cw, 6 * s, 0, 0xFFFFFF30));
   const float textX = cx + cw / 2;
   const float panelH = ch - skyH;
-  out.push_back(Text(video ? "Skyway Holidays" : "Cloud Nine Coffee", textX, panelY + panelH * 0.2f, 78 * s, kWhite, 0.5f, kOutline));
+  out.AddText(video ? "Skyway Holidays" : "Cloud Nine Coffee", textX, panelY + panelH * 0.2f, 78 * s, kWhite, 0.5f, kOutline);
   const Words& w = words();
-  out.push_back(Text(video ? w.videoLine : w.interLine, textX, panelY + panelH * 0.4f,
-                     44 * s, kSoft));
+  out.AddText(video ? w.videoLine : w.interLine, textX, panelY + panelH * 0.4f, 44 * s, kSoft);
   float bw = cw * 0.56f, bh = 128 * s;
   GreenButton(out, textX - bw / 2, panelY + panelH * 0.58f, bw, bh, video ? w.videoAction : w.interAction, 54 * s);
 
@@ -422,13 +420,16 @@ void DesktopAds::PaintFull(OverlayList& out, const OverlayView& v) const {
   out.push_back(Circle(ringX, ringY, ringR, 0x1B1D40D8));
   out.push_back(Ring(ringX, ringY, ringR - 4 * s, 9 * s, 0, 1, 0xFFFFFF40));
   out.push_back(Ring(ringX, ringY, ringR - 4 * s, 9 * s, 0, static_cast<float>(left / std::max(length, 0.001)), kGold));
-  out.push_back(Text(std::to_string(static_cast<int>(std::ceil(left - 1e-6))), ringX, ringY, 42 * s, kWhite));
-  std::string line = video ? (left > 0 ? WithSeconds(w.rewardIn, static_cast<int>(std::ceil(left - 1e-6))) : w.rewardEarned)
-                           : w.sponsored;
+  const int secondsLeft = static_cast<int>(std::ceil(left - 1e-6));
+  char digits[16];
+  auto digitsEnd = std::to_chars(digits, digits + sizeof digits, secondsLeft).ptr;
+  out.AddText(std::string_view(digits, static_cast<size_t>(digitsEnd - digits)), ringX, ringY, 42 * s, kWhite);
   float pillX = ringX + ringR + 18 * s, pillH = 76 * s;
   float pillW = (video ? 400 : 300) * s;
   out.push_back(RoundRect(pillX, ringY - pillH / 2, pillW, pillH, pillH / 2, 0x1B1D40D8));
-  out.push_back(Text(line, pillX + 30 * s, ringY, 40 * s, kWhite, 0));
+  OverlayShape& line = out.AddText(video ? (left > 0 ? w.rewardIn : w.rewardEarned) : w.sponsored, pillX + 30 * s, ringY,
+                                   40 * s, kWhite, 0);
+  if (video && left > 0) WithSeconds(line.text, secondsLeft);
 
   if (CloseVisible(v.now)) {
     float bx, by, br;
@@ -477,11 +478,11 @@ void DesktopAds::PaintPlaced(OverlayList& out, const OverlayView& v, const Place
   out.push_back(RoundRect(x, y, w, h, r, floating ? kSkyTop : kNavy, floating ? kSkyBottom : kNavyDeep));
   float size = std::clamp(std::min(w, h) * 0.22f, 14 * s, 40 * s);
   const Words& words = this->words();
-  out.push_back(Text(floating ? words.flyAway : std::string("Skyway Holidays"), x + w / 2, y + h * 0.42f, size,
-                     floating ? kNavyDeep : kWhite));
-  out.push_back(Text(p.placement, x + w / 2, y + h * 0.72f, size * 0.7f, floating ? kNavy : kSoft));
+  out.AddText(floating ? std::string_view(words.flyAway) : std::string_view("Skyway Holidays"), x + w / 2, y + h * 0.42f,
+              size, floating ? kNavyDeep : kWhite);
+  out.AddText(p.placement, x + w / 2, y + h * 0.72f, size * 0.7f, floating ? kNavy : kSoft);
   out.push_back(RoundRect(x + w - 52 * s, y + 8 * s, 44 * s, 28 * s, 8 * s, kGold));
-  out.push_back(Text(words.ad, x + w - 30 * s, y + 22 * s, 20 * s, kNavyDeep));
+  out.AddText(words.ad, x + w - 30 * s, y + 22 * s, 20 * s, kNavyDeep);
 }
 
 }  // namespace platform

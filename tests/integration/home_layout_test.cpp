@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "game/screens/home_controller.h"
 #include "game/screens/home_layout.h"
+#include "game/screens/main_camera.h"
 
 namespace {
 
@@ -150,6 +151,32 @@ TEST_F(HomeLayoutTest, FollowsTheScreenWhenItChangesShape) {
   EXPECT_NE(PlaneAt(0), nullptr);
 }
 
+// Back from a TV's shape, the camera shows what the portrait screen it comes back to shows, whatever
+// shape the field's camera was set up on (a tall screen shows more), also when the camera's rule for
+// tall screens ran before the arrangement first looked at the camera.
+TEST_F(HomeLayoutTest, BackFromLandscapeTheCameraFitsThePortraitScreen) {
+  struct Case {
+    int startW, startH, backW, backH;
+    float size;
+  };
+  for (const Case& c : {Case{1080, 2400, 1080, 1920, 5.5f}, Case{1080, 1920, 1080, 2400, 7.f},
+                        Case{1080, 2400, 1080, 2400, 7.f}, Case{1920, 1080, 1080, 1920, 5.5f}}) {
+    engine::Screen::SetSize(c.startW, c.startH);
+    engine::GameObject* eye = engine::GameObject::Create("MainCamera");
+    auto* cam = eye->AddComponent<engine::Camera>();
+    cam->orthographicSize = 5.5f;
+    eye->AddComponent<MainCamera>();
+    engine::GameObject::Create("Home")->AddComponent<HomeLayout>()->camera = engine::Ref(eye);
+    Step();
+    engine::Screen::SetSize(1920, 1080);
+    Step();
+    engine::Screen::SetSize(c.backW, c.backH);
+    Step();
+    EXPECT_FLOAT_EQ(cam->orthographicSize, c.size) << c.startW << "x" << c.startH << " then " << c.backW << "x" << c.backH;
+    engine::World::Get().Reset();
+  }
+}
+
 }  // namespace
 
 // The tutorial's hints on a TV: set at least 26 px high, on one line, inside the safe area; the buy
@@ -179,4 +206,22 @@ TEST_F(HomeLayoutTest, TutorialHintsReadableAndClearOfTheButtonsOnATv) {
   Press(engine::KeyCode::Down);
   Seconds(0.5);
   check("RemoteGuide");
+}
+
+// The hint's bubble is kept inside the screen whenever the pointer, the bubble or the screen moves,
+// not measured again in every frame: a steady frame leaves the bubble where it was put, a screen of
+// another size puts it back in place.
+TEST_F(HomeLayoutTest, TheHintBubbleIsPlacedWhenSomethingMoves) {
+  engine::Screen::SetSize(1920, 1080);
+  Open();
+  Seconds(1.5);
+  auto* bubble = dynamic_cast<engine::RectTransform*>(engine::GameObject::Find("BuyGuide")->transform()->Find("Bubble"));
+  ASSERT_TRUE(bubble);
+  const Vec2 placed = bubble->anchoredPosition();
+  bubble->SetAnchoredPosition({placed.x + 500, placed.y});  // a mark that only a new placing undoes
+  Step(3);
+  EXPECT_EQ(bubble->anchoredPosition(), (Vec2{placed.x + 500, placed.y}));
+  engine::Screen::SetSize(1280, 720);
+  Step(3);
+  EXPECT_EQ(bubble->anchoredPosition(), placed);
 }

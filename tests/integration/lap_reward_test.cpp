@@ -39,9 +39,11 @@ TEST_F(LapRewardTest, OneLabelAddsTheLapsAndTheCoinsReachTheCounter) {
   EXPECT_EQ(LapReward::CoinsInFlight(), 0);
   EXPECT_EQ(LapReward::Label(), nullptr);
   EXPECT_FLOAT_EQ(home->coinIcon->localScale().x, 1.f);
-  // A lap after that starts a label of its own.
+  // A lap after that starts a label of its own, with the coins that flew before.
   LapReward::Show(finish, platform::Decimal(5), home->coinIcon.get(), layer);
   EXPECT_EQ(LapReward::Label()->GetText(), "+5");
+  EXPECT_EQ(LapReward::CoinsInFlight(), LapReward::kCoinsPerLap);
+  EXPECT_EQ(LapReward::CoinsMade(layer), LapReward::kMaxCoinsInFlight);
 }
 
 }  // namespace

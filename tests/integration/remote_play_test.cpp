@@ -209,3 +209,35 @@ TEST_F(RemotePlay, RingAroundAPlaneAndItsBadgeAndTheFocusedButtonGrows) {
   Step(2);
   EXPECT_EQ(shop->transform()->localScale(), rest);
 }
+
+// A slot's focus box is measured when its plane or badge changes, not in every frame: a steady frame
+// leaves a box alone, a plane parked on a free slot gets its box, and the badges growing on a TV
+// measure the boxes again.
+TEST_F(RemotePlay, SlotBoxesAreMeasuredWhenTheFieldChanges) {
+  Utils::SetBuyedPlane(2);
+  Utils::SetMergedPlane();
+  Utils::SetRunnedPlane();
+  Utils::SetReturnedPlane();
+  Open();
+  Seconds(0.6);
+  Tap(PixelOfUI("BuyButton"));
+  Seconds(0.5);
+  ASSERT_NE(PlaneAt(0), nullptr);
+  auto* first = Slot(0)->GetComponent<engine::Focusable>();
+  auto* second = Slot(1)->GetComponent<engine::Focusable>();
+  ASSERT_GT(first->worldSize.x, 0.f);
+  EXPECT_EQ(second->worldSize, engine::Vec2{});
+  const engine::Vec2 phone = first->worldSize;
+  first->worldSize = {99, 99};  // a mark that only a new measure overwrites
+  Seconds(0.5);
+  EXPECT_EQ(first->worldSize, (engine::Vec2{99, 99}));
+  Tap(PixelOfUI("BuyButton"));
+  Seconds(0.5);
+  ASSERT_NE(PlaneAt(1), nullptr);
+  EXPECT_GT(second->worldSize.x, 0.f);
+  EXPECT_EQ(first->worldSize, (engine::Vec2{99, 99}));
+  engine::Screen::SetSize(1920, 1080);
+  Step(3);
+  EXPECT_GT(first->worldSize.x, phone.x);  // the TV's larger badge
+  EXPECT_LT(first->worldSize.x, 99.f);
+}

@@ -14,62 +14,141 @@
 #include "engine/world.h"
 #include "engine/options.h"
 #include "engine/render/renderer.h"
+#include "engine/render/text_cache.h"
 #include "engine/runtime/input_module.h"
 #include "engine/screen.h"
+#include "engine/time.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/text.h"
-#include "game/shooter/score.h"
+#include "game/client/desktop_services.h"
+#include "game/client/mod_menu.h"
+#include "game/economy/currency_controller.h"
 #include "game/game_startup.h"
+#include "game/shooter/score.h"
+#include "platform/native/desktop_plugin.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/support/full_field.h"
 #include "tests/support/shooter_crowd.h"
 
 namespace {
 
-TEST(SteadyFrame, AHomeFrameInMidGameAllocatesNothing) {
-  engine::Log::SetEcho(false);
-  engine::Options o;
-  o.headless = true;
-  engine::InstallInput(o);
-  engine::InstallAnimation();
-  engine::InstallLayout();
-  engine::Tweens::Install();
-  game::StartGameServices();
-  for (auto [w, h] : {std::pair{540, 960}, std::pair{1920, 1080}}) {
-    engine::TestHarness harness;
-    o.width = w;
-    o.height = h;
+constexpr std::pair<int, int> kSizes[] = {{540, 960}, {1920, 1080}};
+
+class SteadyFrame : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    engine::Log::SetEcho(false);
+    options_.headless = true;
+    engine::InstallInput(options_);
+    engine::InstallAnimation();
+    engine::InstallLayout();
+    engine::Tweens::Install();
+    game::StartGameServices();
+  }
+
+  // The mid-game field at that size, run until every text, scaled copy and turned copy of a plane
+  // has been made once (a lap and more).
+  static bool Open(engine::TestHarness& harness, int w, int h, int warmFrames) {
+    options_.width = w;
+    options_.height = h;
     engine::Screen::SetSize(w, h);
     std::string error;
-    ASSERT_TRUE(engine::Renderer::Install(o, error)) << error;
-    ASSERT_TRUE(bench::OpenField(harness));
-    // A lap and more, so that every text, scaled copy and turned copy of a plane has been made once.
-    for (int i = 0; i < 240; ++i) {
-      harness.Step(bench::kDt);
-      engine::Renderer::Get()->Draw();
+    if (!engine::Renderer::Install(options_, error)) {
+      ADD_FAILURE() << error;
+      return false;
     }
-    // A frame that finishes a lap makes its coin burst and its reward label, events rather than
-    // steady frames: the middle frame of the run is a steady one.
+    if (!bench::OpenField(harness)) return false;
+    Frames(harness, warmFrames);
+    return true;
+  }
+  static void Close() {
+    engine::Time::SetTimeScale(1);
+    bench::CloseField();
+    engine::Renderer::Shutdown();
+  }
+  static void Frames(engine::TestHarness& harness, int n) {
+    for (int i = 0; i < n; ++i) Frame(harness);
+  }
+  // One frame, updated and drawn; what it allocated.
+  static long long Frame(engine::TestHarness& harness) {
+    long long before = bench::allocations.load();
+    harness.Step(bench::kDt);
+    engine::Renderer::Get()->Draw();
+    return bench::allocations.load() - before;
+  }
+  // The id the next object made gets: ids only grow, so two probes tell how many objects were made
+  // between them (each probe is an object and its transform).
+  static uint64_t NextObjectId() {
+    engine::GameObject* probe = engine::GameObject::Create("Probe");
+    uint64_t id = probe->InstanceId();
+    engine::Destroy(probe);
+    return id;
+  }
+
+  static inline engine::Options options_;
+};
+
+TEST_F(SteadyFrame, AHomeFrameInMidGameAllocatesNothing) {
+  for (auto [w, h] : kSizes) {
+    engine::TestHarness harness;
+    ASSERT_TRUE(Open(harness, w, h, 900));  // 15 s: the laps' coins and bursts have met their busiest moment
+    const platform::Decimal coins = game::CurrencyController::GetTotalCoin();
+    const uint64_t firstId = NextObjectId();
     std::vector<long long> perFrame;
-    perFrame.reserve(240);
-    for (int i = 0; i < 240; ++i) {
-      long long before = bench::allocations.load();
-      harness.Step(bench::kDt);
-      engine::Renderer::Get()->Draw();
-      perFrame.push_back(bench::allocations.load() - before);
-    }
+    for (int i = 0; i < 240; ++i) perFrame.push_back(Frame(harness));
+    // Laps finished in the window, and none of them made an object: the reward label, its coins and
+    // the coin burst are played again, not made anew.
+    EXPECT_GT(game::CurrencyController::GetTotalCoin(), coins) << w << "x" << h;
+    EXPECT_EQ(NextObjectId() - firstId, 2u) << w << "x" << h << ": objects were made in a steady run";
     long long quiet = std::count(perFrame.begin(), perFrame.end(), 0LL);
     std::sort(perFrame.begin(), perFrame.end());
     EXPECT_EQ(perFrame[perFrame.size() / 2], 0) << w << "x" << h << ": " << quiet << " of 240 frames allocated nothing";
-    bench::CloseField();
-    engine::Renderer::Shutdown();
+    Close();
+  }
+}
+
+// A rewarded video's card and two placed cards over the home screen. The field stands still (time
+// scale 0) so that what is counted is the cards, which run on unscaled time; the window lies inside
+// one second of the countdown, so no new line of text is rendered in it.
+TEST_F(SteadyFrame, AdCardsOverTheHomeScreenAllocateNothing) {
+  for (auto [w, h] : kSizes) {
+    engine::TestHarness harness;
+    ASSERT_TRUE(Open(harness, w, h, 60));
+    platform::DesktopAds& ads = game::DesktopServices::Plugin()->ads();
+    ads.ShowNative("home_native_placement", "0.1|0.55|0.8|0.2");
+    ads.ShowFloat("home_floating_placement", "0.6|0.3|0.3|0.12");
+    ads.ShowVideo("rewarded_video_placement", 0, 0, engine::Time::unscaledTime());
+    engine::Time::SetTimeScale(0);
+    Frames(harness, 10);
+    const size_t rendered = engine::TextCache::RenderCount();
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(Frame(harness), 0) << w << "x" << h << ", frame " << i << " of the card";
+    EXPECT_EQ(engine::TextCache::RenderCount(), rendered) << "the countdown moved on inside the window";
+    ads.HideNative();
+    ads.HideFloat();
+    ads.Tick(engine::Time::unscaledTime() + 3600, true);  // the video ends
+    Close();
+  }
+}
+
+// The shop open over the home screen: on a TV its fitting looks at its texts when they may have
+// changed, not in every frame. The field stands still as above.
+TEST_F(SteadyFrame, AnOpenDialogAllocatesNothing) {
+  for (auto [w, h] : kSizes) {
+    engine::TestHarness harness;
+    ASSERT_TRUE(Open(harness, w, h, 60));
+    game::ModMenu::Ins->Overlay({"UI/AlphaBG", "UI/ShopDialog"});
+    Frames(harness, 72);  // it opens
+    engine::Time::SetTimeScale(0);
+    Frames(harness, 10);
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(Frame(harness), 0) << w << "x" << h << ", frame " << i << " of the open shop";
+    Close();
   }
 }
 
 // Every frame of the window counts, not a typical one: most frames have hits, and a hit is what
 // used to allocate (a flash tween for the enemy, the first contact of a new projectile).
-TEST(SteadyFrame, ACrowdedShooterFrameAllocatesNothing) {
+TEST_F(SteadyFrame, ACrowdedShooterFrameAllocatesNothing) {
   engine::Log::SetEcho(false);
   engine::PlayerPrefs::OpenInMemory();
   engine::Options o;
@@ -131,7 +210,7 @@ TEST(SteadyFrame, ACrowdedShooterFrameAllocatesNothing) {
 // sounds and the score changing, and the explosions of earlier kills play on in the frames between.
 // The board is refilled between the counted frames (new enemies are new objects). The score line is
 // kept up to date but not drawn: a number never shown before is a new picture for the text cache.
-TEST(SteadyFrame, AShooterFrameWithKillsAllocatesNothing) {
+TEST_F(SteadyFrame, AShooterFrameWithKillsAllocatesNothing) {
   engine::Log::SetEcho(false);
   engine::PlayerPrefs::OpenInMemory();
   engine::Options o;
@@ -178,7 +257,9 @@ TEST(SteadyFrame, AShooterFrameWithKillsAllocatesNothing) {
   EXPECT_GE(framesWithKills, 9);  // a tick each fifth of a second
   EXPECT_GE(game::GameManager::Ins->Score - scoreBefore, 15 * 10);
   EXPECT_GT(explosions, 5) << "explosions of earlier kills play on";
-  EXPECT_TRUE(line->text.ends_with(" " + std::to_string(game::GameManager::Ins->Score))) << line->text;
+  std::string shown = " ";  // built in two steps: " " + a temporary draws a false -Wrestrict in Release
+  shown += std::to_string(game::GameManager::Ins->Score);
+  EXPECT_TRUE(line->text.ends_with(shown)) << line->text;
   EXPECT_TRUE(allocating.empty()) << allocating.size() << " of 120 frames allocated, the first "
                                   << (allocating.empty() ? 0 : allocating.front()) << " times";
   engine::World::Get().Reset();
