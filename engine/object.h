@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/block_pool.h"
 #include "engine/math.h"
 #include "engine/routine.h"
 #include "engine/signal.h"
@@ -29,7 +30,9 @@ struct LifeToken {
 
 class Object {
  public:
-  Object() : life_(std::make_shared<LifeToken>()) {}
+  // Objects, components and their tokens come from the engine's block pool, in creation order.
+  AERO_POOLED_BLOCKS
+  Object() : life_(std::allocate_shared<LifeToken>(block_pool::Allocator<LifeToken>{})) {}
   virtual ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;

@@ -433,8 +433,13 @@ void World::EndOfFrame() {
     std::vector<Ref<GameObject>> objs = std::move(spareObjectQueue_);
     objs.clear();
     objs.swap(destroyQueue_);
-    for (const auto& r : objs)
-      if (GameObject* g = r.get()) DestroyNow(g);
+    // Each handle lets go of its target's token as the target comes up, while it is in the cache,
+    // rather than in a second pass over every token once all are gone.
+    for (auto& r : objs) {
+      GameObject* g = r.get();
+      r.reset();
+      if (g) DestroyNow(g);
+    }
     objs.clear();
     spareObjectQueue_ = std::move(objs);
   }

@@ -18,6 +18,7 @@ namespace engine {
 
 // A running routine, owned by the world's routine table.
 struct RoutineEntry {
+  AERO_POOLED_BLOCKS
   RoutineId id = 0;
   Component* owner = nullptr;
   std::shared_ptr<LifeToken> ownerLife;
