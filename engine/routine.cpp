@@ -82,11 +82,18 @@ void World::ResumeRoutine(RoutineId id) {
   e->state.condition = nullptr;
   e->state.leaf.resume();
   e->running = false;
+  // The routine may have started or stopped others, and the table may have been compacted meanwhile:
+  // its slot is where it was or is looked up again.
+  if (slot >= routines_.size() || routines_[slot].id != id || routines_[slot].entry.get() != e) slot = FindRoutine(id);
+  if (slot == static_cast<size_t>(-1)) return;
   if (e->killed || e->top.done() || e->state.failed) {
-    // The routine may have started or stopped others: look it up again.
-    size_t again = FindRoutine(id);
-    if (again != static_cast<size_t>(-1)) EraseRoutine(again);
+    EraseRoutine(slot);
+    return;
   }
+  RoutineSlot& s = routines_[slot];
+  s.kind = e->state.kind;
+  s.frame = e->state.frame;
+  s.until = e->state.until;
 }
 
 void World::EraseRoutine(size_t slot) {
@@ -133,8 +140,13 @@ void World::TickRoutines() {
   size_t count = routines_.size();
   uint64_t frame = Time::frameCount();
   for (size_t i = 0; i < count; ++i) {
-    RoutineEntry* e = routines_[i].entry.get();
-    if (!e || e->running || e->killed) continue;
+    const RoutineSlot& slot = routines_[i];
+    if (!slot.entry || slot.frame >= frame) continue;
+    // Not due yet: nothing to read. (Its owner's end stops it, and a due one's owner is checked below.)
+    if (slot.kind == WaitKind::GameTime && Time::time() < slot.until) continue;
+    if (slot.kind == WaitKind::RealTime && Time::realtimeSinceStartup() < slot.until) continue;
+    RoutineEntry* e = slot.entry.get();
+    if (e->running || e->killed) continue;
     if (!e->ownerLife->alive || e->owner->destroying_ || !e->owner->gameObject()->activeInHierarchy()) {
       EraseRoutine(i);
       continue;

@@ -62,16 +62,30 @@ void World::Call(Component* c, void (Component::*call)(), const char* what) {
 void World::Forget(GameObject* object) {
   size_t slot = object->worldSlot_;
   if (slot >= objects_.size() || objects_[slot].get() != object) return;
-  // The last object takes the freed place; the object is deleted after it left the list.
+  // The place stays empty until the list is closed up (moving another object into it would read that
+  // object, far away in memory when there are many); the object is deleted after it left the list.
   std::unique_ptr<GameObject> gone = std::move(objects_[slot]);
-  if (slot + 1 != objects_.size()) {
-    objects_[slot] = std::move(objects_.back());
-    objects_[slot]->worldSlot_ = slot;
+  if (slot + 1 == objects_.size()) {
+    objects_.pop_back();
+  } else {
+    ++objectHoles_;
   }
-  objects_.pop_back();
+}
+
+void World::CloseObjectHoles() {
+  size_t out = 0;
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    if (!objects_[i]) continue;
+    objects_[i]->worldSlot_ = out;
+    if (i != out) objects_[out] = std::move(objects_[i]);
+    ++out;
+  }
+  objects_.resize(out);
+  objectHoles_ = 0;
 }
 
 GameObject* World::Adopt(std::unique_ptr<GameObject> object, Transform* parent) {
+  if (objectHoles_ > 256 && objectHoles_ * 2 > objects_.size()) CloseObjectHoles();
   GameObject* g = object.get();
   g->worldSlot_ = objects_.size();
   objects_.push_back(std::move(object));
@@ -529,6 +543,7 @@ void World::Reset() {
   routines_.clear();
   liveRoutines_ = 0;
   objects_.clear();
+  objectHoles_ = 0;
   updateList_.clear();
   nullSlots_ = 0;
   startPending_.clear();

@@ -56,7 +56,7 @@ class World {
   std::vector<Scene*> Scenes();
   // The same into `out` (cleared first), for a caller that keeps the list to reuse its capacity.
   void Scenes(std::vector<Scene*>& out);
-  size_t ObjectCount() const { return objects_.size(); }
+  size_t ObjectCount() const { return objects_.size() - objectHoles_; }
   size_t ComponentCount() const;
 
   // Scene management (SceneManager forwards here).
@@ -118,7 +118,12 @@ class World {
   void DestroyRootsOf(const std::vector<Scene*>& scenes);
   void CompactUpdateList();
 
-  std::vector<std::unique_ptr<GameObject>> objects_;  // each object knows its place here
+  void CloseObjectHoles();
+
+  // Each object knows its place here; a destroyed object's place stays empty until the list is closed
+  // up, when the empty places are over half of it.
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  size_t objectHoles_ = 0;
   std::vector<Component*> updateList_;  // creation order; destroyed slots become nullptr
   size_t nullSlots_ = 0;
   std::vector<Component*> startPending_;
@@ -129,9 +134,14 @@ class World {
   // The routine table: one slot per routine in the order they started (so ids ascend), an ended
   // routine's slot empty until the table is compacted. Each owner lists its own routines through their
   // entries, so destroying a component touches only those.
+  // A slot also holds a copy of its routine's wait, so that a tick passes over the routines that are
+  // not due without reading their entries (with many routines, most of them wait).
   struct RoutineSlot {
     RoutineId id;
     std::unique_ptr<RoutineEntry> entry;
+    WaitKind kind = WaitKind::None;
+    uint64_t frame = 0;  // the frame in which the wait began
+    double until = 0;
   };
   std::vector<RoutineSlot> routines_;
   size_t liveRoutines_ = 0;
