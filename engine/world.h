@@ -28,6 +28,7 @@ struct RoutineEntry {
   bool killed = false;
   RoutineEntry* prevOfOwner = nullptr;  // the owner's list
   RoutineEntry* nextOfOwner = nullptr;
+  size_t slot = 0;  // its place in the world's routine table, kept when the table closes up
 };
 
 class World {
@@ -102,7 +103,7 @@ class World {
   };
   template <class F>
   void EachStarted(const char* what, F call);
-  void ResumeRoutine(RoutineId id);
+  void ResumeRoutine(size_t slot);
   // Ends a routine that is not running: out of both indexes, coroutine frame destroyed.
   // The routine table's slot of a live routine, or npos.
   size_t FindRoutine(RoutineId id) const;
