@@ -61,17 +61,19 @@ TEST(BlockPoolTest, BlocksOfMixedSizesNeverOverlapAndAFreedBlockComesBackForItsS
 }
 
 // A handle outliving its object still reads the token, whose block stays taken while the handle
-// holds it: the next object's records, made from the freed blocks, do not bring it back to life.
+// holds it: the next objects' records, made from the freed blocks, do not bring it back to life.
 TEST(BlockPoolTest, ATokenOutlivesItsObject) {
   engine::TestHarness h;
   engine::GameObject* g = engine::GameObject::Create("G");
+  engine::GameObject::Create("Stays");
   engine::Ref<engine::GameObject> ref(g);
   engine::Destroy(g);
   h.Step();
   EXPECT_FALSE(ref);
+  EXPECT_EQ(engine::World::Get().ObjectCount(), 1u);  // its place in the world's list is empty
   for (int i = 0; i < 8; ++i) engine::GameObject::Create("Next");
   EXPECT_FALSE(ref);
-  EXPECT_EQ(engine::World::Get().ObjectCount(), 8u);
+  EXPECT_EQ(engine::World::Get().ObjectCount(), 9u);
 }
 
 }  // namespace
