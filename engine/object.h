@@ -73,6 +73,12 @@ class Ref {
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
   void reset() { ptr_ = nullptr; life_.reset(); }
+  // Asks the processor to bring the target and its token into the cache ahead of use (a hint only:
+  // nothing is read).
+  void Prefetch() const {
+    __builtin_prefetch(ptr_);
+    __builtin_prefetch(life_.get());
+  }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
   bool operator==(std::nullptr_t) const { return get() == nullptr; }

@@ -448,10 +448,20 @@ void World::EndOfFrame() {
     objs.clear();
     objs.swap(destroyQueue_);
     // Each handle lets go of its target's token as the target comes up, while it is in the cache,
-    // rather than in a second pass over every token once all are gone.
-    for (auto& r : objs) {
-      GameObject* g = r.get();
-      r.reset();
+    // rather than in a second pass over every token once all are gone. With many objects their
+    // records lie far apart in memory: the objects a few places ahead are fetched, and then their
+    // components, while the current one goes.
+    constexpr size_t kObjectsAhead = 8, kComponentsAhead = 4;
+    for (size_t i = 0; i < objs.size(); ++i) {
+      if (i + kObjectsAhead < objs.size()) objs[i + kObjectsAhead].Prefetch();
+      if (i + kComponentsAhead < objs.size())
+        if (const GameObject* next = objs[i + kComponentsAhead].get())
+          for (const auto& c : next->components_) {
+            __builtin_prefetch(c.get());
+            __builtin_prefetch(reinterpret_cast<const char*>(c.get()) + 64);
+          }
+      GameObject* g = objs[i].get();
+      objs[i].reset();
       if (g) DestroyNow(g);
     }
     objs.clear();
