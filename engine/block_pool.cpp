@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::size_t kStep = 16;  // every block is 16-byte aligned, as the general allocator's are
 constexpr std::size_t kClasses = kLargest / kStep;
-constexpr std::size_t kSlab = 256 * 1024;
+constexpr std::size_t kSlab = 64 * 1024;
 
 struct FreeBlock {
   FreeBlock* next;
@@ -25,8 +25,8 @@ struct FreeBlock {
 // Trivial, so that a thread's lists need no teardown at its exit (its slabs are simply kept).
 struct Lists {
   FreeBlock* free[kClasses];
-  char* cursor;
-  char* end;
+  char* cursor[kClasses];
+  char* end[kClasses];
   std::size_t slabBytes;
 };
 
@@ -34,25 +34,16 @@ thread_local Lists lists{};
 
 std::size_t ClassOf(std::size_t size) { return (size + kStep - 1) / kStep - 1; }
 
-void* Cut(std::size_t bytes) {
+void* Cut(std::size_t c) {
   Lists& l = lists;
-  if (static_cast<std::size_t>(l.end - l.cursor) < bytes) {
-    // The rest of the old slab goes onto the lists, so nothing is lost.
-    while (static_cast<std::size_t>(l.end - l.cursor) >= kStep) {
-      std::size_t rest = static_cast<std::size_t>(l.end - l.cursor);
-      std::size_t take = rest > kLargest ? kLargest : rest / kStep * kStep;
-      auto* b = reinterpret_cast<FreeBlock*>(l.cursor);
-      std::size_t c = ClassOf(take);
-      b->next = l.free[c];
-      l.free[c] = b;
-      l.cursor += take;
-    }
-    l.cursor = static_cast<char*>(::operator new(kSlab));
-    l.end = l.cursor + kSlab;
+  const std::size_t bytes = (c + 1) * kStep;
+  if (static_cast<std::size_t>(l.end[c] - l.cursor[c]) < bytes) {
+    l.cursor[c] = static_cast<char*>(::operator new(kSlab));
+    l.end[c] = l.cursor[c] + kSlab / bytes * bytes;
     l.slabBytes += kSlab;
   }
-  void* p = l.cursor;
-  l.cursor += bytes;
+  void* p = l.cursor[c];
+  l.cursor[c] += bytes;
   return p;
 }
 
@@ -70,7 +61,7 @@ void* Allocate(std::size_t size) {
     l.free[c] = b->next;
     return b;
   }
-  return Cut((c + 1) * kStep);
+  return Cut(c);
 #endif
 }
 

@@ -1,12 +1,13 @@
 // Small blocks for the engine's own short-lived records: objects and components, their life tokens,
 // routine entries and coroutine frames.
 //
-// Blocks are cut in creation order from large slabs shared by every size, so the records an object
-// makes together lie together; a freed block goes onto its size's list and is the next one handed out
-// of that size. Freeing touches only the block itself: tearing down a big scene costs the same per
-// object whether it fits the processor's cache or not, with no neighbour merging or list sorting in
-// the general allocator. Slabs are kept for the rest of the process (a scene's objects come back in
-// the next one).
+// Each size (in steps of 16 bytes) has slabs of its own, cut in creation order: the transforms of many
+// objects lie one after another, and so do the objects, each kind of component and the tokens, so a
+// pass over many objects (a frame's updates, a teardown) walks each kind of record in address order,
+// which the processor fetches ahead. A freed block goes onto its size's list and is the next one
+// handed out of that size. Freeing touches only the block itself, with no neighbour merging or list
+// sorting as in the general allocator. Slabs are kept for the rest of the process (a scene's objects
+// come back in the next one).
 //
 // The lists are per thread; a block freed on another thread than the one that made it joins the
 // freeing thread's list, which is harmless since slabs are never given back. Under the address
