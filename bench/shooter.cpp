@@ -33,52 +33,19 @@
 #include "game/shooter/enemy.h"
 #include "game/shooter/shooter_data.h"
 #include "game/shooter/weapons.h"
+#include "tests/support/shooter_crowd.h"
 
 namespace {
 
-constexpr float kDt = 1.f / 60.f;
-constexpr size_t kEnemies = 60;
-constexpr size_t kShots = 300;
+constexpr float kDt = bench::kShooterDt;
+constexpr size_t kEnemies = bench::kCrowdEnemies;
+constexpr size_t kShots = bench::kCrowdShots;
+using bench::Crowd;
+using bench::LiveShots;
 
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
-}
-
-size_t LiveShots(engine::Transform* layer) {
-  size_t n = 0;
-  for (engine::Transform* t : layer->children())
-    if (!t->gameObject()->IsDestroying()) ++n;
-  return n;
-}
-
-// Tops the board up: enemies on a grid over the upper part of the play area (standing still, with
-// life enough for the whole run) and projectiles spread over the lower part, flying up.
-void Crowd(engine::Transform* layer, size_t enemies = kEnemies) {
-  game::EnemySpawn* spawn = game::EnemySpawn::Ins;
-  size_t have = 0;
-  for (auto& e : spawn->allBoardEnemy) {
-    if (!e || e->IsDestroying()) continue;
-    if (have == enemies) engine::Destroy(e->gameObject());  // fewer wanted than on the board
-    else ++have;
-  }
-  for (size_t i = have; i < enemies; ++i) {
-    engine::GameObject* g = engine::Resources::Instantiate(i % 4 == 3 ? "Shooter/EnemyBomber" : "Shooter/EnemyFighter");
-    auto* e = g->GetComponent<game::Enemy>();
-    float x = -2.4f + 0.8f * static_cast<float>(i % 7);
-    float y = 0.5f + 0.6f * static_cast<float>((i / 7) % 7);
-    g->transform()->SetPosition({x, y, 0});
-    g->transform()->SetRotation(180);
-    spawn->allBoardEnemy.emplace_back(e);
-    e->Init({1e9f, 10, "Shooter/EnemyFighter", 0});
-    e->Speed = 0;
-  }
-  size_t shots = LiveShots(layer);
-  for (size_t i = shots; i < kShots; ++i) {
-    engine::GameObject* g = engine::Resources::Instantiate("Shooter/Bullet", layer);
-    g->transform()->SetPosition({-2.4f + 0.16f * static_cast<float>(i % 31), -4.8f + 0.05f * static_cast<float>(i % 97), 0});
-    g->GetComponent<game::Bullet>()->Power = 1;
-  }
 }
 
 }  // namespace
@@ -110,19 +77,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  engine::SceneManager::LoadScene(game::ModGame::kSceneName);
-  h.Step(kDt);
-  game::PlayClient::Ins->Enemy.EnemyDatas.clear();  // the bench fills the board itself
-  h.Step(kDt);
-  auto* wc = game::WeaponController::Ins;
-  engine::GameObject* layerObj = engine::GameObject::Find("Projectiles");
-  if (!wc || !layerObj) {
-    std::fprintf(stderr, "the arcade scene did not build\n");
-    return 1;
-  }
-  wc->SwitchWeapon(game::WeaponType::Laser);
-  wc->PromoteWeapon(5);
-  engine::Transform* layer = layerObj->transform();
+  engine::Transform* layer = bench::OpenShooter(h);
+  if (!layer) return 1;
   for (int i = 0; i < 30; ++i) {  // warm-up: everything started, text and scaled copies cached
     Crowd(layer);
     h.Step(kDt);

@@ -36,10 +36,81 @@ struct PendingReport {
 };
 
 struct StepEntry {
-  Collider2D* c;
-  Rigidbody2D* body;
-  Shape2D shape;
   Rect box;
+  int layer;
+  GameObject* object;
+  Rigidbody2D* body;
+  Collider2D* c;
+  Shape2D shape;
+};
+
+// What the sweep reads of each entry, packed tight: most pairs in a crowd are turned down by their
+// rows without touching the rest of the entry.
+struct SweepKey {
+  float x, xMax, y, yMax;
+  uint32_t layer;
+};
+
+struct Candidate {
+  uint32_t i, j;  // entries i < j, in sweep order
+  bool operator<(const Candidate& o) const { return i != o.i ? i < o.i : j < o.j; }
+};
+
+// Finds the pairs of entries (sorted by left edge) whose boxes overlap and whose layers touch.
+// Each layer is swept against each layer it touches, so that a crowd on a layer that ignores itself
+// (enemies) costs nothing among itself. The pairs come out in the order of one sweep over all
+// entries: first by the earlier entry, then by the later.
+class PairFinder {
+ public:
+  void Find(const std::vector<SweepKey>& keys, const uint32_t (&ignores)[32], std::vector<Candidate>& out) {
+    out.clear();
+    // The entries of each layer, in sweep order (a counting sort by layer).
+    uint32_t count[33] = {};
+    for (const SweepKey& k : keys) ++count[k.layer + 1];
+    for (int l = 0; l < 32; ++l) count[l + 1] += count[l];
+    std::copy(std::begin(count), std::end(count), std::begin(start_));
+    order_.resize(keys.size());
+    for (uint32_t i = 0; i < keys.size(); ++i) order_[count[keys[i].layer]++] = i;
+    for (int la = 0; la < 32; ++la) {
+      if (start_[la] == start_[la + 1]) continue;
+      for (int lb = la; lb < 32; ++lb) {
+        if (start_[lb] == start_[lb + 1] || ((ignores[la] >> lb) & 1u)) continue;
+        if (la == lb) Within(keys, la, out);
+        else Across(keys, la, lb, out);
+      }
+    }
+    std::sort(out.begin(), out.end());
+  }
+
+ private:
+  static bool RowsMeet(const SweepKey& a, const SweepKey& b) { return !(b.y > a.yMax || a.y > b.yMax); }
+
+  void Within(const std::vector<SweepKey>& keys, int l, std::vector<Candidate>& out) const {
+    for (uint32_t p = start_[l]; p < start_[l + 1]; ++p) {
+      const uint32_t i = order_[p];
+      const SweepKey a = keys[i];
+      for (uint32_t q = p + 1; q < start_[l + 1] && keys[order_[q]].x <= a.xMax; ++q)
+        if (RowsMeet(a, keys[order_[q]])) out.push_back({i, order_[q]});
+    }
+  }
+
+  // Walks both layers' entries in sweep order; each entry looks ahead among the other layer's.
+  void Across(const std::vector<SweepKey>& keys, int la, int lb, std::vector<Candidate>& out) const {
+    uint32_t pa = start_[la], ea = start_[la + 1], pb = start_[lb], eb = start_[lb + 1];
+    while (pa < ea && pb < eb) {
+      const bool fromA = order_[pa] < order_[pb];
+      uint32_t& p = fromA ? pa : pb;
+      const uint32_t q0 = fromA ? pb : pa, qe = fromA ? eb : ea;
+      const uint32_t i = order_[p];
+      const SweepKey a = keys[i];
+      for (uint32_t q = q0; q < qe && keys[order_[q]].x <= a.xMax; ++q)
+        if (RowsMeet(a, keys[order_[q]])) out.push_back({i, order_[q]});
+      ++p;
+    }
+  }
+
+  std::vector<uint32_t> order_;
+  uint32_t start_[33] = {};
 };
 
 struct World2D {
@@ -52,12 +123,18 @@ struct World2D {
   // The step's working lists, kept between steps for their capacity.
   std::vector<Ref<Rigidbody2D>> stepBodies;
   std::vector<StepEntry> entries;
+  std::vector<SweepKey> keys;
+  std::vector<Candidate> candidates;
+  PairFinder finder;
   std::vector<PendingReport> reports, exits;
   // Ended contacts' table nodes and Unregister's lists, kept for reuse: contacts begin and end
   // every step in a busy world.
   std::vector<std::unordered_map<PairKey, Contact, PairHash>::node_type> spareNodes;
   std::vector<Contact> spareEnded;
   std::vector<Collider2D*> spareTouching;
+  // Contact lists of colliders that left the world, handed to colliders making their first contact:
+  // projectiles come and go many times a second.
+  std::vector<std::vector<Collider2D*>> spareLinks;
   Connection hook;
 };
 
@@ -167,9 +244,22 @@ bool PickedAbove(const Collider2D* a, const Collider2D* b) {
 
 // Both sides of a contact list each other.
 struct ContactLinks {
+  static void Add(Collider2D* c, Collider2D* other) {
+    auto& v = c->touching_;
+    auto& spare = W().spareLinks;
+    if (v.capacity() == 0 && !spare.empty()) {
+      v.swap(spare.back());
+      spare.pop_back();
+    } else if (v.capacity() == 0) {
+      // Room for a handful from the start, so that a list passed from collider to collider seldom
+      // has to grow.
+      v.reserve(8);
+    }
+    v.push_back(other);
+  }
   static void Link(Collider2D* a, Collider2D* b) {
-    a->touching_.push_back(b);
-    b->touching_.push_back(a);
+    Add(a, b);
+    Add(b, a);
   }
   static void Drop(Collider2D* from, Collider2D* other) {
     auto& v = from->touching_;
@@ -182,10 +272,17 @@ struct ContactLinks {
     if (a) Drop(a, b);
     if (b) Drop(b, a);
   }
-  // Appends the collider's contacts to `out` and empties its list (keeping the list's capacity).
+  // Appends the collider's contacts to `out` and gives its emptied list to the spares.
   static void MoveInto(Collider2D* c, std::vector<Collider2D*>& out) {
-    out.insert(out.end(), c->touching_.begin(), c->touching_.end());
-    c->touching_.clear();
+    auto& v = c->touching_;
+    out.insert(out.end(), v.begin(), v.end());
+    v.clear();
+    constexpr size_t kSpareLinks = 4096;
+    auto& spare = W().spareLinks;
+    if (v.capacity() > 0 && spare.size() < kSpareLinks) {
+      spare.emplace_back();
+      spare.back().swap(v);
+    }
   }
   static void Forget(Collider2D* c) { c->touching_.clear(); }
 };
@@ -238,6 +335,7 @@ void Physics2D::Reset() {
   w.bodies.clear();
   w.contacts.clear();
   w.spareNodes.clear();
+  w.spareLinks.clear();
   w.pickOrder = nullptr;
   w.step = 0;
 }
@@ -301,42 +399,51 @@ void Physics2D::Step(float dt) {
   for (Collider2D* c : w.colliders) {
     if (!Takes(c)) continue;
     Shape2D s = c->WorldShape();
-    entries.push_back({c, c->attachedRigidbody(), s, s.Bounds()});
+    int layer = LayerOf(c->layer);
+    entries.push_back({s.Bounds(), layer, c->gameObject(), c->attachedRigidbody(), c, s});
   }
   std::sort(entries.begin(), entries.end(), [](const StepEntry& a, const StepEntry& b) { return a.box.x < b.box.x; });
 
+  std::vector<SweepKey> keys = std::move(w.keys);
+  keys.clear();
+  keys.reserve(entries.size());
+  for (const StepEntry& e : entries)
+    keys.push_back({e.box.x, e.box.xMax(), e.box.y, e.box.yMax(), static_cast<uint32_t>(e.layer)});
+
   std::vector<PendingReport> reports = std::move(w.reports);
   reports.clear();
-  for (size_t i = 0; i < entries.size(); ++i) {
-    const StepEntry& a = entries[i];
-    for (size_t j = i + 1; j < entries.size() && entries[j].box.x <= a.box.xMax(); ++j) {
-      const StepEntry& b = entries[j];
-      if (b.box.y > a.box.yMax() || a.box.y > b.box.yMax()) continue;
-      if (a.c->gameObject() == b.c->gameObject()) continue;
-      if (a.body && a.body == b.body) continue;
-      if ((w.ignores[LayerOf(a.c->layer)] >> LayerOf(b.c->layer)) & 1u) continue;
-      if (!a.shape.Overlaps(b.shape)) continue;
-      bool trigger = a.c->isTrigger || b.c->isTrigger;
-      PairKey key = KeyOf(a.c, b.c);
-      auto it = w.contacts.find(key);
-      if (it == w.contacts.end()) {
-        AddContact(w, key, Contact{Ref(a.c), Ref(b.c), trigger, w.step});
-        ContactLinks::Link(a.c, b.c);
-        reports.push_back({key, Ref(a.c), Ref(b.c), trigger, Report::Enter});
-      } else if (it->second.trigger != trigger) {
-        // A side switched between trigger and solid: the old kind of contact ends, the new begins.
-        reports.push_back({key, it->second.a, it->second.b, it->second.trigger, Report::Exit});
-        it->second = Contact{Ref(a.c), Ref(b.c), trigger, w.step};
-        reports.push_back({key, Ref(a.c), Ref(b.c), trigger, Report::Enter});
-      } else {
-        it->second.step = w.step;
-        if (a.c->HeardStaying(trigger) || b.c->HeardStaying(trigger))
-          reports.push_back({key, it->second.a, it->second.b, trigger, Report::Stay});
-      }
+  std::vector<Candidate> candidates = std::move(w.candidates);
+  w.finder.Find(keys, w.ignores, candidates);
+  for (const Candidate& pair : candidates) {
+    const StepEntry& a = entries[pair.i];
+    const StepEntry& b = entries[pair.j];
+    if (a.object == b.object) continue;
+    if (a.body && a.body == b.body) continue;
+    if (!a.shape.Overlaps(b.shape)) continue;
+    bool trigger = a.c->isTrigger || b.c->isTrigger;
+    PairKey key = KeyOf(a.c, b.c);
+    auto it = w.contacts.find(key);
+    if (it == w.contacts.end()) {
+      AddContact(w, key, Contact{Ref(a.c), Ref(b.c), trigger, w.step});
+      ContactLinks::Link(a.c, b.c);
+      reports.push_back({key, Ref(a.c), Ref(b.c), trigger, Report::Enter});
+    } else if (it->second.trigger != trigger) {
+      // A side switched between trigger and solid: the old kind of contact ends, the new begins.
+      reports.push_back({key, it->second.a, it->second.b, it->second.trigger, Report::Exit});
+      it->second = Contact{Ref(a.c), Ref(b.c), trigger, w.step};
+      reports.push_back({key, Ref(a.c), Ref(b.c), trigger, Report::Enter});
+    } else {
+      it->second.step = w.step;
+      if (a.c->HeardStaying(trigger) || b.c->HeardStaying(trigger))
+        reports.push_back({key, it->second.a, it->second.b, trigger, Report::Stay});
     }
   }
   entries.clear();
   w.entries = std::move(entries);
+  keys.clear();
+  w.keys = std::move(keys);
+  candidates.clear();
+  w.candidates = std::move(candidates);
 
   std::vector<PendingReport> exits = std::move(w.exits);
   exits.clear();

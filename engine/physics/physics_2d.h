@@ -1,5 +1,6 @@
 // The 2D contact world: every enabled collider, the pairs touching at the last fixed step, and point
-// queries. Each fixed step moves the bodies, then finds touching pairs (sort and sweep on x), then
+// queries. Each fixed step moves the bodies, then finds touching pairs (sort and sweep on x, each
+// layer against the layers it touches; pairs are taken in the order of one sweep over all), then
 // reports enters, stays and exits.
 //
 // A pair is reported when at least one side is a trigger (trigger reports) or when both are solid

@@ -85,7 +85,7 @@ class TweenManager {
   // Frees killed records once nothing is running through them.
   void Collect();
   void Update(float dt, float udt);
-  // Records whose target is `target` (killed ones included until they are freed).
+  // Live records whose target is `target` (a record leaves the list when it is killed).
   const std::vector<uint32_t>* TweensOf(const Object* target) const;
   void SetTarget(uint32_t index, Object* target);
 
@@ -144,6 +144,8 @@ class TweenManager {
   // Table nodes of targets whose tweens all ended, kept (with their lists) for the next targets.
   std::vector<std::unordered_map<const Object*, std::vector<uint32_t>>::node_type> spareTargets_;
   std::vector<uint32_t> spareKillList_;  // Tweens::Kill's copy, kept for its capacity
+  // Plain-value plugins of freed records (float, Vec2, Vec3, Color), for the next Tweens::To.
+  std::vector<std::unique_ptr<TweenPlugin>> sparePlugins_[4];
   int busy_ = 0;
   Connection hook_;
   std::minstd_rand rng_{12345};
@@ -152,6 +154,7 @@ class TweenManager {
   void Unindex(uint32_t index);
   void CompactActive();
   void FreeDead();
+  void KeepPlugin(std::unique_ptr<TweenPlugin> plugin);
 };
 
 }  // namespace engine

@@ -71,6 +71,19 @@ class ValuePlugin : public TweenPlugin {
   }
   float Distance() const override { return tween_math::Dist(start_, end_); }
 
+  // A finished tween's plugin waits in the pool for the next tween of its kind: Release lets go of
+  // what the getter and setter hold, Reuse makes it the plugin of a new tween.
+  void Release() {
+    get_ = nullptr;
+    set_ = nullptr;
+  }
+  void Reuse(std::function<T()> getter, std::function<void(T)> setter, T given) {
+    get_ = std::move(getter);
+    set_ = std::move(setter);
+    given_ = given;
+    start_ = end_ = T{};
+  }
+
  protected:
   // Lets subclasses change the end once start and end are known (rotations take the short way).
   virtual void Adjust() {}

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <typeinfo>
 
 #include "engine/app.h"
 #include "engine/log.h"
@@ -97,6 +98,9 @@ void TweenManager::KillIndex(uint32_t index) {
   if (r.killed) return;
   r.killed = true;
   r.playing = false;
+  // Out of its target's list at once: a target tweened again and again (a flash at every hit) keeps
+  // a short list however long its killed tweens wait to be freed.
+  Unindex(index);
   dead_.push_back(index);
   for (auto& c : r.children)
     if (c.index != kNoTween) KillIndex(c.index);
@@ -118,11 +122,53 @@ void TweenManager::CompactActive() {
                 active_.end());
 }
 
+namespace {
+
+template <class T> constexpr size_t kPluginSlot = 0;
+template <> constexpr size_t kPluginSlot<Vec2> = 1;
+template <> constexpr size_t kPluginSlot<Vec3> = 2;
+template <> constexpr size_t kPluginSlot<Color> = 3;
+
+constexpr size_t kSparePlugins = 512;
+
+template <class T>
+bool KeepValuePlugin(std::unique_ptr<TweenPlugin>& plugin, std::vector<std::unique_ptr<TweenPlugin>> (&spare)[4]) {
+  const TweenPlugin& p = *plugin;
+  if (typeid(p) != typeid(ValuePlugin<T>)) return false;  // a subclass is not one of these
+  auto& kept = spare[kPluginSlot<T>];
+  if (kept.size() >= kSparePlugins) return true;
+  static_cast<ValuePlugin<T>*>(plugin.get())->Release();
+  kept.push_back(std::move(plugin));
+  return true;
+}
+
+// Short tweens of plain values come and go many times a second (a flash at every hit): their
+// plugins are reused rather than made anew.
+template <class T>
+std::unique_ptr<TweenPlugin> ValuePluginFor(std::vector<std::unique_ptr<TweenPlugin>> (&spare)[4],
+                                            std::function<T()> g, std::function<void(T)> s, T end) {
+  auto& kept = spare[kPluginSlot<T>];
+  if (kept.empty()) return std::make_unique<ValuePlugin<T>>(std::move(g), std::move(s), end);
+  std::unique_ptr<TweenPlugin> p = std::move(kept.back());
+  kept.pop_back();
+  static_cast<ValuePlugin<T>*>(p.get())->Reuse(std::move(g), std::move(s), end);
+  return p;
+}
+
+}  // namespace
+
+void TweenManager::KeepPlugin(std::unique_ptr<TweenPlugin> plugin) {
+  if (!plugin) return;
+  KeepValuePlugin<float>(plugin, sparePlugins_) || KeepValuePlugin<Vec2>(plugin, sparePlugins_) ||
+      KeepValuePlugin<Vec3>(plugin, sparePlugins_) || KeepValuePlugin<Color>(plugin, sparePlugins_);
+}
+
 void TweenManager::FreeDead() {
   for (uint32_t i : dead_) {
     TweenRecord& r = pool_[i];
     if (!r.used) continue;
     Unindex(i);
+    KeepPlugin(std::move(r.plugin));
     uint32_t gen = r.gen + 1;
     r = TweenRecord{};
     r.gen = gen == 0 ? 1 : gen;
@@ -186,16 +232,16 @@ Tween Tweens::Make(Object* target, std::unique_ptr<TweenPlugin> plugin, float du
 }
 
 Tween Tweens::ToValue(Object* target, std::function<float()> g, std::function<void(float)> s, float end, float d) {
-  return Make(target, std::make_unique<ValuePlugin<float>>(std::move(g), std::move(s), end), d);
+  return Make(target, ValuePluginFor<float>(M().sparePlugins_, std::move(g), std::move(s), end), d);
 }
 Tween Tweens::ToValue(Object* target, std::function<Vec2()> g, std::function<void(Vec2)> s, Vec2 end, float d) {
-  return Make(target, std::make_unique<ValuePlugin<Vec2>>(std::move(g), std::move(s), end), d);
+  return Make(target, ValuePluginFor<Vec2>(M().sparePlugins_, std::move(g), std::move(s), end), d);
 }
 Tween Tweens::ToValue(Object* target, std::function<Vec3()> g, std::function<void(Vec3)> s, Vec3 end, float d) {
-  return Make(target, std::make_unique<ValuePlugin<Vec3>>(std::move(g), std::move(s), end), d);
+  return Make(target, ValuePluginFor<Vec3>(M().sparePlugins_, std::move(g), std::move(s), end), d);
 }
 Tween Tweens::ToValue(Object* target, std::function<Color()> g, std::function<void(Color)> s, Color end, float d) {
-  return Make(target, std::make_unique<ValuePlugin<Color>>(std::move(g), std::move(s), end), d);
+  return Make(target, ValuePluginFor<Color>(M().sparePlugins_, std::move(g), std::move(s), end), d);
 }
 
 int Tweens::Kill(const Object* target, bool complete) {

@@ -152,9 +152,11 @@ void Laser::Update() {
   timer += engine::Time::deltaTime();
   if (timer < damageRate) return;
   timer = 0;
-  std::vector<engine::Ref<Enemy>> inside = attackEnemys;
-  for (auto& e : inside)
+  // A hit may end contacts and so change the list: the round goes over a copy, kept for its room.
+  hitting_.assign(attackEnemys.begin(), attackEnemys.end());
+  for (auto& e : hitting_)
     if (Enemy* enemy = e.get(); enemy && !enemy->IsDestroying()) enemy->Hit(this);
+  hitting_.clear();
 }
 
 void Laser::OnDisable() {

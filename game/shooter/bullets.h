@@ -96,6 +96,7 @@ class Laser : public BaseBullet, public engine::IContactHandler2D {
 
  private:
   float width_ = 0.4f;
+  std::vector<engine::Ref<Enemy>> hitting_;
 };
 
 }  // namespace game

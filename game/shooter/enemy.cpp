@@ -64,11 +64,10 @@ void Enemy::Hit(BaseBullet* bullet) {
   }
   if (hpSlider) hpSlider->SetFillAmount(Life > 0 ? curLife / Life : 0);
   if (tw) tw.Kill();
-  if (plane) {
-    engine::Ref<engine::SpriteRenderer> sprite = plane;
-    tw = engine::DOColor(plane.get(), {1, 0, 0, 1}, 0.05f).OnComplete([sprite] {
-      if (sprite) sprite->color = engine::Color::White();
-    });
+  if (engine::SpriteRenderer* sprite = plane.get()) {
+    // The flash is the sprite's own tween: it never calls back once the sprite is gone, so the
+    // callback holds a plain pointer, small enough to need no memory of its own.
+    tw = engine::DOColor(sprite, {1, 0, 0, 1}, 0.05f).OnComplete([sprite] { sprite->color = engine::Color::White(); });
   }
 }
 

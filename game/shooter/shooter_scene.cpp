@@ -118,6 +118,16 @@ engine::GameObject* BuildExplosion(engine::Transform* parent) {
 
 // ---------------------------------------------------------------- projectiles and pick-ups
 
+// Projectiles hurt enemies and nothing else: two of them, or one and the player, a pick-up or a
+// wall, never make a pair (enemies are on kEnemyLayer below).
+constexpr int kShotLayer = 10;
+
+void PutOnShotLayer(engine::Collider2D* c) {
+  c->layer = kShotLayer;
+  engine::Physics2D::IgnoreLayerCollision(kShotLayer, kShotLayer);
+  engine::Physics2D::IgnoreLayerCollision(kShotLayer, 0);
+}
+
 engine::GameObject* BuildBullet(engine::Transform* parent) {
   engine::GameObject* g = engine::GameObject::Create("Bullet", parent);
   auto* r = g->AddComponent<engine::SpriteRenderer>();
@@ -126,6 +136,7 @@ engine::GameObject* BuildBullet(engine::Transform* parent) {
   auto* c = g->AddComponent<engine::CircleCollider2D>();
   c->radius = 0.12f;
   c->isTrigger = true;
+  PutOnShotLayer(c);
   g->AddComponent<Bullet>();
   return g;
 }
@@ -138,6 +149,7 @@ engine::GameObject* BuildTraceBullet(engine::Transform* parent) {
   auto* c = g->AddComponent<engine::CircleCollider2D>();
   c->radius = 0.15f;
   c->isTrigger = true;
+  PutOnShotLayer(c);
   g->AddComponent<TraceBullet>();
   return g;
 }

@@ -1,6 +1,7 @@
 // A steady frame of the home screen in mid-game (twelve planes flying laps, the merge hint, the
-// banner) is updated and drawn without one heap allocation: on a TV box the allocator is too slow
-// to sit in every frame. The program counts every operator new (tests/support/alloc_counter.h).
+// banner) and of a crowded arcade board (projectiles hitting enemies, the laser burning them) is
+// updated and drawn without one heap allocation: on a TV box the allocator is too slow to sit in
+// every frame. The program counts every operator new (tests/support/alloc_counter.h).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,8 @@
 
 #include "engine/animation/animator.h"
 #include "engine/log.h"
+#include "engine/prefs_store.h"
+#include "engine/world.h"
 #include "engine/options.h"
 #include "engine/render/renderer.h"
 #include "engine/runtime/input_module.h"
@@ -18,6 +21,7 @@
 #include "game/game_startup.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/support/full_field.h"
+#include "tests/support/shooter_crowd.h"
 
 namespace {
 
@@ -59,6 +63,66 @@ TEST(SteadyFrame, AHomeFrameInMidGameAllocatesNothing) {
     bench::CloseField();
     engine::Renderer::Shutdown();
   }
+}
+
+// Every frame of the window counts, not a typical one: most frames have hits, and a hit is what
+// used to allocate (a flash tween for the enemy, the first contact of a new projectile).
+TEST(SteadyFrame, ACrowdedShooterFrameAllocatesNothing) {
+  engine::Log::SetEcho(false);
+  engine::PlayerPrefs::OpenInMemory();
+  engine::Options o;
+  o.headless = true;
+  o.width = 540;
+  o.height = 960;
+  engine::InstallInput(o);
+  engine::InstallAnimation();
+  engine::InstallLayout();
+  engine::Tweens::Install();
+  game::StartGameServices();
+  engine::Screen::SetSize(o.width, o.height);
+  engine::TestHarness harness;
+  std::string error;
+  ASSERT_TRUE(engine::Renderer::Install(o, error)) << error;
+  engine::Transform* layer = bench::OpenShooter(harness);
+  ASSERT_TRUE(layer);
+  // Warm-up: every text, copy and list has reached its size (the sound history among them, which
+  // keeps the last 512 plays).
+  for (int i = 0; i < 240; ++i) {
+    bench::Crowd(layer);
+    harness.Step(bench::kShooterDt);
+    engine::Renderer::Get()->Draw();
+  }
+  // Refilling the board makes new objects: that happens between the counted frames, as spawning
+  // would at its own pace.
+  std::vector<int> allocating;
+  int framesWithHits = 0;
+  float lifeTaken = 0;
+  size_t shotsSpent = 0;
+  for (int i = 0; i < 120; ++i) {
+    bench::Crowd(layer);
+    float life = 0;
+    for (auto& e : game::EnemySpawn::Ins->allBoardEnemy) life += e->curLife;
+    size_t shots = bench::LiveShots(layer);
+    long long before = bench::allocations.load();
+    harness.Step(bench::kShooterDt);
+    engine::Renderer::Get()->Draw();
+    long long made = bench::allocations.load() - before;
+    if (made != 0) allocating.push_back(static_cast<int>(made));
+    size_t spent = shots - bench::LiveShots(layer);
+    if (spent > 0) ++framesWithHits;
+    shotsSpent += spent;
+    for (auto& e : game::EnemySpawn::Ins->allBoardEnemy) life -= e->curLife;
+    lifeTaken += life;
+  }
+  // The window really was busy: projectiles spent on enemies in most frames, the laser's damage on
+  // top of theirs.
+  EXPECT_GT(framesWithHits, 90);
+  EXPECT_GT(lifeTaken, static_cast<float>(shotsSpent));
+  EXPECT_TRUE(allocating.empty()) << allocating.size() << " of 120 frames allocated, the first "
+                                  << (allocating.empty() ? 0 : allocating.front()) << " times";
+  engine::World::Get().Reset();
+  engine::Renderer::Shutdown();
+  engine::PlayerPrefs::Close();
 }
 
 }  // namespace

@@ -100,6 +100,38 @@ TEST_F(InputWorld, IgnoredLayersNeverPairAndARemovedColliderEndsOnlyItsOwnContac
   Physics2D::IgnoreLayerCollision(kA, kA, false);
 }
 
+// Every pair's enter goes to one shared log, once (from the side whose name sorts first).
+class PairLog : public Component, public IContactHandler2D {
+ public:
+  static inline std::vector<std::string> log;
+  void OnTriggerEnter2D(Collider2D* other) override {
+    if (name() < other->name()) log.push_back(name() + "-" + other->name());
+  }
+};
+
+TEST_F(InputWorld, PairsOfInterleavedLayersEnterInLeftToRightOrder) {
+  constexpr int kA = 20, kB = 21, kC = 22;
+  Physics2D::IgnoreLayerCollision(kA, kA);
+  Physics2D::IgnoreLayerCollision(kB, kC);
+  PairLog::log.clear();
+  // All five overlap one another; from left to right their layers are A B A C B.
+  const int layers[] = {kA, kB, kA, kC, kB};
+  for (int i = 0; i < 5; ++i) {
+    GameObject* g = GameObject::Create("P" + std::to_string(i));
+    g->transform()->SetPosition({0.1f * static_cast<float>(i), 0, 0});
+    auto* c = g->AddComponent<CircleCollider2D>();
+    c->isTrigger = true;
+    c->layer = layers[i];
+    g->AddComponent<PairLog>();
+  }
+  h.Step(0.02f, 1);
+  // A–A and B–C never pair; the rest enter by their left collider, then by the right one.
+  EXPECT_EQ(PairLog::log, (std::vector<std::string>{"P0-P1", "P0-P3", "P0-P4", "P1-P2", "P1-P4", "P2-P3", "P2-P4"}));
+  EXPECT_EQ(Physics2D::ContactCount(), 7u);
+  Physics2D::IgnoreLayerCollision(kA, kA, false);
+  Physics2D::IgnoreLayerCollision(kB, kC, false);
+}
+
 TEST_F(InputWorld, TriggerEntersOnceExitsOnceAndRespectsTags) {
   GameObject* goal = GameObject::Create("Goal");
   goal->SetTag("FinishGoal");

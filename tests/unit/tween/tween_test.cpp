@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -181,6 +182,20 @@ TEST_F(TweenTest, HandlesStaySafeWhenTheirSlotIsReused) {
   a.SetLoops(-1);
   EXPECT_TRUE(b.IsActive());
   EXPECT_EQ(b.Duration(), 1);
+}
+
+TEST_F(TweenTest, AFinishedTweenLetsGoOfItsCapturesAndTheNextWritesOnlyItsOwnValue) {
+  auto box = std::make_shared<float>(0);
+  Tweens::To<float>(nullptr, [box] { return *box; }, [box](float v) { *box = v; }, 10, 0.25f).SetEase(Ease::Linear);
+  Run(0.25f);
+  EXPECT_FLOAT_EQ(*box, 10);
+  EXPECT_EQ(box.use_count(), 1);  // the ended tween holds nothing of it
+
+  float other = 3;
+  Tweens::To<float>(nullptr, [&] { return other; }, [&](float v) { other = v; }, 7, 0.5f).SetEase(Ease::Linear);
+  Run(0.25f);
+  EXPECT_FLOAT_EQ(other, 5);
+  EXPECT_FLOAT_EQ(*box, 10);
 }
 
 TEST_F(TweenTest, RestartPauseAndPlay) {
