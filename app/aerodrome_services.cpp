@@ -8,11 +8,12 @@
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "server/core/service_host.h"
+#include "server/core/http_server.h"
 #include "server/core/service_log.h"
 #include "server/core/service_options.h"
 #include "server/account/account_service.h"
@@ -25,7 +26,7 @@ namespace {
 // HTTP modules: each mounts its routes on the one server.
 struct HttpModule {
   const char* name;
-  void (*mount)(httplib::Server&, const server::ServiceOptions&);
+  void (*mount)(server::HttpServer&, const server::ServiceOptions&);
 };
 const HttpModule kHttpModules[] = {
     {"update", &server::update::Mount},
@@ -130,13 +131,11 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   server::ServiceLog log;
-  std::string error;
-  auto http = server::MakeHttpServer(args.cert, args.key, &error);
-  if (!http) {
+  auto http = std::make_unique<server::HttpServer>(log, server::HttpLimitsFromEnvironment());
+  if (std::string error; !args.cert.empty() && !http->UseTls(args.cert, args.key, &error)) {
     std::fprintf(stderr, "aerodrome-services: %s\n", error.c_str());
     return 1;
   }
-  server::ApplyHouseRules(*http, log);
 
   server::ServiceOptions options;
   options.root = std::filesystem::absolute(args.root);
@@ -144,13 +143,12 @@ int main(int argc, char** argv) {
   options.scheme = args.cert.empty() ? "http" : "https";
   options.log = &log;
 
-  int port = args.port == 0 ? http->bind_to_any_port(args.host.c_str()) : args.port;
-  if (port <= 0 || (args.port != 0 && !http->bind_to_port(args.host.c_str(), port))) {
+  int port = http->Listen(args.host, args.port, nullptr);
+  if (port <= 0) {
     std::fprintf(stderr, "aerodrome-services: cannot listen on %s:%d\n", args.host.c_str(), args.port);
     return 1;
   }
   options.port = port;
-  if (!server::WidenListenBacklog(port)) log.Warn("the queue of waiting connections stays at the library's five");
   // An IPv6 address goes in brackets, as a URL writes it; a wildcard address is reached as loopback.
   std::string urlHost = args.host == "0.0.0.0" ? "127.0.0.1" : args.host == "::" ? "::1" : args.host;
   if (urlHost.find(':') != std::string::npos) urlHost = "[" + urlHost + "]";
@@ -189,13 +187,13 @@ int main(int argc, char** argv) {
     int sig = 0;
     sigwait(&stopSignals, &sig);
     if (sig != 0) log.Info("stopping");
-    http->stop();
+    http->Stop();
   });
   // The address on stdout, for scripts and tests that asked for a free port.
   std::printf("aerodrome-services listening on %s://%s:%d (data root %s)\n", options.scheme.c_str(),
               urlHost.c_str(), port, options.root.c_str());
   std::fflush(stdout);
-  bool ok = http->listen_after_bind();
+  bool ok = http->Run();
   if (!ok) log.Error("the server stopped with an error");
   // Wake the waiter when the server ended on its own.
   pthread_kill(waiter.native_handle(), SIGTERM);

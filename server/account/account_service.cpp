@@ -260,7 +260,7 @@ void ResetPost(Context& c, const httplib::Request& req, httplib::Response& res) 
 
 }  // namespace
 
-void Mount(httplib::Server& server, const ServiceOptions& options) {
+void Mount(HttpServer& server, const ServiceOptions& options) {
   auto c = std::make_shared<Context>();
   c->options = options;
   c->store = std::make_unique<AccountStore>(options.root / "account" / "accounts.db");

@@ -15,14 +15,13 @@
 // for a name wait longer and longer before they are heard again. Tokens expire after 30 days.
 #pragma once
 
-#include <httplib.h>
-
 #include <string>
 
+#include "server/core/http_server.h"
 #include "server/core/service_options.h"
 
 namespace server::account {
 
-void Mount(httplib::Server& server, const ServiceOptions& options);
+void Mount(HttpServer& server, const ServiceOptions& options);
 
 }  // namespace server::account

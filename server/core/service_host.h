@@ -1,43 +1,20 @@
-// The HTTP side of the services program: one cpp-httplib server (TLS when given a certificate and
-// key) that every HTTP module mounts its routes on, with the house rules applied once for all:
-// a log line per request (method, path without its query, status, reply size, client address),
-// bodies above kMaxBodyBytes refused, and every failure answered as a JSON object {"E": "..."}.
+// What the services' modules share for their routes: the one HTTP server (server/core/http_server.h)
+// they mount on, the form routes, and how a reply is written: JSON, or an error as {"E": "..."}.
 #pragma once
-
-#include <httplib.h>
 
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "server/core/http_server.h"
 #include "server/core/service_json.h"
 #include "server/core/service_options.h"
 
 namespace server {
 
-inline constexpr size_t kMaxBodyBytes = 1 << 20;
-// Each open connection holds a thread of the server's pool (the library's design): the pool keeps a
-// few and grows to as many connections as are open, up to kMaxWorkers; past that they wait in turn.
-inline constexpr size_t kMinWorkers = 8;
-inline constexpr size_t kMaxWorkers = 1024;
-
-// A plain server, or a TLS one when both files are given. Null with `error` set when the
-// certificate or key cannot be loaded.
-std::unique_ptr<httplib::Server> MakeHttpServer(const std::string& certFile, const std::string& keyFile,
-                                                std::string* error);
-
-// Gives the server's listening socket on `port` (bound, not yet serving) the system's longest queue
-// of waiting connections in place of the library's five; false when it is not found.
-bool WidenListenBacklog(int port);
-
-// Request log, error replies, exception guard and body limit.
-void ApplyHouseRules(httplib::Server& server, ServiceLog& log);
-
-// Adds a POST route whose form fields (application/x-www-form-urlencoded) the handler reads with
-// has_param/get_param_value, as with Server::Post. The library parses forms of at most 8 KiB by
-// itself and refuses larger ones; this reads the body and its fields up to kMaxBodyBytes instead.
-// Every POST route of the services goes through it, so the one body limit holds everywhere.
-void PostForm(httplib::Server& server, const std::string& pattern, httplib::Server::Handler handler);
+// Adds a POST route whose form fields (application/x-www-form-urlencoded, up to kMaxBodyBytes) the
+// handler reads with has_param/get_param_value. Every POST route of the services goes through it.
+void PostForm(HttpServer& server, const std::string& pattern, HttpServer::Handler handler);
 
 // Answers `status` with {"E": message}.
 void ReplyError(httplib::Response& res, int status, const std::string& message);

@@ -305,7 +305,7 @@ size_t Utf8Chars(const std::string& v) {
 
 }  // namespace
 
-void Mount(httplib::Server& server, const ServiceOptions& options) {
+void Mount(HttpServer& server, const ServiceOptions& options) {
   auto c = std::make_shared<Context>();
   c->options = options;
   c->dir = options.root / "game";

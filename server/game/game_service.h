@@ -16,12 +16,11 @@
 // at every report, so a developer can change it while the service runs.
 #pragma once
 
-#include <httplib.h>
-
+#include "server/core/http_server.h"
 #include "server/core/service_options.h"
 
 namespace server::game {
 
-void Mount(httplib::Server& server, const ServiceOptions& options);
+void Mount(HttpServer& server, const ServiceOptions& options);
 
 }  // namespace server::game

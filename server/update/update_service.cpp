@@ -152,7 +152,7 @@ void File(const httplib::Request& req, httplib::Response& res, const ServiceOpti
 
 }  // namespace
 
-void Mount(httplib::Server& server, const ServiceOptions& options) {
+void Mount(HttpServer& server, const ServiceOptions& options) {
   const ServiceOptions* o = &options;
   PostForm(server, "/api/update/check",
            [o](const httplib::Request& req, httplib::Response& res) { Check(req, res, *o); });

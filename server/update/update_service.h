@@ -5,12 +5,11 @@
 //   GET  /api/update/file/<versionCode>/<patchVersion>/<name>
 #pragma once
 
-#include <httplib.h>
-
+#include "server/core/http_server.h"
 #include "server/core/service_options.h"
 
 namespace server::update {
 
-void Mount(httplib::Server& server, const ServiceOptions& options);
+void Mount(HttpServer& server, const ServiceOptions& options);
 
 }  // namespace server::update

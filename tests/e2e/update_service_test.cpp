@@ -300,7 +300,7 @@ TEST(ServicesProgramTest, RefusesDamagedDataRoots) {
   }
 }
 
-// Connections that send their request a line at a time, slowly, each hold a thread; hundreds of them
+// Connections that send their request a line at a time, slowly, hold no thread: hundreds of them
 // leave other clients answered at once.
 TEST_F(UpdateServiceTest, SlowConnectionsLeaveOtherClientsAnswered) {
   ServicesProcess s(root.path(), root / "services.log");
@@ -319,14 +319,15 @@ TEST_F(UpdateServiceTest, SlowConnectionsLeaveOtherClientsAnswered) {
     slow.push_back(fd);
   }
   // A burst of connections is queued, not dropped and retried a second later.
-  EXPECT_LT(std::chrono::steady_clock::now() - connecting, std::chrono::seconds(5));
+  EXPECT_LT(std::chrono::steady_clock::now() - connecting, std::chrono::seconds(2));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   for (int i = 0; i < 3; ++i) {
     auto asked = std::chrono::steady_clock::now();
     auto [status, reply] = Check(s, R"({"version":7,"patchVersion":-1})");
     EXPECT_EQ(status, 200) << i;
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(2)) << i;
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(500)) << i;
     for (int fd : slow) send(fd, "X-Slow: 1\r\n", 11, MSG_NOSIGNAL);  // one more header line each
+    std::this_thread::sleep_for(std::chrono::seconds(1));
   }
   for (int fd : slow) close(fd);
   EXPECT_EQ(s.Stop(), 0);
