@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app.h"
@@ -14,6 +15,7 @@
 #include "engine/input/input_script.h"
 #include "engine/log.h"
 #include "engine/runtime/frame_loop.h"
+#include "engine/runtime/input_module.h"
 #include "engine/runtime/modules.h"
 #include "engine/options.h"
 #include "engine/prefs_store.h"
@@ -75,6 +77,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "aerodrome: %s\n", script.error.c_str());
       return 2;
     }
+    engine::UseLoadedScript(o.script, std::move(script));
   }
   if (o.headless) {
     setenv("SDL_VIDEODRIVER", "dummy", 0);

@@ -1,7 +1,7 @@
 # Libraries that see only what is below them.
 #
 # aero_layer(<target> FOLDER <folder> [FLAT] [DEPS <layer targets>...] [LIBS <other libraries>...]
-#            [EXCLUDE <regex>])
+#            [EXCLUDE <regex>] [HIDE <subfolders>...])
 #
 # Builds the .cpp files of <folder> (relative to the source root; with FLAT only the files directly in
 # it) into the static library <target>, and gives the library an include root of its own under the
@@ -9,8 +9,9 @@
 # A library's users see its root and, through DEPS, the roots of everything it builds on, and nothing
 # else: including a header of a library that is not below is a compile error, and a program that
 # links a lower library alone cannot call into an upper one. HEADERS_ONLY makes an include root alone (a folder of test or tool headers).
+# HIDE leaves subfolders that are libraries of their own (platform/ws) out of the include root.
 function(aero_layer target)
-  cmake_parse_arguments(A "FLAT;HEADERS_ONLY" "FOLDER;EXCLUDE" "DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(A "FLAT;HEADERS_ONLY" "FOLDER;EXCLUDE" "DEPS;LIBS;HIDE" ${ARGN})
   set(dir ${CMAKE_SOURCE_DIR}/${A_FOLDER})
   if(A_FLAT)
     file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
@@ -34,6 +35,26 @@ function(aero_layer target)
     foreach(h ${headers})
       get_filename_component(n ${h} NAME)
       file(CREATE_LINK ${h} ${link}/${n} SYMBOLIC)
+    endforeach()
+  elseif(A_HIDE)
+    # A folder of links, one for each entry of the source folder but the hidden ones. Only links are
+    # ever removed here: never anything they point to.
+    if(IS_SYMLINK ${link})
+      file(REMOVE ${link})
+    endif()
+    file(MAKE_DIRECTORY ${link})
+    file(GLOB old LIST_DIRECTORIES true ${link}/*)
+    foreach(o ${old})
+      if(IS_SYMLINK ${o})
+        file(REMOVE ${o})
+      endif()
+    endforeach()
+    file(GLOB entries LIST_DIRECTORIES true CONFIGURE_DEPENDS ${dir}/*)
+    foreach(e ${entries})
+      get_filename_component(n ${e} NAME)
+      if(NOT n IN_LIST A_HIDE)
+        file(CREATE_LINK ${e} ${link}/${n} SYMBOLIC)
+      endif()
     endforeach()
   else()
     get_filename_component(parent ${link} DIRECTORY)
@@ -65,7 +86,7 @@ set(AERO_LAYER_TOWERS
   "platform platform_ws"
   "services_core account_service game_service update_service server_ws"
   "engine_core engine_tween engine_physics engine_audio engine_render engine_input engine_ui engine_animation engine_runtime engine game_core game_localization game_economy game_widgets game_online game_rpc game_client game_screens game_shooter game game_demo")
-# Header roots for tests and tools: they may see anything.
+# Header roots for tests and tools: they may see anything, and no layer may link them.
 set(AERO_LAYER_LEAVES test_headers tools_headers)
 
 function(aero_layer_deps target out)
@@ -102,6 +123,9 @@ function(aero_check_layers)
       if(TARGET ${layer})
         aero_layer_deps(${layer} deps)
         foreach(d ${deps})
+          if(d IN_LIST AERO_LAYER_LEAVES)
+            message(FATAL_ERROR "Layer ${layer} links ${d}, the headers of tests and tools (cmake/layers.cmake)")
+          endif()
           if(d IN_LIST layers AND NOT d IN_LIST below)
             message(FATAL_ERROR "Layer ${layer} links ${d}, which is not below it (cmake/layers.cmake)")
           endif()

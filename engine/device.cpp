@@ -20,6 +20,7 @@
 
 #include "engine/log.h"
 #include "engine/prefs_store.h"
+#include "platform/atomic_file.h"
 #include "platform/uuid.h"
 
 namespace fs = std::filesystem;
@@ -67,19 +68,6 @@ bool IsHexId(const std::string& s) {
 
 std::string NewId() { return platform::NewUuidHex(); }
 
-// Writes a small file whole: a temporary beside it, then a rename.
-bool WriteFileAtomically(const fs::path& path, const std::string& text) {
-  fs::path tmp = path;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::trunc);
-    if (!(out << text)) return false;
-  }
-  std::error_code ec;
-  fs::rename(tmp, path, ec);
-  return !ec;
-}
-
 std::string LoadOrCreateDeviceId(const std::string& dataDir) {
   fs::path path = fs::path(dataDir) / "device_id";
   std::ifstream in(path);
@@ -87,8 +75,9 @@ std::string LoadOrCreateDeviceId(const std::string& dataDir) {
   if (in && std::getline(in, id) && IsHexId(id)) return id;
   if (in) Log::Warning("device id file " + path.string() + " is unreadable; making a new id");
   id = NewId();
-  if (!WriteFileAtomically(path, id + "\n"))
-    Log::Error("cannot write the device id to " + path.string());
+  std::string error;
+  if (!platform::WriteFileAtomically(path.string(), id + "\n", &error))
+    Log::Error("cannot write the device id to " + path.string() + " (" + error + ")");
   return id;
 }
 

@@ -60,16 +60,6 @@ remote() {
   if [ "$w" -gt "$h" ]; then echo "$demos/${1}_tv.jsonl"; else echo "$demos/$1.jsonl"; fi
 }
 
-keys() {  # a script pressing each "t key" pair given
-  local file
-  file=$(mktemp "$work/keys.XXXX.jsonl")
-  while [ $# -ge 2 ]; do
-    printf '{"t":%s,"key":"%s"}\n' "$1" "$2" >> "$file"
-    shift 2
-  done
-  echo "$file"
-}
-
 if [ "$checks" = 1 ]; then
   for size in 540x960 960x540; do
     run "shop_airlines_$size" "$size" 2.6 --scene ShopDemo --script "$demos/shop_airlines.jsonl"
@@ -84,6 +74,7 @@ if [ "$checks" = 1 ]; then
     run "remote_tutorial_$size" "$size" 3.5 --script "$demos/remote_tutorial.jsonl"
   done
   run "tv_remote_shoptab_960x540" 960x540 3.4 --scene ShopDemo --script "$demos/remote_shoptab.jsonl"
+  run "tv_arcade_960x540" 960x540 2.5 --scene Game --script "$demos/tv_arcade.jsonl"
   exit 0
 fi
 
@@ -136,7 +127,7 @@ for size in 1920x1080 1280x720 3840x2160; do
   DATA=$(seed midgame) run "tv_remote_plane_$size" "$size" 3.2 --script "$demos/remote_field_tv.jsonl"
   run "tv_remote_shoptab_$size" "$size" 3.4 --scene ShopDemo --script "$demos/remote_shoptab.jsonl"
   run "tv_remote_tutorial_$size" "$size" 3.5 --script "$demos/remote_tutorial.jsonl"
-  run "tv_arcade_$size" "$size" 2.5 --scene Game --script "$(keys 1.5 Right)"
+  run "tv_arcade_$size" "$size" 2.5 --scene Game --script "$demos/tv_arcade.jsonl"
 done
 
 # The feature dialogs in each of their offers, the boxes on the field and the speed button counting down.

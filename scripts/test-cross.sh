@@ -4,13 +4,15 @@
 #  1. the build machine's tree (build/release-tests, as make test-release configures it): the
 #     generators the cross build runs, and the native game for the reference screenshots;
 #  2. the cross build in build/<arch> (Release: game, services, tests), its generated art, sounds
-#     and configuration made by the native generators;
+#     and configuration made by the native generators (not the end-to-end and reliability programs,
+#     which start the programs as child processes: AERO_PROCESS_TESTS is off in a cross build);
 #  3. under the emulator: every unit test program and the in-process screen tests
 #     (ctest -L 'unit|integration'), the scripted tutorial
 #     play-through (the tutorial_script test), two screens against the native ones, and
 #     aerodrome-services answering an update check on a free loopback port.
 # AERO_CROSS_QUICK=1 stops after the unit tests and the play-through.
-# The last line is "<arch>: N passed, M failed" over the tests and the checks.
+# The last line is "<arch>: N passed, M failed" over the tests and the checks; a line before it
+# counts and names the skipped tests, when there are any ("<arch>: K skipped: Suite.Name").
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
@@ -28,7 +30,11 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 passed=0
 failed=0
+skipped=0
+skippedNames=""
 finish() {
+  # A skipped test is neither passed nor failed: its own line, before the last one.
+  if [ "$skipped" -gt 0 ]; then echo "$ARCH: $skipped skipped:$skippedNames"; fi
   echo "$ARCH: $passed passed, $failed failed"
   [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
   exit $?
@@ -61,9 +67,11 @@ if ! cmake --build "$TARGET" -j "$JOBS" -- --no-print-directory > "$TARGET/build
 fi
 if command -v file > /dev/null; then file -b "$TARGET/bin/aerodrome"; fi
 
-# Counts from a ctest summary ("97% tests passed, 3 tests failed out of 100").
+# Counts from a ctest summary ("97% tests passed, 3 tests failed out of 100"), which counts a
+# skipped test among the passed ones; the skipped ones are listed under "did not run" as
+# "  12 - Suite.Name (Skipped)".
 count_ctest() {
-  local line total bad
+  local line total bad skip names
   line=$(grep -E "tests passed, [0-9]+ tests? failed out of [0-9]+" "$1" | tail -1)
   if [ -z "$line" ]; then
     failed=$((failed + 1))
@@ -71,8 +79,14 @@ count_ctest() {
   fi
   bad=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/' <<< "$line")
   total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<< "$line")
-  passed=$((passed + total - bad))
+  names=$(sed -nE 's/^[[:space:]]*[0-9]+ - (.+) \(Skipped\)$/\1/p' "$1")
+  skip=0
+  [ -n "$names" ] && skip=$(wc -l <<< "$names")
+  passed=$((passed + total - bad - skip))
   failed=$((failed + bad))
+  skipped=$((skipped + skip))
+  [ -n "$names" ] && skippedNames="$skippedNames $(tr '\n' ' ' <<< "$names" | sed 's/ $//')"
+  return 0
 }
 
 step "unit and integration tests under $EMULATOR"

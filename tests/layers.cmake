@@ -64,3 +64,8 @@ string(REPLACE ";" " " probes "${probes}")
 add_test(NAME layer_probes COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${CMAKE_BINARY_DIR} "-DPROBES=${probes}"
   -P ${CMAKE_SOURCE_DIR}/cmake/layer_probes.cmake)
 set_tests_properties(layer_probes PROPERTIES LABELS unit TIMEOUT 600)
+
+# The configure-time layer check itself (aero_check_layers) on a small tree with each kind of fault.
+add_test(NAME layer_check COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR} -DWORK=${CMAKE_BINARY_DIR}/layer_check
+  -P ${CMAKE_SOURCE_DIR}/tests/layer_check/run.cmake)
+set_tests_properties(layer_check PROPERTIES LABELS unit TIMEOUT 120)

@@ -118,7 +118,7 @@ class LineReader {
     return true;
   }
 
-  // {"active":P} {"inactive":P} {"focus":P} {"text":P,"is":S} {"text":P,"has":S}
+  // {"active":P} {"inactive":P} {"absent":P} {"focus":P} {"text":P,"is":S} {"text":P,"has":S}
   bool ParseExpect(ScriptExpect& x, std::string& error) {
     using platform::JsonToken;
     using K = ScriptExpect::Kind;
@@ -146,15 +146,15 @@ class LineReader {
         words = v;
         continue;
       }
-      K kind = key == "active" ? K::Active : key == "inactive" ? K::Inactive : key == "focus" ? K::Focus
-               : key == "text" ? K::TextIs : K::None;
+      K kind = key == "active" ? K::Active : key == "inactive" ? K::Inactive : key == "absent" ? K::Absent
+               : key == "focus" ? K::Focus : key == "text" ? K::TextIs : K::None;
       if (kind == K::None) return Fail(error, "unknown expectation \"" + key + "\"");
       if (x.kind != K::None) return Fail(error, "one expectation a line");
       if (v.empty()) return Fail(error, "\"" + key + "\" must name an object");
       x.kind = kind;
       x.path = v;
     }
-    if (x.kind == K::None) return Fail(error, "\"expect\" needs active, inactive, focus, text or overlay");
+    if (x.kind == K::None) return Fail(error, "\"expect\" needs active, inactive, absent, focus, text or overlay");
     if ((x.kind == K::TextIs) != haveWords)
       return Fail(error, haveWords ? "\"is\" and \"has\" go with \"text\"" : "\"text\" needs \"is\" or \"has\"");
     if (x.kind == K::TextIs && !textIs) x.kind = K::TextHas;

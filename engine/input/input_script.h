@@ -7,7 +7,9 @@
 // or by its last parts ("Home/Shop", "Shop") when only one active object ends so:
 //   {"t":2,"tap":"Canvas/Home/ShopButton"}   a press at the object's centre, the release a frame later
 //   {"t":2,"key":"Return","focus":"Buy"}      the key, once the focus is checked to be on that object
-//   {"t":3,"expect":{"active":"ShopDialog"}}  also {"inactive":P}, {"focus":P}, {"text":P,"is":"Score: 30"}
+//   {"t":3,"expect":{"active":"ShopDialog"}}  also {"inactive":P} (P is in the tree, none of it active),
+//                                             {"absent":P} (nothing in the tree is named P, not yet or
+//                                             no more), {"focus":P}, {"text":P,"is":"Score: 30"}
 //                                             and {"text":P,"has":"30"} (P's label or one inside it);
 //                                             {"overlay":true} while a platform service covers the
 //                                             game (an ad playing), false when nothing does
@@ -30,7 +32,7 @@ namespace engine {
 
 // What an "expect" line checks.
 struct ScriptExpect {
-  enum class Kind { None, Active, Inactive, Focus, TextIs, TextHas, Overlay, NoOverlay } kind = Kind::None;
+  enum class Kind { None, Active, Inactive, Absent, Focus, TextIs, TextHas, Overlay, NoOverlay } kind = Kind::None;
   std::string path;
   std::string text;  // the label's words for TextIs and TextHas
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/app.h"
@@ -29,6 +30,8 @@ namespace {
 struct Module {
   Connection hook;
   std::unique_ptr<ScriptPlayer> script;
+  std::string loadedFile;  // a script the start-up read already (UseLoadedScript)
+  std::optional<ScriptParse> loaded;
   LiveTreeTargets targets;
   SDL_FingerID finger = 0;
   bool fingerDown = false;
@@ -321,10 +324,17 @@ void InstallInput(const Options& options) {
     for (int i = 0; i < SDL_NumJoysticks(); ++i) OpenGamepad(i);
   }
   if (!options.script.empty()) {
-    ScriptParse parsed = LoadInputScript(options.script);
+    ScriptParse parsed = m.loaded && m.loadedFile == options.script ? std::move(*m.loaded)
+                                                                     : LoadInputScript(options.script);
+    m.loaded.reset();
     if (!parsed.ok()) App::Fail(2, parsed.error);
     else m.script = std::make_unique<ScriptPlayer>(std::move(parsed.events), options.script, &m.targets);
   }
+}
+
+void UseLoadedScript(const std::string& file, ScriptParse script) {
+  M().loadedFile = file;
+  M().loaded = std::move(script);
 }
 
 void ShutdownInput() {

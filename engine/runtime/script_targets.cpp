@@ -95,8 +95,19 @@ bool LiveTreeTargets::Check(const ScriptExpect& x, std::string& why) {
     why = covered ? "a platform service's layer covers the game" : "nothing covers the game";
     return false;
   }
-  if (x.kind == K::Inactive) {
-    for (const Found& f : Matching(x.path))
+  if (x.kind == K::Inactive || x.kind == K::Absent) {
+    std::vector<Found> all = Matching(x.path);
+    if (x.kind == K::Absent) {
+      if (all.empty()) return true;
+      why = Q(all[0].path) + " is in the tree" + (all[0].object->activeInHierarchy() ? "" : " (inactive)");
+      return false;
+    }
+    // A name that matches nothing is a misspelt name or a control that moved, not an inactive one.
+    if (all.empty()) {
+      why = "no object " + Q(x.path) + " in the tree";
+      return false;
+    }
+    for (const Found& f : all)
       if (f.object->activeInHierarchy()) {
         why = Q(f.path) + " is active";
         return false;

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
+#include <set>
+#include <utility>
 
 #include "engine/device.h"
 #include "engine/log.h"
@@ -255,16 +256,11 @@ std::vector<std::string> UpdateManager::DamagedEntries() const {
   std::vector<std::string> damaged;
   std::string dir = DownloadDirectory();
   if (dir.empty()) return damaged;
+  // The same check the loaders use: a file is hashed again only when its size or time changed.
+  std::set<std::string> whole = InstalledPatches::WholeFiles(dir, local_);
   for (const auto& [name, p] : local_.Patches) {
-    std::string file = dir + name;
     std::error_code ec;
-    bool exists = fs::is_regular_file(file, ec);
-    if (p.MD5.empty()) {
-      if (exists) damaged.push_back(name);
-      continue;
-    }
-    auto bytes = exists ? engine::Resources::ReadFile(file) : std::nullopt;
-    if (!bytes || !SameMd5(platform::Md5Hex(*bytes), p.MD5)) damaged.push_back(name);
+    if (p.MD5.empty() ? fs::exists(dir + name, ec) : !whole.count(name)) damaged.push_back(name);
   }
   return damaged;
 }
@@ -299,6 +295,7 @@ void UpdateManager::Fail(const std::string& error) {
   ++generation_;
   downloading_ = false;
   work_.clear();
+  verified_.clear();
   DropStaging();
   if (Listener) Listener->OnPatchDownloadFail(error);
 }
@@ -314,6 +311,7 @@ void UpdateManager::FailIndex() {
 void UpdateManager::ProcessNext() {
   std::string staging = DownloadDirectory() + InstalledPatches::kStagingDir;
   if (workPos_ == 0) {
+    verified_.clear();
     DropStaging();
     std::error_code ec;
     fs::create_directories(staging, ec);
@@ -338,15 +336,14 @@ void UpdateManager::ProcessNext() {
             UpdateManager& m = *self;
             const Patch& patch = m.work_[m.workPos_].patch;
             if (error) return m.Fail(name + ": " + *error);
-            if (!SameMd5(platform::Md5Hex(r.body), patch.MD5))
+            if (!SameMd5(InstalledPatches::Digest(r.body), patch.MD5))
               return m.Fail(name + ": the downloaded file does not match its MD5");
             InstalledPatches::Step("staging " + name);
-            {
-              std::ofstream out(file, std::ios::binary | std::ios::trunc);
-              out.write(r.body.data(), static_cast<std::streamsize>(r.body.size()));
-              out.flush();
-              if (!out) return m.Fail(name + ": cannot write " + file);
-            }
+            // On the disk before the switch: the index never lists a staged file that a power cut
+            // could still take away.
+            std::string why;
+            if (!InstalledPatches::WriteFileAtomically(file, r.body, &why, false)) return m.Fail(name + ": " + why);
+            m.verified_.insert(name);
             m.doneBytes_ += patch.Size;
             m.currentBytes_ = 0;
             ++m.workPos_;
@@ -385,7 +382,7 @@ void UpdateManager::FinishWork() {
     return FailIndex();
   }
   local_ = std::move(next);
-  InstalledPatches::FinishStaged(dir, local_);
+  InstalledPatches::FinishStaged(dir, local_, std::exchange(verified_, {}));
   ResManager::RefreshFiles();
   if (Listener) Listener->OnPatchDownloadFinish();
   CheckUpdate();

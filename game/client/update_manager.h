@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,7 @@ class UpdateManager : public engine::Component {
   bool hasLocal_ = false, hasNew_ = false, hasMain_ = false;
   bool checking_ = false, downloading_ = false;
   std::vector<WorkItem> work_;
+  std::set<std::string> verified_;  // staged files of this work list, checked as they arrived
   size_t workPos_ = 0;
   double workBytes_ = 0, doneBytes_ = 0, currentBytes_ = 0;
   bool indexUnwritable_ = false;  // set by a failed index write: no more checks in this session

@@ -1,6 +1,12 @@
 #include "game/core/client_config.h"
 
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+
 #include "engine/log.h"
+#include "engine/resources.h"
 #include "game/core/des_util.h"
 #include "game/core/u_resources.h"
 #include "game/core/jvalue.h"
@@ -13,15 +19,60 @@ ClientConfig::~ClientConfig() = default;
 
 namespace {
 
+namespace fs = std::filesystem;
+
+// The packaged file read and decrypted: it changes only with the package, so a run reads it once
+// (again only when its size or time changed) however many parts of the start ask for it.
+struct Packaged {
+  std::string readError;            // the file was not found or could not be read
+  std::optional<std::string> plain;  // the decrypted text
+  std::string why;                   // why it does not decrypt
+};
+
+Packaged LoadPackaged() {
+  struct Cache {
+    std::mutex mutex;
+    std::string file;
+    uintmax_t size = 0;
+    fs::file_time_type mtime;
+    Packaged packaged;
+  };
+  static Cache* cache = new Cache();
+  std::string file;
+  uintmax_t size = 0;
+  fs::file_time_type mtime;
+  for (const auto& root : engine::Resources::AssetRoots()) {
+    std::string candidate = root + "/StreamingAssets/" + ClientConfig::kFileName;
+    std::error_code ec;
+    if (!fs::is_regular_file(candidate, ec)) continue;
+    size = fs::file_size(candidate, ec);
+    if (!ec) mtime = fs::last_write_time(candidate, ec);
+    if (!ec) file = candidate;
+    break;
+  }
+  std::lock_guard<std::mutex> lock(cache->mutex);
+  if (!file.empty() && file == cache->file && size == cache->size && mtime == cache->mtime) return cache->packaged;
+  cache->file.clear();
+  Packaged out;
+  StreamingRequest read = UResources::LoadPackagedStreamingAsset(ClientConfig::kFileName);
+  out.readError = read.error;
+  if (out.readError.empty()) out.plain = DESUtil::DefaultDecrypt(read.text, &out.why);
+  if (!file.empty()) {
+    cache->file = file;
+    cache->size = size;
+    cache->mtime = mtime;
+    cache->packaged = out;
+  }
+  return out;
+}
+
 // The packaged file's content, or nothing (with one error line) when it cannot be read or decrypted.
 JObjectPtr ReadPackaged(bool logErrors) {
-  StreamingRequest file = UResources::LoadPackagedStreamingAsset(ClientConfig::kFileName);
-  std::string why = file.error;
-  if (why.empty())
-    if (std::optional<std::string> plain = DESUtil::DefaultDecrypt(file.text, &why)) return JObject::OptParse(*plain);
+  Packaged file = LoadPackaged();
+  if (file.plain) return JObject::OptParse(*file.plain);
   if (logErrors)
-    engine::Log::Error(std::string("ClientConfig: ") + ClientConfig::kFileName + " (packaged) cannot be read (" + why +
-                       "); using the defaults");
+    engine::Log::Error(std::string("ClientConfig: ") + ClientConfig::kFileName + " (packaged) cannot be read (" +
+                       (file.readError.empty() ? file.why : file.readError) + "); using the defaults");
   return nullptr;
 }
 
@@ -36,27 +87,34 @@ JObjectPtr ClientConfig::Read() {
   JObjectPtr data = std::make_shared<JObject>();
   // A downloaded configuration that is damaged gives way to the packaged one: the package's version
   // code must stay readable, or the update check could not find and repair the patch.
+  bool patched = UResources::ReqFile("Config").has_value();
   for (bool packaged : {false, true}) {
-    if (packaged && !UResources::ReqFile("Config")) break;
-    StreamingRequest file = packaged ? UResources::LoadPackagedStreamingAsset(kFileName)
-                                     : UResources::LoadStreamingAsset(kFileName);
-    std::string source = packaged ? std::string(" (packaged)") : std::string();
-    if (!file.error.empty()) {
-      engine::Log::Error(std::string("ClientConfig: ") + kFileName + source + " cannot be read (" + file.error +
+    if (!packaged && !patched) continue;  // without a download the packaged file is the one
+    Packaged file;
+    if (packaged) {
+      file = LoadPackaged();
+    } else {
+      StreamingRequest read = UResources::LoadStreamingAsset(kFileName);
+      file.readError = read.error;
+      if (file.readError.empty()) file.plain = DESUtil::DefaultDecrypt(read.text, &file.why);
+    }
+    std::string source = packaged && patched ? std::string(" (packaged)") : std::string();
+    if (!file.readError.empty()) {
+      engine::Log::Error(std::string("ClientConfig: ") + kFileName + source + " cannot be read (" + file.readError +
                          "); using the defaults");
       continue;
     }
-    std::string why;
-    if (std::optional<std::string> plain = DESUtil::DefaultDecrypt(file.text, &why)) {
-      data = JObject::OptParse(*plain);
+    const std::string& why = file.why;
+    if (file.plain) {
+      data = JObject::OptParse(*file.plain);
       break;
     }
     engine::Log::Error(std::string("ClientConfig: ") + kFileName + source + " is unusable (" + why + ")" +
-                       (packaged || !UResources::ReqFile("Config") ? "; using the defaults" : ""));
+                       (packaged || !patched ? "; using the defaults" : ""));
   }
   // The version code names the installed package, whatever a patch says: the patches are kept or
   // wiped by it and the update check reports it.
-  if (data && UResources::ReqFile("Config")) {
+  if (data && patched) {
     JObjectPtr packaged = ReadPackaged(false);
     data->Set("VersionCode", std::make_shared<JInt>(packaged ? (*packaged)["VersionCode"]->OptInt(0) : 0));
   }

@@ -1,11 +1,12 @@
 #include "game/core/patch_index.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "engine/log.h"
@@ -13,6 +14,7 @@
 #include "game/core/des_util.h"
 #include "game/core/jobject.h"
 #include "game/core/jvalue.h"
+#include "platform/atomic_file.h"
 #include "platform/crypto.h"
 
 namespace game {
@@ -28,9 +30,11 @@ bool SameMd5(std::string_view a, std::string_view b) {
 namespace {
 
 
+std::atomic<uint64_t> filesHashed{0};
+
 std::string Md5Of(const std::string& file) {
   auto bytes = engine::Resources::ReadFile(file);
-  return bytes ? platform::Md5Hex(*bytes) : std::string();
+  return bytes ? InstalledPatches::Digest(*bytes) : std::string();
 }
 
 // One line per checked file: name, size, modification time (ns), digest.
@@ -64,6 +68,30 @@ bool Stat(const std::string& file, uintmax_t& size, int64_t& mtime) {
   if (ec) return false;
   mtime = static_cast<int64_t>(t.time_since_epoch().count());
   return true;
+}
+
+void WriteChecked(const std::string& dir, const std::map<std::string, CheckedFile>& checked) {
+  std::string text;
+  for (const auto& [name, c] : checked)
+    text += name + "\t" + std::to_string(c.size) + " " + std::to_string(c.mtime) + " " + c.md5 + "\n";
+  std::error_code ec;
+  if (fs::is_directory(dir, ec))
+    InstalledPatches::WriteFileAtomically(dir + "/" + InstalledPatches::kCheckedFile, text, nullptr, false);
+}
+
+// The last index file decrypted: read again only when its size or time changed.
+struct IndexCache {
+  std::mutex mutex;
+  std::string file;
+  uintmax_t size = 0;
+  int64_t mtime = 0;
+  InstalledPatches::IndexState state = InstalledPatches::IndexState::Missing;
+  PatchIndex index;
+};
+
+IndexCache& LastIndex() {
+  static IndexCache* cache = new IndexCache();
+  return *cache;
 }
 
 }  // namespace
@@ -124,16 +152,33 @@ std::string PatchIndex::ToJson() const {
   return o->ToString();
 }
 
+std::string InstalledPatches::Digest(std::string_view bytes) {
+  ++filesHashed;
+  return platform::Md5Hex(bytes);
+}
+
+uint64_t InstalledPatches::FilesHashed() { return filesHashed; }
+
 InstalledPatches::IndexState InstalledPatches::ReadIndex(const std::string& dir, PatchIndex& index) {
-  std::string file = dir + "/" + kIndexFile;
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) return IndexState::Missing;
-  auto text = engine::Resources::ReadFile(file);
-  std::optional<std::string> json = text ? DESUtil::DefaultDecrypt(*text) : std::nullopt;
-  JTokenPtr doc = json ? JToken::OptParse(*json, nullptr) : nullptr;
-  if (!doc || doc->Type() != JType::Object) return IndexState::Unreadable;
-  index = PatchIndex::FromJson(doc, -1);
-  return IndexState::Read;
+  // One name for the file however the folder is written ("Update" or "Update/").
+  std::string file = (fs::path(dir) / kIndexFile).lexically_normal().string();
+  uintmax_t size = 0;
+  int64_t mtime = 0;
+  if (!Stat(file, size, mtime)) return IndexState::Missing;
+  IndexCache& cache = LastIndex();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  if (cache.file != file || cache.size != size || cache.mtime != mtime) {
+    auto text = engine::Resources::ReadFile(file);
+    std::optional<std::string> json = text ? DESUtil::DefaultDecrypt(*text) : std::nullopt;
+    JTokenPtr doc = json ? JToken::OptParse(*json, nullptr) : nullptr;
+    cache.file = file;
+    cache.size = size;
+    cache.mtime = mtime;
+    cache.state = doc && doc->Type() == JType::Object ? IndexState::Read : IndexState::Unreadable;
+    cache.index = cache.state == IndexState::Read ? PatchIndex::FromJson(doc, -1) : PatchIndex();
+  }
+  if (cache.state == IndexState::Read) index = cache.index;
+  return cache.state;
 }
 
 bool InstalledPatches::WriteIndex(const std::string& dir, const PatchIndex& index, std::string* error) {
@@ -142,53 +187,55 @@ bool InstalledPatches::WriteIndex(const std::string& dir, const PatchIndex& inde
     if (error) *error = "the DESKey resource is missing";
     return false;
   }
-  return WriteFileAtomically(dir + "/" + kIndexFile, *text, error);
-}
-
-bool InstalledPatches::WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error,
-                                           bool installStep) {
-  fs::path target(path);
-  std::string partName = ".";  // appended: a literal + temporary makes the optimiser warn wrongly
-  partName += target.filename().string();
-  partName += ".part";
-  std::string tmp = (target.parent_path() / partName).string();
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      if (error) *error = "cannot write " + tmp;
-      std::error_code ec;
-      fs::remove(tmp, ec);
-      return false;
-    }
-  }
-  if (installStep) Step("renaming " + tmp);
-  std::error_code ec;
-  fs::rename(tmp, path, ec);
-  if (ec) {
-    if (error) *error = "cannot install " + path + ": " + ec.message();
-    fs::remove(tmp, ec);
-    return false;
+  std::string file = (fs::path(dir) / kIndexFile).lexically_normal().string();
+  if (!WriteFileAtomically(file, *text, error)) return false;
+  // What was written is what the next read finds, even where two writes share a time stamp.
+  IndexCache& cache = LastIndex();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  cache.file.clear();
+  if (Stat(file, cache.size, cache.mtime)) {
+    cache.file = file;
+    cache.state = IndexState::Read;
+    cache.index = index;
   }
   return true;
 }
 
-bool InstalledPatches::FinishStaged(const std::string& dir, const PatchIndex& index) {
+bool InstalledPatches::WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error,
+                                           bool installStep) {
+  return platform::WriteFileAtomically(path, bytes, error, [&] {
+    if (installStep) Step("renaming " + path);
+  });
+}
+
+bool InstalledPatches::FinishStaged(const std::string& dir, const PatchIndex& index,
+                                    const std::set<std::string>& verified) {
   fs::path staging = fs::path(dir) / kStagingDir;
   std::error_code ec;
   if (!fs::is_directory(staging, ec)) return false;
+  std::map<std::string, CheckedFile> checked = ReadChecked(dir);
+  bool moved = false;
   for (fs::directory_iterator it(staging, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
     auto entry = index.Patches.find(name);
     std::error_code e;
     if (entry != index.Patches.end() && !entry->second.MD5.empty() && it->is_regular_file(e) &&
-        SameMd5(Md5Of(it->path().string()), entry->second.MD5)) {
+        (verified.count(name) || SameMd5(Md5Of(it->path().string()), entry->second.MD5))) {
       Step("moving " + name);
-      fs::rename(it->path(), fs::path(dir) / name, e);
-      if (e) engine::Log::Error("Patches: cannot install " + name + ": " + e.message());
+      std::string target = (fs::path(dir) / name).string();
+      fs::rename(it->path(), target, e);
+      CheckedFile c;
+      if (e) {
+        engine::Log::Error("Patches: cannot install " + name + ": " + e.message());
+      } else if (Stat(target, c.size, c.mtime)) {
+        // Its digest is the index's, checked above or as it was downloaded.
+        c.md5 = entry->second.MD5;
+        checked[name] = c;
+        moved = true;
+      }
     }
   }
+  if (moved) WriteChecked(dir, checked);
   for (const auto& [name, p] : index.Patches) {
     std::error_code e;
     if (p.MD5.empty() && fs::exists(fs::path(dir) / name, e)) {
@@ -225,13 +272,7 @@ std::set<std::string> InstalledPatches::WholeFiles(const std::string& dir, const
                          " is damaged; the packaged one serves until the next update check");
     }
   }
-  if (changed || now.size() != checked.size()) {
-    std::string text;
-    for (const auto& [name, c] : now)
-      text += name + "\t" + std::to_string(c.size) + " " + std::to_string(c.mtime) + " " + c.md5 + "\n";
-    std::error_code ec;
-    if (fs::is_directory(dir, ec)) WriteFileAtomically(dir + "/" + kCheckedFile, text, nullptr, false);
-  }
+  if (changed || now.size() != checked.size()) WriteChecked(dir, now);
   return whole;
 }
 

@@ -54,20 +54,29 @@ class InstalledPatches {
   static constexpr const char* kCheckedFile = ".checked";
 
   enum class IndexState { Missing, Unreadable, Read };
-  // Reads `dir`/.patchIndex.
+  // Reads `dir`/.patchIndex. The file is decrypted once while its size and modification time stay
+  // the same (the start-up, the loaders and the update manager all ask for it).
   static IndexState ReadIndex(const std::string& dir, PatchIndex& index);
   static bool WriteIndex(const std::string& dir, const PatchIndex& index, std::string* error);
 
-  // Ends an installation that was cut off, as the index says (see above); true when there was one.
-  static bool FinishStaged(const std::string& dir, const PatchIndex& index);
+  // Ends an installation, as the index says (see above); true when there was one. A staged file
+  // is hashed before it moves in unless it is in `verified` (checked as it was downloaded in this
+  // run); every file moved in is recorded as checked, so it is not hashed again.
+  static bool FinishStaged(const std::string& dir, const PatchIndex& index,
+                           const std::set<std::string>& verified = {});
 
   // The files the index lists (not its deletions) that are present and whole: their size and MD5
   // match the index. A file is hashed once for each size and modification time; a damaged one is
   // logged and left out, so the packaged file serves until the next check repairs it.
   static std::set<std::string> WholeFiles(const std::string& dir, const PatchIndex& index);
 
-  // Written under a hidden temporary name beside the target, then renamed over it (an installation
-  // step unless `installStep` is false).
+  // The MD5 of an installed or downloaded file's bytes; every hash of a patch file goes through here
+  // and is counted (FilesHashed).
+  static std::string Digest(std::string_view bytes);
+  static uint64_t FilesHashed();
+
+  // Replaced whole (platform/atomic_file.h); the rename is an installation step unless
+  // `installStep` is false.
   static bool WriteFileAtomically(const std::string& path, const std::string& bytes, std::string* error,
                                   bool installStep = true);
   // Marks the next step of an installation; AERO_UPDATE_FAULT=kill:N kills the process just before

@@ -1,12 +1,8 @@
 #include "platform/native/desktop_notifications.h"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
+#include "platform/atomic_file.h"
 #include "platform/json/json_exception.h"
 #include "platform/json/json_tree.h"
 #include "platform/read_file.h"
@@ -60,18 +56,9 @@ void DesktopNotifications::Save() {
   Json doc = Json::Object();
   doc.Set("Reminders", std::move(list));
   std::string text = doc.Write() + "\n";
-  // Written beside the file and renamed over it: a crash leaves the old list or the new one.
-  std::string tmp = path_ + ".tmp";
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  bool ok = f && std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0 &&
-            ::fsync(::fileno(f)) == 0;
-  int err = errno;
-  if (f) std::fclose(f);
-  if (!ok || std::rename(tmp.c_str(), path_.c_str()) != 0) {
-    if (ok) err = errno;
-    std::remove(tmp.c_str());
-    log_("[DesktopNotifications] cannot write " + path_ + ": " + std::strerror(err));
-  }
+  // Replaced whole: a crash leaves the old list or the new one.
+  std::string error;
+  if (!WriteFileAtomically(path_, text, &error)) log_("[DesktopNotifications] " + error);
 }
 
 void DesktopNotifications::Schedule(const std::string& title, const std::string& message, int64_t timeMillis, bool daily,

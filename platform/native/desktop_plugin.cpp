@@ -4,10 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "platform/atomic_file.h"
 #include "platform/crypto.h"
 #include "platform/json/json_exception.h"
 #include "platform/json/json_writer.h"
@@ -233,14 +232,8 @@ void DesktopPlugin::SavePlayTime(bool force) {
   Json state = Json::Object();
   state.Set("PlaySeconds", Json::Number(played));
   std::string path = host_.dataDir + "/" + kAdsStateFile;
-  std::string tmp = path + ".part";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << state.Write();
-    if (!out) return;
-  }
-  std::error_code ec;
-  std::filesystem::rename(tmp, path, ec);
+  std::string error;
+  if (!WriteFileAtomically(path, state.Write(), &error) && host_.logError) host_.logError("[DesktopAds] " + error);
 }
 
 bool DesktopPlugin::OverlayModal() const { return ads_->Modal() || !qrUrl_.empty(); }

@@ -5,10 +5,10 @@
 //   encrypt_config assets/ClientConfig/Config.json build/assets/Resources/DESKey.json
 //                  build/assets/StreamingAssets/Config.json
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <string>
 
+#include "platform/atomic_file.h"
 #include "platform/base64.h"
 #include "platform/crypto.h"
 #include "platform/json/json_exception.h"
@@ -49,17 +49,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "encrypt_config: %s does not hold a usable 8-character DES key and iv\n", argv[2]);
     return 1;
   }
-  std::string tmp = std::string(argv[3]) + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    out << platform::Base64Encode(*cipher) << "\n";
-    if (!out.flush()) {
-      std::fprintf(stderr, "encrypt_config: cannot write %s\n", tmp.c_str());
-      return 1;
-    }
-  }
-  if (std::rename(tmp.c_str(), argv[3]) != 0) {
-    std::fprintf(stderr, "encrypt_config: cannot write %s\n", argv[3]);
+  std::string error;
+  if (!platform::WriteFileAtomically(argv[3], platform::Base64Encode(*cipher) + "\n", &error)) {
+    std::fprintf(stderr, "encrypt_config: %s\n", error.c_str());
     return 1;
   }
   return 0;

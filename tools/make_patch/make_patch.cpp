@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -22,6 +21,7 @@
 #include "platform/bundle.h"
 #include "platform/crypto.h"
 #include "platform/json/json_tree.h"
+#include "platform/atomic_file.h"
 #include "platform/read_file.h"
 #include "server/update/patch_set.h"
 
@@ -32,11 +32,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: make_patch --from DIR --root ROOT --version-code N [--patch-version M] [--info TEXT] [--delete NAME]...\n";
 
-bool WriteFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream out(p, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  return static_cast<bool>(out);
-}
+
 
 // "a/b/c.ext" -> {"a/b/c", ".ext"}, split at the first dot of the last component as the game's lookup
 // does ("UI.atlas.json" -> {"UI", ".atlas.json"}, so an atlas's index and image share one bundle).
@@ -148,7 +144,8 @@ int main(int argc, char** argv) {
   platform::Json patches = platform::Json::Object();
   double total = 0;
   for (const auto& [name, bytes] : files) {
-    if (!WriteFile(dir / name, bytes)) return Fail("cannot write " + (dir / name).string());
+    std::string error;
+    if (!platform::WriteFileAtomically((dir / name).string(), bytes, &error)) return Fail(error);
     platform::Json e = platform::Json::Object();
     e.Set("Size", platform::Json::Integer(static_cast<int64_t>(bytes.size())));
     e.Set("MD5", platform::Json::String(platform::Md5Hex(bytes)));
@@ -167,9 +164,8 @@ int main(int argc, char** argv) {
   doc.Set("Info", platform::Json::String(info));
   doc.Set("Patches", std::move(patches));
   // patch.json last: the service only sees a patch version once its files are in place.
-  if (!WriteFile(dir / "patch.json.tmp", doc.Write() + "\n")) return Fail("cannot write patch.json");
-  fs::rename(dir / "patch.json.tmp", dir / "patch.json", ec);
-  if (ec) return Fail("cannot write patch.json: " + ec.message());
+  std::string error;
+  if (!platform::WriteFileAtomically((dir / "patch.json").string(), doc.Write() + "\n", &error)) return Fail(error);
   std::printf("make_patch: patch version %lld of package %lld in %s: %zu files, %.0f bytes, %zu deletions\n",
               patchVersion, versionCode, dir.c_str(), files.size(), total, deletions.size());
   return 0;

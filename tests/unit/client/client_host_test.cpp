@@ -256,6 +256,24 @@ TEST_F(ConfigFile, ReadsTheEncryptedFileAndFallsBackToTheDefaults) {
   }
 }
 
+// The start-up, the boot menu and the client host all ask for the packaged file: it is read and
+// decrypted once while its size and time stay the same.
+TEST_F(ConfigFile, ThePackagedFileIsReadOnceWhileItIsUnchanged) {
+  std::optional<std::string> seven = game::DESUtil::DefaultEncrypt(R"({"Version":"2.1","VersionCode":7})");
+  std::optional<std::string> eight = game::DESUtil::DefaultEncrypt(R"({"Version":"2.1","VersionCode":8})");
+  ASSERT_TRUE(seven && eight && seven->size() == eight->size());
+  Write(*seven);
+  EXPECT_EQ(game::ClientConfig::PackagedVersionCode(), 7);
+  std::filesystem::path file = dir / "StreamingAssets" / "Config.json";
+  auto time = std::filesystem::last_write_time(file);
+  Write(*eight);
+  std::filesystem::last_write_time(file, time);
+  EXPECT_EQ(game::ClientConfig::Load()->VersionCode, 7);
+  EXPECT_EQ(game::ClientConfig::PackagedVersionCode(), 7);
+  std::filesystem::last_write_time(file, time + std::chrono::seconds(1));  // a new package
+  EXPECT_EQ(game::ClientConfig::PackagedVersionCode(), 8);
+}
+
 TEST(DESUtil, RoundTripsAndRefusesOtherKeys) {
   std::optional<std::string> cipher = game::DESUtil::Encrypt("{\"a\":\"é\"}", "12345678", "abcdefgh");
   ASSERT_TRUE(cipher);

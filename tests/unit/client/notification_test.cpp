@@ -110,7 +110,7 @@ TEST_F(Reminders, KeptInTheFileShownInTheBackgroundAndMovedOnDaily) {
   // Another start reads the same list back.
   auto again = Make();
   EXPECT_EQ(again->reminders(), n->reminders());
-  EXPECT_FALSE(std::filesystem::exists(dir / "notifications.json.tmp"));
+  EXPECT_FALSE(std::filesystem::exists(dir / ".notifications.json.tmp"));
 
   // Due but the game is in front: nothing is shown.
   n->Tick(kNowMillis + 3 * kHour, false);

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <fstream>
+#include <utility>
 
 #include "engine/app.h"
 #include "engine/input/input_script.h"
@@ -67,7 +68,7 @@ TEST(InputScript, MalformedLinesNameFileLineAndReason) {
                         Case{"{\"t\":1,\"tap\":\"A\",\"down\":[1,2]}", "more than one event"},
                         Case{"{\"t\":1,\"focus\":\"A\",\"quit\":true}", "\"focus\" goes with a \"key\""},
                         Case{"{\"t\":1,\"expect\":\"A\"}", "\"expect\" must be an object"},
-                        Case{"{\"t\":1,\"expect\":{}}", "needs active, inactive, focus, text or overlay"},
+                        Case{"{\"t\":1,\"expect\":{}}", "needs active, inactive, absent, focus, text or overlay"},
                         Case{"{\"t\":1,\"expect\":{\"shown\":\"A\"}}", "unknown expectation \"shown\""},
                         Case{"{\"t\":1,\"expect\":{\"text\":\"A\"}}", "needs \"is\" or \"has\""},
                         Case{"{\"t\":1,\"expect\":{\"active\":\"A\",\"is\":\"x\"}}", "go with \"text\""},
@@ -134,6 +135,28 @@ TEST_F(InputWorld, ScriptEventsFireWhenDue) {
   std::remove(file.c_str());
 }
 
+// The start-up reads and checks the script before anything is set up; the input then plays those
+// events and does not read the file again.
+TEST_F(InputWorld, AScriptTheStartUpReadIsNotReadAgain) {
+  ShutdownInput();
+  std::string file = testing::TempDir() + "loaded_script.jsonl";
+  std::ofstream(file) << "{\"t\":0.03,\"quit\":true}\n";
+  ScriptParse parsed = LoadInputScript(file);
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  std::ofstream(file) << "{\"t\":oops}\n";  // a second read would refuse the run
+  Options o;
+  o.script = file;
+  UseLoadedScript(file, std::move(parsed));
+  InstallInput(o);
+  EXPECT_FALSE(App::quitRequested());
+  h.Step(0.02f, 3);
+  EXPECT_TRUE(App::quitRequested());
+  EXPECT_EQ(App::exitStatus(), 0);
+  ShutdownInput();
+  App::ResetState();
+  std::remove(file.c_str());
+}
+
 // The lines that name objects, played on a small tree: a dialog with a button and a label.
 class NamedScript : public InputWorld {
  protected:
@@ -185,7 +208,8 @@ TEST_F(NamedScript, TapsAndChecksByName) {
       "{\"t\":0.05,\"tap\":\"Dialog/Ok\"}\n"
       "{\"t\":0.1,\"expect\":{\"text\":\"Dialog\",\"is\":\"Score: 30\"}}\n"
       "{\"t\":0.1,\"expect\":{\"text\":\"Score\",\"has\":\"30\"}}\n"
-      "{\"t\":0.1,\"expect\":{\"inactive\":\"Shop\"}}\n"
+      "{\"t\":0.1,\"expect\":{\"inactive\":\"Canvas/Ok\"}}\n"
+      "{\"t\":0.1,\"expect\":{\"absent\":\"Shop\"}}\n"
       "{\"t\":0.2,\"quit\":true}\n");
   EXPECT_EQ(clicks, 1);
   EXPECT_EQ(App::exitStatus(), 0) << log;
@@ -202,6 +226,10 @@ TEST_F(NamedScript, MissingOrWrongObjectEndsTheRunAtItsLine) {
                         Case{"{\"t\":0.1,\"tap\":\"log/Ok\"}", "no object \"log/Ok\""},
                         Case{"{\"t\":0.1,\"tap\":\"Marker\"}", "\"Marker\" has no place on the screen"},
                         Case{"{\"t\":0.1,\"expect\":{\"inactive\":\"Ok\"}}", "\"Canvas/Dialog/Ok\" is active"},
+                        // A misspelt name is not an inactive object; "absent" is the check for that.
+                        Case{"{\"t\":0.1,\"expect\":{\"inactive\":\"Dialog/Okk\"}}", "no object \"Dialog/Okk\" in the tree"},
+                        Case{"{\"t\":0.1,\"expect\":{\"absent\":\"Ok\"}}", "\"Canvas/Dialog/Ok\" is in the tree"},
+                        Case{"{\"t\":0.1,\"expect\":{\"absent\":\"Canvas/Ok\"}}", "\"Canvas/Ok\" is in the tree (inactive)"},
                         Case{"{\"t\":0.1,\"expect\":{\"text\":\"Score\",\"is\":\"Score:30\"}}",
                              "\"Canvas/Dialog/Score\" shows \"Score: 30\", not \"Score:30\""},
                         Case{"{\"t\":0.1,\"expect\":{\"focus\":\"Ok\"}}", "the focus is on nothing"},

@@ -142,7 +142,7 @@ TEST_F(UpdateManagerTest, AFileThatDoesNotMatchItsMd5ReplacesNothing) {
   Install(l);
   EXPECT_EQ(l.calls.back(), "Fail Config: the downloaded file does not match its MD5") << l.Text();
   EXPECT_EQ(Read(Downloads() / "Config"), "v1") << "the installed file stays";
-  EXPECT_FALSE(std::filesystem::exists(Downloads() / ".Config.part"));
+  EXPECT_FALSE(std::filesystem::exists(Downloads() / ".Config.tmp"));
   EXPECT_EQ(Manager()->PatchVersionCode(), 1) << "the index still describes what is installed";
 }
 
@@ -366,6 +366,63 @@ TEST_F(UpdateManagerTest, AnIndexThatDoesNotFitThePackageIsDropped) {
   ASSERT_TRUE(Until([&] { return requests.size() == 2 && !Manager()->checking(); })) << l.Text();
   EXPECT_EQ((*game::JObject::OptParse(requests.at(0)))["patchVersion"]->OptInt(-9), 99);
   EXPECT_EQ((*game::JObject::OptParse(requests.at(1)))["patchVersion"]->OptInt(-9), 0);
+  EXPECT_FALSE(std::filesystem::exists(Downloads() / "Config"));
+}
+
+}  // namespace
+
+namespace {
+
+// A new file is hashed once, as it arrives: not again to move it in, to serve it or at the check
+// that follows. A check that finds nothing new hashes nothing; a file that changed is hashed again.
+TEST_F(UpdateManagerTest, EachFileIsHashedOnceWhenItArrives) {
+  RecordingListener l;
+  Manager()->Init(7);
+  checkReply = Reply(2, 1, {{"A", 1, std::string("a1")}, {"B", 1, std::string("b1")}});
+  Check(l);
+  checkReply = Reply(0, 1, {{"A", 1, std::string("a1")}, {"B", 1, std::string("b1")}});
+  uint64_t before = game::InstalledPatches::FilesHashed();
+  Install(l);  // ends with the check that verifies what was installed
+  ASSERT_EQ(l.calls.back(), "Pass") << l.Text();
+  EXPECT_EQ(game::UResources::LoadStreamingAsset("A.json").text, "a1");
+  EXPECT_EQ(game::InstalledPatches::FilesHashed() - before, 2u);
+
+  before = game::InstalledPatches::FilesHashed();
+  game::ResManager::RefreshFiles();
+  Check(l);
+  EXPECT_EQ(l.calls.back(), "Pass") << l.Text();
+  EXPECT_EQ(game::InstalledPatches::FilesHashed() - before, 0u);
+
+  Write(Downloads() / "B", "b1, damaged");
+  before = game::InstalledPatches::FilesHashed();
+  l.calls.clear();
+  Check(l);
+  EXPECT_EQ(l.calls, (std::vector<std::string>{"VerifyStart", "Patch notice 2", "VerifyFail"})) << l.Text();
+  EXPECT_EQ(game::InstalledPatches::FilesHashed() - before, 1u);
+}
+
+// The start-up, the loaders and the boot menu all ask for the installed index: it is decrypted
+// once. A copy of other bytes with the same size and time is not read again; a rewrite is.
+TEST_F(UpdateManagerTest, TheIndexIsReadOnceWhileItIsUnchanged) {
+  game::PatchIndex index;
+  index.Version = 7;
+  index.PatchVersion = 4;
+  index.Patches["Config"] = {4, 3, platform::Md5Hex("new")};
+  Write(Downloads() / "Config", "new");
+  ASSERT_TRUE(game::InstalledPatches::WriteIndex(Downloads().string(), index, nullptr));
+  EXPECT_FALSE(game::UpdateManager::DropPatchesOfAnotherPackage(7));
+  std::filesystem::path file = Downloads() / ".patchIndex";
+  auto time = std::filesystem::last_write_time(file);
+  Write(file, std::string(std::filesystem::file_size(file), '#'));
+  std::filesystem::last_write_time(file, time);
+  game::ResManager::RefreshFiles();
+  EXPECT_TRUE(game::UResources::ReqFile("Config")) << "the loaders serve what the index lists";
+  EXPECT_FALSE(Manager()->Init(7)) << "a second read would find the index unreadable and wipe it";
+  EXPECT_EQ(Manager()->PatchVersionCode(), 4);
+  EXPECT_TRUE(std::filesystem::exists(Downloads() / "Config"));
+  // Rewritten, it is read again.
+  Write(file, "#");
+  EXPECT_TRUE(Manager()->Init(7));
   EXPECT_FALSE(std::filesystem::exists(Downloads() / "Config"));
 }
 
