@@ -3,7 +3,7 @@
 // routine, tween and trigger step) plus its software render at 540 × 960, on a manual clock, and
 // prints the median. The board is topped up to the same crowd before each measured frame (outside
 // the timing), as the player's guns and the spawner keep it in play. Then the same frame with 100 and
-// with 1000 enemies, for how the frame grows with the board.
+// with 1000 enemies, for how the frame grows with the board, and a window where the laser kills.
 #include <SDL.h>
 
 #include <algorithm>
@@ -31,6 +31,7 @@
 #include "game/game_startup.h"
 #include "game/shooter/bullets.h"
 #include "game/shooter/enemy.h"
+#include "game/shooter/score.h"
 #include "game/shooter/shooter_data.h"
 #include "game/shooter/weapons.h"
 #include "tests/support/shooter_crowd.h"
@@ -79,7 +80,7 @@ int main(int argc, char** argv) {
   }
   engine::Transform* layer = bench::OpenShooter(h);
   if (!layer) return 1;
-  for (int i = 0; i < 30; ++i) {  // warm-up: everything started, text and scaled copies cached
+  for (int i = 0; i < 240; ++i) {  // warm-up: everything started, text and scaled copies cached, lists grown
     Crowd(layer);
     h.Step(kDt);
     engine::Renderer::Get()->Draw();
@@ -132,10 +133,33 @@ int main(int argc, char** argv) {
     e100.push_back(updateWith(100, frames / 4));
     e1000.push_back(updateWith(1000, frames / 8));
   }
+  // A window with kills: enemies that the laser kills at each of its ticks, their explosions and
+  // the score changing, the board refilled between frames. The allocation figure is the most any
+  // frame of either window made in its update.
+  Crowd(layer, 0);
+  h.Step(kDt);
+  for (int i = 0; i < 240; ++i) {
+    Crowd(layer, kEnemies, 12, 0);
+    h.Step(kDt);
+    engine::Renderer::Get()->Draw();
+  }
+  const size_t crowdedFrames = allocs.size();
+  const int32_t scoreBefore = game::GameManager::Ins ? game::GameManager::Ins->Score : 0;
+  for (int i = 0; i < 120; ++i) {
+    Crowd(layer, kEnemies, 12, 0);
+    long long before = bench::allocations.load();
+    h.Step(kDt);
+    allocs.push_back(static_cast<double>(bench::allocations.load() - before));
+    engine::Renderer::Get()->Draw();
+  }
+  const int32_t kills = game::GameManager::Ins ? (game::GameManager::Ins->Score - scoreBefore) / 10 : 0;
   std::printf("crowd: at least %zu enemies and %zu projectiles per frame, laser %s; of a frame, the draw takes %.0f us\n",
               minEnemies, minShots, laserOn ? "on" : "OFF", Median(drawUs));
   std::printf("FIGURE shooter_frame_540_us %.0f us\n", frame);
-  std::printf("FIGURE shooter_allocs_per_frame %.0f allocations\n", Median(allocs));
+  std::printf("kills in the window with kills: %d; most allocations in a frame: %.0f crowded, %.0f with kills\n", kills,
+              *std::max_element(allocs.begin(), allocs.begin() + static_cast<std::ptrdiff_t>(crowdedFrames)),
+              *std::max_element(allocs.begin() + static_cast<std::ptrdiff_t>(crowdedFrames), allocs.end()));
+  std::printf("FIGURE shooter_allocs_per_frame %.0f allocations\n", *std::max_element(allocs.begin(), allocs.end()));
   std::printf("FIGURE shooter_frame_100_enemies_us %.0f us\n", Median(e100));
   std::printf("FIGURE shooter_frame_1000_enemies_us %.0f us\n", Median(e1000));
   engine::World::Get().Reset();

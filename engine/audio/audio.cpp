@@ -13,7 +13,6 @@
 namespace engine {
 namespace {
 
-constexpr size_t kHistoryLimit = 512;
 constexpr int kMaxMixChannels = 256;
 
 float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
@@ -152,7 +151,7 @@ void Audio::Play(AudioSourceId source, const AudioClipPtr& clip, bool loop) {
     if (v.source == source && !v.oneShot) StopVoice(v);
   std::erase_if(voices_, [&](const Voice& v) { return v.source == source && !v.oneShot; });
   if (!clip) return;
-  Record({source, clip->Name(), sources_[source].volume, loop, false});
+  Record(source, clip->Name(), sources_[source].volume, loop, false);
   if (clip->IsEmpty()) return;
   ReapFinished();
   Voice v;
@@ -166,7 +165,7 @@ void Audio::Play(AudioSourceId source, const AudioClipPtr& clip, bool loop) {
 
 void Audio::PlayOneShot(AudioSourceId source, const AudioClipPtr& clip, float volumeScale) {
   if (!sources_.count(source) || !clip) return;
-  Record({source, clip->Name(), sources_[source].volume * Clamp01(volumeScale), false, false});
+  Record(source, clip->Name(), sources_[source].volume * Clamp01(volumeScale), false, false);
   if (clip->IsEmpty()) return;
   ReapFinished();
   Voice v;
@@ -244,7 +243,7 @@ AudioVoiceState Audio::StateOf(const Voice& v) const {
 void Audio::PlayMusic(const AudioClipPtr& clip, bool loop) {
   StopMusic();
   if (!clip) return;
-  Record({0, clip->Name(), musicVolume_, loop, true});
+  Record(0, clip->Name(), musicVolume_, loop, true);
   music_.clip = clip;
   music_.loop = loop;
   music_.playing = !clip->IsEmpty();
@@ -443,9 +442,20 @@ void Audio::Update(double dt) {
   }
 }
 
-void Audio::Record(AudioPlayRecord record) {
-  if (history_.size() >= kHistoryLimit) history_.erase(history_.begin());
-  history_.push_back(std::move(record));
+void AudioHistory::Push(uint32_t source, const std::string& clip, float volume, bool loop, bool music) {
+  AudioPlayRecord* r;
+  if (entries_.size() < kLimit) {
+    if (entries_.capacity() < kLimit) entries_.reserve(kLimit);
+    r = &entries_.emplace_back();
+  } else {
+    r = &entries_[head_];
+    head_ = (head_ + 1) % kLimit;
+  }
+  r->source = source;
+  r->clip = clip;  // into the old entry's room
+  r->volume = volume;
+  r->loop = loop;
+  r->music = music;
 }
 
 }  // namespace engine

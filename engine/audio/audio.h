@@ -8,7 +8,9 @@
 // tests can assert what would be heard.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,6 +42,57 @@ struct AudioPlayRecord {
   float volume = 1.0f;  // the source's (or music's) volume times the voice's scale at that moment
   bool loop = false;
   bool music = false;
+};
+
+// The last plays, oldest first, in a ring of fixed size: a play past the limit overwrites the
+// oldest entry in place, so a full history takes new plays without moving or allocating anything.
+class AudioHistory {
+ public:
+  static constexpr size_t kLimit = 512;
+
+  class Iterator {
+   public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = AudioPlayRecord;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const AudioPlayRecord*;
+    using reference = const AudioPlayRecord&;
+    Iterator(const AudioHistory* h, size_t i) : h_(h), i_(i) {}
+    reference operator*() const { return (*h_)[i_]; }
+    pointer operator->() const { return &(*h_)[i_]; }
+    Iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    Iterator operator++(int) {
+      Iterator old = *this;
+      ++i_;
+      return old;
+    }
+    bool operator==(const Iterator& o) const { return i_ == o.i_; }
+
+   private:
+    const AudioHistory* h_;
+    size_t i_;
+  };
+
+  size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  // The i-th entry, oldest first.
+  const AudioPlayRecord& operator[](size_t i) const { return entries_[(head_ + i) % entries_.size()]; }
+  const AudioPlayRecord& front() const { return (*this)[0]; }
+  const AudioPlayRecord& back() const { return (*this)[size() - 1]; }
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, size()}; }
+  void clear() {
+    entries_.clear();
+    head_ = 0;
+  }
+  void Push(uint32_t source, const std::string& clip, float volume, bool loop, bool music);
+
+ private:
+  std::vector<AudioPlayRecord> entries_;
+  size_t head_ = 0;  // the oldest entry once the ring is full
 };
 
 struct AudioOptions {
@@ -115,7 +168,7 @@ class Audio {
   // Once a frame with the unscaled frame time: ends finished voices and music.
   void Update(double unscaledDeltaSeconds);
 
-  const std::vector<AudioPlayRecord>& History() const { return history_; }
+  const AudioHistory& History() const { return history_; }
   void ClearHistory() { history_.clear(); }
 
   // The channel volume (0..128) a voice gets now: master × effects × source × voice, 0 when muted.
@@ -158,7 +211,9 @@ class Audio {
   void StartMusicStream();
   void FreeMusicStream();
   float VoiceGain(const Voice& voice) const;
-  void Record(AudioPlayRecord record);
+  void Record(AudioSourceId source, const std::string& clip, float volume, bool loop, bool music) {
+    history_.Push(source, clip, volume, loop, music);
+  }
   const Voice* FindVoice(uint32_t id) const;
   AudioVoiceState StateOf(const Voice& voice) const;
 
@@ -175,7 +230,7 @@ class Audio {
   float effectsVolume_ = 1.0f;
   bool muted_ = false;
   bool appPaused_ = false;
-  std::vector<AudioPlayRecord> history_;
+  AudioHistory history_;
 };
 
 }  // namespace engine

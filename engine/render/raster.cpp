@@ -80,6 +80,24 @@ inline uint32_t Tinted(uint32_t s, const Tint& tint) {
 // has all four factors equal to alpha), so the vector kernels treat both kinds alike.
 using RowFn = void (*)(uint32_t* dst, const uint32_t* src, int n, const Tint* tint);
 
+// Calls row(dst, src, n) for the non-transparent span of every row of the image part that starts at
+// (sx, sy) and lands on the target rectangle d.
+template <class Row>
+inline void EachBlitRow(const Target& t, const IRect& d, const Image& image, int sx, int sy, Row&& row) {
+  const int* begin = image.rowBegin.data() + sy;
+  const int* end = image.rowEnd.data() + sy;
+  const uint32_t* src = image.Row(sy) + sx - d.x0;  // indexed by target column
+  uint32_t* dst = t.pixels + static_cast<std::ptrdiff_t>(d.y0) * t.stride;
+  const int shift = d.x0 - sx;  // source column + shift = target column
+  for (int y = d.y0; y < d.y1; ++y, ++begin, ++end, src += image.width, dst += t.stride) {
+    int x0 = std::max(d.x0, *begin + shift), x1 = std::min(d.x1, *end + shift);
+    if (x0 < x1) row(dst + x0, src + x0, x1 - x0);
+  }
+}
+
+// A whole blit through one path, `tint` null when there is none.
+using BlitFn = void (*)(const Target& t, const IRect& d, const Image& image, int sx, int sy, const Tint* tint);
+
 void RowScalar(uint32_t* dst, const uint32_t* src, int n, const Tint* tint) {
   if (!tint)
     for (int i = 0; i < n; ++i) dst[i] = Over(src[i], dst[i]);
@@ -100,10 +118,10 @@ void FillScalar(uint32_t* dst, int n, uint32_t c) {
 
 #if AERO_RASTER_X86
 // Two pixels a register half, a channel a 16-bit lane: x (at most 255 × 255) over 255, rounded as
-// Div255 rounds.
+// Div255 rounds. For every such x, ((x + 128) + ((x + 128) >> 8)) >> 8 equals (x + 128) · 257 >> 16,
+// the high half of one unsigned multiply.
 inline __m128i Div255x8(__m128i x) {
-  x = _mm_add_epi16(x, _mm_set1_epi16(128));
-  return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+  return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 
 // Each channel of four pixels times its factor (lanes B, G, R, A of two pixels) over 255.
@@ -168,8 +186,7 @@ void FillSse2(uint32_t* dst, int n, uint32_t c) {
 #define AERO_AVX2 __attribute__((target("avx2")))
 
 AERO_AVX2 inline __m256i Div255x16(__m256i x) {
-  x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
-  return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+  return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
 // As Mul4 for eight pixels (the unpacks and the pack work within each 128-bit half, so the pixel
@@ -182,16 +199,18 @@ AERO_AVX2 inline __m256i Mul8(__m256i p, __m256i fLo, __m256i fHi) {
 }
 
 AERO_AVX2 inline __m256i Over8(__m256i s, __m256i d) {
-  __m256i a = _mm256_srli_epi32(s, 24);
-  a = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
-  const __m256i full = _mm256_set1_epi16(255);
-  __m256i invLo = _mm256_sub_epi16(full, _mm256_unpacklo_epi32(a, a));
-  __m256i invHi = _mm256_sub_epi16(full, _mm256_unpackhi_epi32(a, a));
-  return _mm256_add_epi32(s, Mul8(d, invLo, invHi));
+  // 255 − alpha is the alpha byte of ~s, spread to the four channel lanes of its pixel (within each
+  // 128-bit half, as the unpacks of Mul8 pair them).
+  __m256i inv = _mm256_xor_si256(s, _mm256_set1_epi32(-1));
+  const __m256i lo = _mm256_setr_epi8(3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1,
+                                      3, -1, 3, -1, 3, -1, 3, -1, 7, -1, 7, -1, 7, -1, 7, -1);
+  const __m256i hi = _mm256_setr_epi8(11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1,
+                                      11, -1, 11, -1, 11, -1, 11, -1, 15, -1, 15, -1, 15, -1, 15, -1);
+  return _mm256_add_epi32(s, Mul8(d, _mm256_shuffle_epi8(inv, lo), _mm256_shuffle_epi8(inv, hi)));
 }
 
 template <bool Tinted>
-AERO_AVX2 void RowAvx2T(uint32_t* dst, const uint32_t* src, int n, const Tint* tint) {
+AERO_AVX2 inline void RowAvx2T(uint32_t* dst, const uint32_t* src, int n, const Tint* tint) {
   __m256i f = _mm256_setzero_si256();
   if constexpr (Tinted) {
     auto a = static_cast<short>(tint->a), r = static_cast<short>(tint->r), g = static_cast<short>(tint->g),
@@ -211,12 +230,35 @@ AERO_AVX2 void RowAvx2T(uint32_t* dst, const uint32_t* src, int n, const Tint* t
     if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(s, zero)) == -1) continue;
     _mm256_storeu_si256(out, Over8(s, _mm256_loadu_si256(out)));
   }
-  if (i < n) RowSse2T<Tinted>(dst + i, src + i, n - i, tint);
+  if (i == n) return;
+  // The last one to seven pixels through a lane mask: lanes past the row read as transparent and are
+  // never written, so short rows (most sprites are narrow) stay in this kernel.
+  const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  __m256i s = _mm256_maskload_epi32(reinterpret_cast<const int*>(src + i), lanes);
+  if constexpr (Tinted) s = Mul8(s, f, f);
+  if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(s, zero)) == -1) return;
+  int* out = reinterpret_cast<int*>(dst + i);
+  _mm256_maskstore_epi32(out, lanes, Over8(s, _mm256_maskload_epi32(out, lanes)));
 }
 
-AERO_AVX2 void RowAvx2(uint32_t* dst, const uint32_t* src, int n, const Tint* tint) {
-  if (tint) RowAvx2T<true>(dst, src, n, tint);
-  else RowAvx2T<false>(dst, src, n, tint);
+// EachBlitRow's walk with the kernel in one function, so that the kernel is inlined and its tint set
+// up once a blit rather than once a row (most sprites are a few dozen pixels wide).
+template <bool Tinted>
+AERO_AVX2 void BlitAvx2T(const Target& t, const IRect& d, const Image& image, int sx, int sy, const Tint* tint) {
+  const int* begin = image.rowBegin.data() + sy;
+  const int* end = image.rowEnd.data() + sy;
+  const uint32_t* src = image.Row(sy) + sx - d.x0;
+  uint32_t* dst = t.pixels + static_cast<std::ptrdiff_t>(d.y0) * t.stride;
+  const int shift = d.x0 - sx;
+  for (int y = d.y0; y < d.y1; ++y, ++begin, ++end, src += image.width, dst += t.stride) {
+    int x0 = std::max(d.x0, *begin + shift), x1 = std::min(d.x1, *end + shift);
+    if (x0 < x1) RowAvx2T<Tinted>(dst + x0, src + x0, x1 - x0, tint);
+  }
+}
+
+AERO_AVX2 void BlitAvx2(const Target& t, const IRect& d, const Image& image, int sx, int sy, const Tint* tint) {
+  if (tint) BlitAvx2T<true>(t, d, image, sx, sy, tint);
+  else BlitAvx2T<false>(t, d, image, sx, sy, tint);
 }
 
 AERO_AVX2 void FillAvx2(uint32_t* dst, int n, uint32_t c) {
@@ -228,7 +270,10 @@ AERO_AVX2 void FillAvx2(uint32_t* dst, int n, uint32_t c) {
     auto* out = reinterpret_cast<__m256i*>(dst + i);
     _mm256_storeu_si256(out, _mm256_add_epi32(s, Mul8(_mm256_loadu_si256(out), inv, inv)));
   }
-  if (i < n) FillSse2(dst + i, n - i, c);
+  if (i == n) return;
+  const __m256i lanes = _mm256_cmpgt_epi32(_mm256_set1_epi32(n - i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+  int* out = reinterpret_cast<int*>(dst + i);
+  _mm256_maskstore_epi32(out, lanes, _mm256_add_epi32(s, Mul8(_mm256_maskload_epi32(out, lanes), inv, inv)));
 }
 
 bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
@@ -293,19 +338,6 @@ void FillNeon(uint32_t* dst, int n, uint32_t c) {
 }
 #endif
 
-RowFn KernelOf(Path p) {
-  switch (p) {
-#if AERO_RASTER_X86
-    case Path::Sse2: return RowSse2;
-    case Path::Avx2: return HasAvx2() ? RowAvx2 : RowSse2;
-#endif
-#if AERO_RASTER_NEON
-    case Path::Neon: return RowNeon;
-#endif
-    default: return RowScalar;
-  }
-}
-
 FillFn FillKernelOf(Path p) {
   switch (p) {
 #if AERO_RASTER_X86
@@ -321,29 +353,34 @@ FillFn FillKernelOf(Path p) {
 
 Path BestPath() { return AvailablePaths().back(); }
 
+// The other paths walk the rows here and call their kernel for each.
+template <RowFn Row>
+void BlitEachRow(const Target& t, const IRect& d, const Image& image, int sx, int sy, const Tint* tint) {
+  EachBlitRow(t, d, image, sx, sy, [tint](uint32_t* dst, const uint32_t* src, int n) { Row(dst, src, n, tint); });
+}
+
+BlitFn BlitOf(Path p) {
+  switch (p) {
+#if AERO_RASTER_X86
+    case Path::Sse2: return BlitEachRow<RowSse2>;
+    case Path::Avx2: return HasAvx2() ? BlitAvx2 : BlitEachRow<RowSse2>;
+#endif
+#if AERO_RASTER_NEON
+    case Path::Neon: return BlitEachRow<RowNeon>;
+#endif
+    default: return BlitEachRow<RowScalar>;
+  }
+}
+
 struct Chosen {
   Path path = BestPath();
-  RowFn row = KernelOf(path);
+  BlitFn blit = BlitOf(path);
   FillFn fill = FillKernelOf(path);
 };
 
 Chosen& Current() {
   static Chosen chosen;
   return chosen;
-}
-
-void BlitRows(const Target& t, const IRect& d, const Image& image, int sx, int sy, const Tint* tint) {
-  RowFn row = Current().row;
-  for (int y = d.y0; y < d.y1; ++y) {
-    int iy = sy + (y - d.y0);
-    // Only the non-transparent span of the row, in target columns.
-    int x0 = std::max(d.x0, image.rowBegin[static_cast<size_t>(iy)] - sx + d.x0);
-    int x1 = std::min(d.x1, image.rowEnd[static_cast<size_t>(iy)] - sx + d.x0);
-    if (x0 >= x1) continue;
-    const uint32_t* src = image.Row(iy) + sx + (x0 - d.x0);
-    uint32_t* dst = t.pixels + static_cast<std::ptrdiff_t>(y) * t.stride + x0;
-    row(dst, src, x1 - x0, tint);
-  }
 }
 
 template <TintKind K>
@@ -456,7 +493,7 @@ void Blit(const Target& t, const IRect& clip, const Image& image, const IRect& s
   IRect d = Intersect(Drawable(t, clip), whole);
   if (d.empty()) return;
   int sx = s.x0 + (d.x0 - whole.x0), sy = s.y0 + (d.y0 - whole.y0);
-  BlitRows(t, d, image, sx, sy, tint.none() ? nullptr : &tint);
+  Current().blit(t, d, image, sx, sy, tint.none() ? nullptr : &tint);
 }
 
 void FillTextured(const Target& t, const IRect& clip, const Region& region, const Image& image, const Affine2& m,
@@ -484,7 +521,7 @@ void UsePath(Path path) {
   auto paths = AvailablePaths();
   if (std::find(paths.begin(), paths.end(), path) == paths.end()) path = BestPath();
   Current().path = path;
-  Current().row = KernelOf(path);
+  Current().blit = BlitOf(path);
   Current().fill = FillKernelOf(path);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/render/camera.h"
+#include "engine/render/component_kind.h"
 #include "engine/render/painter.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/world.h"
@@ -21,7 +22,7 @@ void CollectSprites(GameObject* g, std::vector<SpriteItem>& out) {
   if (!g->activeSelf()) return;
   // A canvas subtree holds UI only.
   for (const auto& c : g->components()) {
-    if (auto* sr = dynamic_cast<SpriteRenderer*>(c.get()); sr && sr->enabled() && sr->sprite)
+    if (auto* sr = ComponentAs<SpriteRenderer>(c.get()); sr && sr->enabled() && sr->sprite)
       out.push_back({sr, g->transform()->position().z, out.size()});
   }
   for (Transform* child : g->transform()->children()) CollectSprites(child->gameObject(), out);

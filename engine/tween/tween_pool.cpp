@@ -61,7 +61,8 @@ void TweenManager::Unindex(uint32_t index) {
     }
     if (list.empty()) {
       // Objects come and go with their tweens all the time: the node waits for the next target.
-      constexpr size_t kSpareTargets = 256;
+      // Enough for a busy board: a round of explosions brings a few hundred new targets at once.
+      constexpr size_t kSpareTargets = 2048;
       if (spareTargets_.size() < kSpareTargets) spareTargets_.push_back(byTarget_.extract(it));
       else byTarget_.erase(it);
     }

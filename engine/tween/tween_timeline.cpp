@@ -19,8 +19,16 @@ float TweenManager::EaseOf(const TweenRecord& r, float p) const {
 
 void TweenManager::Fire(TweenCallback& cb) {
   if (!cb) return;
-  TweenCallback run = cb;  // the callback may replace itself
+  // The callback may replace itself, so it runs from a local: moved there rather than copied (a copy
+  // of large captures would allocate at every call), and put back afterwards unless a new one took
+  // its place. While it runs no record is recycled, so `cb` still belongs to the same tween; the
+  // records it killed are freed by the next walk, not under the caller's feet (Call never throws).
+  ++busy_;
+  TweenCallback run = std::move(cb);
+  cb = nullptr;
   Call(run);
+  if (!cb) cb = std::move(run);
+  --busy_;
 }
 
 void TweenManager::Call(const TweenCallback& cb) {

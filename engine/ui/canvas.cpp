@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/component_kind.h"
 #include "engine/screen.h"
 #include "engine/ui/canvas_painter.h"
 #include "engine/world.h"
@@ -65,9 +66,14 @@ void Canvas::RootCanvases(std::vector<Canvas*>& roots) {
   static std::vector<Scene*> scenes;
   World::Get().Scenes(scenes);
   for (Scene* s : scenes)
-    for (GameObject* g : s->roots())
-      if (g->activeInHierarchy())
-        if (Canvas* c = g->GetComponent<Canvas>(); c && c->isActiveAndEnabled()) roots.push_back(c);
+    for (GameObject* g : s->roots()) {
+      if (!g->activeInHierarchy()) continue;
+      for (const auto& comp : g->components())
+        if (Canvas* c = ComponentAs<Canvas>(comp.get())) {
+          if (c->isActiveAndEnabled()) roots.push_back(c);
+          break;  // the first canvas of a root, as GetComponent finds it
+        }
+    }
   // A stable insertion sort: a screen has a handful of root canvases, and it needs no buffer.
   for (size_t i = 1; i < roots.size(); ++i)
     for (size_t j = i; j > 0 && roots[j - 1]->sortingOrder > roots[j]->sortingOrder; --j) std::swap(roots[j - 1], roots[j]);

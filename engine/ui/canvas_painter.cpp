@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/render/component_kind.h"
 #include "engine/render/painter.h"
 #include "engine/render/scene_painter.h"
 #include "engine/ui/canvas.h"
@@ -26,11 +27,11 @@ class UiWalker {
     for (const auto& c : g->components()) {
       Component* comp = c.get();
       if (!comp->enabled()) continue;
-      if (auto* cg = dynamic_cast<CanvasGroup*>(comp)) {
+      if (auto* cg = ComponentAs<CanvasGroup>(comp)) {
         ctx.groupAlpha = cg->ignoreParentGroups ? cg->alpha : ctx.groupAlpha * cg->alpha;
-      } else if (auto* m = dynamic_cast<RectMask2D*>(comp)) {
+      } else if (auto* m = ComponentAs<RectMask2D>(comp)) {
         mask = m;
-      } else if (auto* gr = dynamic_cast<Graphic*>(comp)) {
+      } else if (auto* gr = ComponentAs<Graphic>(comp)) {
         graphics_.push_back(gr);
       }
     }

@@ -122,7 +122,7 @@ void Laser::OnTriggerEnter2D(engine::Collider2D* other) {
                            [&](const engine::Ref<Enemy>& e) { return e.get() == enemy; });
   if (!known) {
     attackEnemys.emplace_back(enemy);
-    engine::Log::Info(enemy->gameObject()->name() + "Enter");
+    Note(enemy->gameObject()->name(), "Enter");
   }
   needAttack = !attackEnemys.empty();
 }
@@ -131,12 +131,17 @@ void Laser::OnTriggerExit2D(engine::Collider2D* other) {
   Enemy* enemy = EnemyOf(other);
   if (!enemy) return;
   auto it = std::remove_if(attackEnemys.begin(), attackEnemys.end(),
-                           [&](const engine::Ref<Enemy>& e) { return !e || e.get() == enemy; });
+                           [enemy](const engine::Ref<Enemy>& e) { return !e || e.get() == enemy; });
   if (it != attackEnemys.end()) {
     attackEnemys.erase(it, attackEnemys.end());
-    engine::Log::Info(enemy->gameObject()->name() + "Exit");
+    Note(enemy->gameObject()->name(), "Exit");
   }
   needAttack = !attackEnemys.empty();
+}
+
+void Laser::Note(const std::string& enemyName, const char* what) {
+  note_.assign(enemyName).append(what);  // enemies come and go all the time
+  engine::Log::Info(note_);
 }
 
 void Laser::Update() {

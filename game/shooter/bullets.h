@@ -95,8 +95,11 @@ class Laser : public BaseBullet, public engine::IContactHandler2D {
   void OnDisable() override;
 
  private:
+  // Logs an enemy entering or leaving the beam ("EnemyDartEnter").
+  void Note(const std::string& enemyName, const char* what);
   float width_ = 0.4f;
   std::vector<engine::Ref<Enemy>> hitting_;
+  std::string note_;
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/render/sprite_renderer.h"
 #include "engine/time.h"
 #include "game/shooter/bullets.h"
+#include "game/shooter/effect_pool.h"
 #include "game/shooter/pickup.h"
 #include "game/shooter/score.h"
 #include "game/shooter/shooter_events.h"
@@ -79,7 +80,7 @@ void Enemy::Crash() {
 void Enemy::Explode() {
   engine::Destroy(gameObject());
   if (explosionTemplate) {
-    engine::GameObject* fx = explosionTemplate.Instantiate();
+    engine::GameObject* fx = effect_pool::Take(explosionTemplate);
     if (fx) {
       engine::Vec3 p = transform()->position();
       fx->transform()->SetPosition({p.x, p.y, p.z - 0.5f});
@@ -90,7 +91,8 @@ void Enemy::Explode() {
 
 void Enemy::OnDestroy() {
   if (tw) tw.Kill();
-  for (auto* c : gameObject()->GetComponents<engine::BoxCollider2D>()) c->SetEnabled(false);
+  for (const auto& c : gameObject()->components())
+    if (auto* box = dynamic_cast<engine::BoxCollider2D*>(c.get())) box->SetEnabled(false);
   EventManager::EnemyDestroyed.Emit(this);
   if (curLife <= 0 && GameManager::Ins) GameManager::Ins->AddScore(Score);
 }
@@ -103,12 +105,15 @@ const std::vector<EnemyData>& EnemySpawn::datas() const {
 }
 
 Enemy* EnemySpawn::GetRandomEnemy() const {
-  std::vector<Enemy*> live;
-  live.reserve(allBoardEnemy.size());
+  // Homing shots ask for a target many times a second: the pick counts the live enemies in place
+  // rather than listing them.
+  auto live = [](const engine::Ref<Enemy>& e) { return e && !e->IsDestroying(); };
+  const auto n = std::count_if(allBoardEnemy.begin(), allBoardEnemy.end(), live);
+  if (n == 0) return nullptr;
+  auto k = ShooterRandom::Int(0, static_cast<int32_t>(n) - 1);
   for (const auto& e : allBoardEnemy)
-    if (e && !e->IsDestroying()) live.push_back(e.get());
-  if (live.empty()) return nullptr;
-  return live[static_cast<size_t>(ShooterRandom::Int(0, static_cast<int32_t>(live.size()) - 1))];
+    if (live(e) && k-- == 0) return e.get();
+  return nullptr;
 }
 
 void EnemySpawn::Start() {

@@ -1,5 +1,6 @@
 #include "game/shooter/score.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "engine/time.h"
@@ -15,9 +16,28 @@ void GameManager::AddScore(int32_t enemyScore) {
 }
 
 void UITopScore::Start() {
-  Keep(EventManager::playScoreChanged.Connect([this](int32_t score) {
-    if (scoreText) scoreText->SetText(LocalizedUtil::t("Arcade_Score", score));
-  }));
+  const std::string format = LocalizedUtil::t("Arcade_Score");
+  const size_t at = format.find("{0}");
+  plain_ = at != std::string::npos && format.find_first_of("{}", at + 3) == std::string::npos &&
+           format.find_first_of("{}") == at;
+  if (plain_) {
+    before_ = format.substr(0, at);
+    after_ = format.substr(at + 3);
+    line_.reserve(before_.size() + after_.size() + 12);
+  }
+  Keep(EventManager::playScoreChanged.Connect([this](int32_t score) { Show(score); }));
+}
+
+void UITopScore::Show(int32_t score) {
+  if (!scoreText) return;
+  if (!plain_) {
+    scoreText->SetText(LocalizedUtil::t("Arcade_Score", score));
+    return;
+  }
+  char digits[16];
+  auto end = std::to_chars(digits, digits + sizeof digits, score).ptr;
+  line_.assign(before_).append(digits, end).append(after_);
+  if (scoreText->text != line_) scoreText->SetText(line_);
 }
 
 void BGMoveMent::Start() { _startPos = transform()->position(); }

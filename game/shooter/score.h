@@ -22,7 +22,8 @@ class GameManager : public Singleton<GameManager> {
   std::string TypeName() const override { return "GameManager"; }
 };
 
-// Shows the localized "Score: N" on every playScoreChanged.
+// Shows the localized "Score: N" on every playScoreChanged. The score changes at every kill: the
+// line is put together in a kept buffer from the words around the number, read once.
 class UITopScore : public engine::Component {
  public:
   engine::Ref<engine::Text> scoreText;
@@ -30,6 +31,12 @@ class UITopScore : public engine::Component {
 
  protected:
   void Start() override;
+
+ private:
+  void Show(int32_t score);
+  std::string before_, after_;  // the words around "{0}"
+  bool plain_ = false;          // the text has one plain "{0}" and no other item
+  std::string line_;
 };
 
 // Scrolls its object down by (game time × speed) modulo tileSizeZ from where it started.

@@ -6,7 +6,9 @@
 // World layout: the play area is x in [-2.5, 2.5], y in [-5, 4.5]; enemies come in above the top of
 // the screen and the wall below its bottom removes those that get through.
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/registry.h"
 #include "engine/app.h"
@@ -21,6 +23,7 @@
 #include "engine/screen.h"
 #include "engine/time.h"
 #include "engine/tween/transform_tweens.h"
+#include "engine/tween/tween.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -31,6 +34,7 @@
 #include "game/localization/localized_dict.h"
 #include "game/localization/localized_util.h"
 #include "game/shooter/bullets.h"
+#include "game/shooter/effect_pool.h"
 #include "game/shooter/enemy.h"
 #include "game/shooter/pickup.h"
 #include "game/shooter/player.h"
@@ -73,34 +77,91 @@ engine::SpriteRenderer* Sprite(const std::string& name, engine::Transform* paren
 
 // ---------------------------------------------------------------- the explosion
 
-// A fireball that swells and fades, a shock ring and sparks flying out; gone after 0.8 s.
-class Explosion : public engine::Component {
+// A fireball that swells and fades, a shock ring and sparks flying out; done after 0.8 s. Kills
+// come all the time, so a finished explosion waits for the next kill (effect_pool) rather than
+// going: each play starts from the look the template built.
+class Explosion : public engine::Component, public IReplayable {
  public:
+  static constexpr float kSeconds = 0.8f;
   std::string TypeName() const override { return "Explosion"; }
+  // Taken again: it plays from its next update on, as a new one starts in its first frame.
+  void Replay() override { pending_ = true; }
 
  protected:
   void Start() override {
-    ShooterSound::Play("Explode", 0.55f);
-    engine::Destroy(gameObject(), 0.8f);
     for (engine::Transform* child : transform()->children()) {
       auto* r = child->gameObject()->GetComponent<engine::SpriteRenderer>();
-      if (!r) continue;
-      const std::string& n = child->gameObject()->name();
-      if (n == "Fireball") {
-        child->SetLocalScale({0.35f, 0.35f, 1});
-        engine::DOScale(child, 1.25f, 0.45f).SetEase(engine::Ease::OutQuad);
-        engine::DOFade(r, 0, 0.35f).SetDelay(0.3f);
-      } else if (n == "Ring") {
-        child->SetLocalScale({0.2f, 0.2f, 1});
-        engine::DOScale(child, 1.9f, 0.5f).SetEase(engine::Ease::OutCubic);
-        engine::DOFade(r, 0, 0.5f).SetEase(engine::Ease::InQuad);
-      } else {
-        Vec3 to = child->localPosition() * 9.f;
-        engine::DOLocalMove(child, to, 0.6f).SetEase(engine::Ease::OutCubic);
-        engine::DOFade(r, 0, 0.6f).SetEase(engine::Ease::InQuad);
+      if (r) parts_.push_back({child, r, child->localPosition(), r->color, PartOf(child->gameObject()->name())});
+    }
+    Play();
+  }
+
+  void Update() override {
+    if (pending_) {
+      Play();
+      return;
+    }
+    elapsed_ += engine::Time::deltaTime();
+    if (elapsed_ >= kSeconds && !parked_) {
+      parked_ = true;
+      if (poolPath().empty()) engine::Destroy(gameObject());
+      else effect_pool::Park(gameObject(), poolPath());
+    }
+  }
+
+ private:
+  enum class Part { Fireball, Ring, Spark };
+  struct Piece {
+    engine::Transform* t;
+    engine::SpriteRenderer* r;
+    Vec3 at;
+    Color color;
+    Part part;
+  };
+
+  static Part PartOf(const std::string& n) { return n == "Fireball" ? Part::Fireball : n == "Ring" ? Part::Ring : Part::Spark; }
+
+  void Play() {
+    elapsed_ = 0;
+    parked_ = pending_ = false;
+    ShooterSound::Play("Explode", 0.55f);
+    for (const Piece& p : parts_) {
+      p.t->SetLocalPosition(p.at);
+      p.r->color = p.color;
+      switch (p.part) {
+        case Part::Fireball:
+          Swell(p.t, 0.35f, 1.25f, 0.45f).SetEase(engine::Ease::OutQuad);
+          engine::DOFade(p.r, 0, 0.35f).SetDelay(0.3f);
+          break;
+        case Part::Ring:
+          Swell(p.t, 0.2f, 1.9f, 0.5f).SetEase(engine::Ease::OutCubic);
+          engine::DOFade(p.r, 0, 0.5f).SetEase(engine::Ease::InQuad);
+          break;
+        case Part::Spark:
+          p.t->SetLocalScale({1, 1, 1});
+          engine::DOLocalMove(p.t, p.at * 9.f, 0.6f).SetEase(engine::Ease::OutCubic);
+          engine::DOFade(p.r, 0, 0.6f).SetEase(engine::Ease::InQuad);
+          break;
       }
     }
   }
+
+  // Grows `t` from `from` to `to` in steps of kScaleStep: every explosion shows the same few sizes,
+  // so the drawing's scaled copies of its sprites are made once and then reused.
+  static constexpr float kScaleStep = 0.05f;
+  static engine::Tween Swell(engine::Transform* t, float from, float to, float duration) {
+    auto snap = [t](float s) {
+      s = std::round(s / kScaleStep) * kScaleStep;
+      t->SetLocalScale({s, s, 1});
+    };
+    snap(from);
+    return engine::Tweens::To<float>(t, [t] { return t->localScale().x; }, snap, to, duration);
+  }
+
+  std::vector<Piece> parts_;  // the children as the template made them
+  float elapsed_ = 0;
+  bool parked_ = false;
+  bool pending_ = false;
 };
 
 engine::GameObject* BuildExplosion(engine::Transform* parent) {

@@ -28,9 +28,11 @@ inline size_t LiveShots(engine::Transform* layer) {
   return n;
 }
 
-// Tops the board up to `enemies` enemies (standing still, with life enough for the whole run) and
-// the projectiles to kCrowdShots, as the player's guns and the spawner keep it in play.
-inline void Crowd(engine::Transform* layer, size_t enemies = kCrowdEnemies) {
+// Tops the board up to `enemies` enemies (standing still, with life enough for the whole run unless
+// `life` says otherwise, and dropping nothing when they die) and the projectiles to `shots`, as the
+// player's guns and the spawner keep it in play.
+inline void Crowd(engine::Transform* layer, size_t enemies = kCrowdEnemies, float life = 1e9f,
+                  size_t shots = kCrowdShots) {
   game::EnemySpawn* spawn = game::EnemySpawn::Ins;
   size_t have = 0;
   for (auto& e : spawn->allBoardEnemy) {
@@ -46,11 +48,11 @@ inline void Crowd(engine::Transform* layer, size_t enemies = kCrowdEnemies) {
     g->transform()->SetPosition({x, y, 0});
     g->transform()->SetRotation(180);
     spawn->allBoardEnemy.emplace_back(e);
-    e->Init({1e9f, 10, "Shooter/EnemyFighter", 0});
+    e->Init({life, 10, "Shooter/EnemyFighter", 0});
     e->Speed = 0;
+    e->dropChance = 0;
   }
-  size_t shots = LiveShots(layer);
-  for (size_t i = shots; i < kCrowdShots; ++i) {
+  for (size_t i = LiveShots(layer); i < shots; ++i) {
     engine::GameObject* g = engine::Resources::Instantiate("Shooter/Bullet", layer);
     g->transform()->SetPosition({-2.4f + 0.16f * static_cast<float>(i % 31), -4.8f + 0.05f * static_cast<float>(i % 97), 0});
     g->GetComponent<game::Bullet>()->Power = 1;

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/log.h"
@@ -319,6 +321,36 @@ TEST_F(AudioTest, HeadlessStaysSilentAndTheDummyDeviceOpens) {
   audio.PlayOneShot(src, goal);
   EXPECT_TRUE(audio.IsPlaying(src));
   EXPECT_FALSE(log.Contains(LogLevel::Error, "Audio"));
+}
+
+// The history keeps the last 512 plays oldest first, wrapping round more than once: the entries
+// are where a list that drops its first entry would have them.
+TEST_F(AudioTest, TheHistoryKeepsTheLastPlaysInOrder) {
+  const AudioSourceId src = audio.CreateSource();
+  std::vector<AudioClipPtr> clips;
+  for (int i = 0; i < 1300; ++i) {
+    clips.push_back(AudioClip::Empty("Clip" + std::to_string(i)));
+    audio.PlayOneShot(src, clips.back());
+    if (i == 2) {
+      ASSERT_EQ(audio.History().size(), 3u);
+      EXPECT_EQ(audio.History().front().clip, "Clip0");
+      EXPECT_EQ(audio.History().back().clip, "Clip2");
+    }
+  }
+  ASSERT_EQ(audio.History().size(), 512u);
+  EXPECT_EQ(audio.History().front().clip, "Clip788");
+  EXPECT_EQ(audio.History()[300].clip, "Clip1088");
+  EXPECT_EQ(audio.History().back().clip, "Clip1299");
+  int expected = 788;
+  bool inOrder = true;
+  for (const AudioPlayRecord& r : audio.History()) inOrder = inOrder && r.clip == "Clip" + std::to_string(expected++);
+  EXPECT_TRUE(inOrder);
+  EXPECT_EQ(expected, 1300);
+  audio.ClearHistory();
+  EXPECT_TRUE(audio.History().empty());
+  audio.PlayOneShot(src, clips[5]);
+  ASSERT_EQ(audio.History().size(), 1u);
+  EXPECT_EQ(audio.History().back().clip, "Clip5");
 }
 
 }  // namespace

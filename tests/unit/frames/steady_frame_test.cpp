@@ -18,6 +18,8 @@
 #include "engine/screen.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/layout_element.h"
+#include "engine/ui/text.h"
+#include "game/shooter/score.h"
 #include "game/game_startup.h"
 #include "tests/support/alloc_counter.h"
 #include "tests/support/full_field.h"
@@ -43,7 +45,7 @@ TEST(SteadyFrame, AHomeFrameInMidGameAllocatesNothing) {
     ASSERT_TRUE(engine::Renderer::Install(o, error)) << error;
     ASSERT_TRUE(bench::OpenField(harness));
     // A lap and more, so that every text, scaled copy and turned copy of a plane has been made once.
-    for (int i = 0; i < 900; ++i) {
+    for (int i = 0; i < 240; ++i) {
       harness.Step(bench::kDt);
       engine::Renderer::Get()->Draw();
     }
@@ -118,6 +120,65 @@ TEST(SteadyFrame, ACrowdedShooterFrameAllocatesNothing) {
   // top of theirs.
   EXPECT_GT(framesWithHits, 90);
   EXPECT_GT(lifeTaken, static_cast<float>(shotsSpent));
+  EXPECT_TRUE(allocating.empty()) << allocating.size() << " of 120 frames allocated, the first "
+                                  << (allocating.empty() ? 0 : allocating.front()) << " times";
+  engine::World::Get().Reset();
+  engine::Renderer::Shutdown();
+  engine::PlayerPrefs::Close();
+}
+
+// Enemies that die: the laser kills those in its beam at each of its ticks, with their explosions,
+// sounds and the score changing, and the explosions of earlier kills play on in the frames between.
+// The board is refilled between the counted frames (new enemies are new objects). The score line is
+// kept up to date but not drawn: a number never shown before is a new picture for the text cache.
+TEST(SteadyFrame, AShooterFrameWithKillsAllocatesNothing) {
+  engine::Log::SetEcho(false);
+  engine::PlayerPrefs::OpenInMemory();
+  engine::Options o;
+  o.headless = true;
+  o.width = 540;
+  o.height = 960;
+  engine::InstallInput(o);
+  engine::InstallAnimation();
+  engine::InstallLayout();
+  engine::Tweens::Install();
+  game::StartGameServices();
+  engine::Screen::SetSize(o.width, o.height);
+  engine::TestHarness harness;
+  std::string error;
+  ASSERT_TRUE(engine::Renderer::Install(o, error)) << error;
+  engine::Transform* layer = bench::OpenShooter(harness);
+  ASSERT_TRUE(layer);
+  engine::Text* line = engine::GameObject::Find("ShooterHUD/TopBar/Score")->GetComponent<engine::Text>();
+  line->SetEnabled(false);
+  constexpr float kLife = 12;  // one tick of the widest laser
+  auto frame = [&] {
+    harness.Step(bench::kShooterDt);
+    engine::Renderer::Get()->Draw();
+  };
+  for (int i = 0; i < 240; ++i) {
+    bench::Crowd(layer, bench::kCrowdEnemies, kLife, 0);
+    frame();
+  }
+  std::vector<int> allocating;
+  int framesWithKills = 0;
+  const int32_t scoreBefore = game::GameManager::Ins->Score;
+  for (int i = 0; i < 120; ++i) {
+    bench::Crowd(layer, bench::kCrowdEnemies, kLife, 0);
+    const int32_t score = game::GameManager::Ins->Score;
+    long long before = bench::allocations.load();
+    frame();
+    long long made = bench::allocations.load() - before;
+    if (made != 0) allocating.push_back(static_cast<int>(made));
+    if (game::GameManager::Ins->Score > score) ++framesWithKills;
+  }
+  int explosions = 0;
+  for (engine::GameObject* g : engine::GameObject::FindGameObjectsWithTag("Untagged"))
+    explosions += g->name() == "Explosion";
+  EXPECT_GE(framesWithKills, 9);  // a tick each fifth of a second
+  EXPECT_GE(game::GameManager::Ins->Score - scoreBefore, 15 * 10);
+  EXPECT_GT(explosions, 5) << "explosions of earlier kills play on";
+  EXPECT_TRUE(line->text.ends_with(" " + std::to_string(game::GameManager::Ins->Score))) << line->text;
   EXPECT_TRUE(allocating.empty()) << allocating.size() << " of 120 frames allocated, the first "
                                   << (allocating.empty() ? 0 : allocating.front()) << " times";
   engine::World::Get().Reset();

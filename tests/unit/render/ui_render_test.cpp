@@ -1,7 +1,9 @@
 // UI drawing: images placed through their rectangles, tint, canvas-group alpha, hierarchy order,
-// masks (nested ones intersect), fills and 9-slicing.
+// masks (nested ones intersect), fills and 9-slicing; how the draw walks tell components apart.
 #include <gtest/gtest.h>
 
+#include "engine/render/component_kind.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_mask_2d.h"
@@ -140,6 +142,36 @@ TEST_F(UiRenderTest, GreyImagesDrawDesaturatedAndNativeSizeFollowsTheSprite) {
   EXPECT_EQ(p.r, p.g);
   EXPECT_EQ(p.g, p.b);
   EXPECT_NEAR(p.r, 76, 3) << "red's luma";
+}
+
+// A kind of sprite the walks have never met before it is asked about.
+class TrailSprite : public SpriteRenderer {};
+
+TEST_F(UiRenderTest, TheDrawWalksTellEachComponentsKindAndKeepTellingItAlike) {
+  GameObject* g = CreateUIObject("Kinds", canvas->transform());
+  Component* image = g->AddComponent<Image>();
+  Component* group = g->AddComponent<CanvasGroup>();
+  Component* mask = g->AddComponent<RectMask2D>();
+  Component* trail = GameObject::Create("Trail")->AddComponent<TrailSprite>();
+  struct Row {
+    Component* c;
+    bool graphic, group, mask, sprite, canvas;
+  };
+  const Row rows[] = {{image, true, false, false, false, false},
+                      {group, false, true, false, false, false},
+                      {mask, false, false, true, false, false},
+                      {trail, false, false, false, true, false},
+                      {canvas, false, false, false, false, true}};
+  // Twice over, the second time from what the first one learnt, each answer the object itself.
+  for (int round = 0; round < 2; ++round)
+    for (const Row& r : rows) {
+      SCOPED_TRACE(r.c->TypeName() + " round " + std::to_string(round));
+      EXPECT_EQ(ComponentAs<Graphic>(r.c), r.graphic ? r.c : nullptr);
+      EXPECT_EQ(ComponentAs<CanvasGroup>(r.c), r.group ? r.c : nullptr);
+      EXPECT_EQ(ComponentAs<RectMask2D>(r.c), r.mask ? r.c : nullptr);
+      EXPECT_EQ(ComponentAs<SpriteRenderer>(r.c), r.sprite ? r.c : nullptr);
+      EXPECT_EQ(ComponentAs<Canvas>(r.c), r.canvas ? r.c : nullptr);
+    }
 }
 
 }  // namespace

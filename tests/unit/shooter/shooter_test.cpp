@@ -15,6 +15,7 @@
 #include "engine/physics/collider_2d.h"
 #include "engine/prefs_store.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/scene.h"
 #include "engine/screen.h"
 #include "tests/support/test_harness.h"
@@ -26,6 +27,7 @@
 #include "game/localization/localization.h"
 #include "game/localization/localized_dict.h"
 #include "game/shooter/bullets.h"
+#include "game/shooter/effect_pool.h"
 #include "game/shooter/enemy.h"
 #include "game/shooter/pickup.h"
 #include "game/shooter/player.h"
@@ -336,6 +338,57 @@ TEST_F(Shooter, TwoHitsKillOnceWithOneExplosionAndTheScoreOnce) {
   game::LocalizedDict::Ins().UnLoad();
   game::Localization::ResetForTests();
   EXPECT_TRUE(EnemySpawn::Ins->allBoardEnemy.empty());
+}
+
+// A played explosion waits for the next kill and plays from the start again, frame by frame as the
+// new one did: the same object, back under its own name.
+TEST_F(Shooter, AnExplosionThatHasPlayedIsTakenAgainByTheNextKill) {
+  OpenBoard();
+  Step();
+  auto explosionAt = [](float x) -> engine::GameObject* {
+    for (engine::GameObject* g : engine::GameObject::FindGameObjectsWithTag("Untagged"))
+      if (g->name() == "Explosion" && std::fabs(g->transform()->position().x - x) < 1e-4f) return g;
+    return nullptr;
+  };
+  struct Look {
+    float fireballScale, fireballAlpha, sparkX;
+  };
+  auto lookOf = [](engine::GameObject* g) {
+    engine::Transform* fireball = g->transform()->Find("Fireball");
+    return Look{fireball->localScale().x, fireball->gameObject()->GetComponent<engine::SpriteRenderer>()->color.a,
+                g->transform()->Find("Spark")->localPosition().x};
+  };
+  MakeEnemy({-1, 1, 0}, 5, 10)->Hit(MakeShot(10));
+  std::vector<Look> fresh;
+  for (int i = 0; i < 30; ++i) {
+    Step();
+    fresh.push_back(lookOf(explosionAt(-1)));
+  }
+  engine::GameObject* first = explosionAt(-1);
+  Seconds(0.5);
+  EXPECT_EQ(effect_pool::Waiting("Shooter/Explosion"), 1u);
+  EXPECT_EQ(Count("Explosion"), 0) << "a played one is out of sight and out of the count";
+  EXPECT_FALSE(first->transform()->Find("Fireball")->gameObject()->GetComponent<engine::SpriteRenderer>()->enabled());
+
+  MakeEnemy({1.5f, 2, 0}, 5, 10)->Hit(MakeShot(10));
+  EXPECT_EQ(effect_pool::Waiting("Shooter/Explosion"), 0u);
+  for (int i = 0; i < 30; ++i) {
+    Step();
+    ASSERT_EQ(explosionAt(1.5f), first);
+    Look again = lookOf(first);
+    EXPECT_FLOAT_EQ(again.fireballScale, fresh[static_cast<size_t>(i)].fireballScale) << "frame " << i;
+    EXPECT_FLOAT_EQ(again.fireballAlpha, fresh[static_cast<size_t>(i)].fireballAlpha) << "frame " << i;
+    EXPECT_FLOAT_EQ(again.sparkX, fresh[static_cast<size_t>(i)].sparkX) << "frame " << i;
+  }
+  EXPECT_TRUE(first->transform()->Find("Fireball")->gameObject()->GetComponent<engine::SpriteRenderer>()->enabled());
+  // It swells from a third of its size through a fixed set of sizes, a twentieth apart.
+  EXPECT_LT(fresh[0].fireballScale, 0.45f);
+  EXPECT_FLOAT_EQ(fresh[0].fireballAlpha, 1);
+  EXPECT_GT(fresh[29].fireballScale, 1.1f);
+  for (const Look& l : fresh) EXPECT_NEAR(l.fireballScale * 20, std::round(l.fireballScale * 20), 1e-3f);
+  Seconds(0.5);
+  EXPECT_EQ(Count("Explosion"), 0);
+  EXPECT_EQ(GameManager::Ins->Score, 20);
 }
 
 TEST_F(Shooter, AnEnemyAtTheWallLeavesWithoutScore) {

@@ -297,6 +297,35 @@ TEST_F(TweenTest, CallbacksThatThrowOrKillEverythingAreSafe) {
   EXPECT_NEAR(v, 0.5f, 1e-5f);
 }
 
+// A callback runs where it is kept, never from a copy (its captures may be large), and stays for
+// the next loop; one that sets a new callback on its own tween hands over to it.
+TEST_F(TweenTest, CallbacksRunWithoutACopyAndMayReplaceThemselves) {
+  struct Counted {
+    int* copies;
+    int* calls;
+    char big[128] = {};  // too large to sit inside the callback's own room
+    Counted(int* c, int* n) : copies(c), calls(n) {}
+    Counted(const Counted& o) : copies(o.copies), calls(o.calls) { ++*copies; }
+    void operator()() const { ++*calls; }
+  };
+  int copies = 0, calls = 0;
+  Tween a = DOLocalMoveX(t, 1, 0.25f).SetEase(Ease::Linear).SetLoops(4);
+  a.OnStepComplete(Counted(&copies, &calls));
+  copies = 0;
+  Run(1.f);
+  EXPECT_EQ(calls, 4);
+  EXPECT_EQ(copies, 0);
+
+  std::vector<int> heard;
+  Tween b = DOLocalMoveY(t, 1, 0.25f).SetEase(Ease::Linear).SetLoops(4);
+  b.OnStepComplete([&heard, b]() mutable {
+    heard.push_back(1);
+    b.OnStepComplete([&heard] { heard.push_back(2); });
+  });
+  Run(1.f);
+  EXPECT_EQ(heard, (std::vector<int>{1, 2, 2, 2}));
+}
+
 // A setter or callback that throws inside a direct call leaves the pool recycling: the calls raise,
 // and tweens that finish afterwards still give their records back.
 TEST_F(TweenTest, ThrowingSetterInDirectCallsKeepsRecycling) {
