@@ -116,6 +116,14 @@ void FillScalar(uint32_t* dst, int n, uint32_t c) {
     for (int i = 0; i < n; ++i) dst[i] = Over(c, dst[i]);
 }
 
+// The vector kernels finish a row's last few pixels in a whole register: they are copied into a
+// stack buffer whose lanes past the row stay transparent (so they change nothing), blended there,
+// and only the row's own pixels are copied back. Short rows (most sprites are a few dozen pixels
+// wide) so stay in the vector kernel.
+[[maybe_unused]] inline void CopyPixels(uint32_t* to, const uint32_t* from, int n) {
+  for (int k = 0; k < n; ++k) to[k] = from[k];
+}
+
 #if AERO_RASTER_X86
 // Two pixels a register half, a channel a 16-bit lane: x (at most 255 × 255) over 255, rounded as
 // Div255 rounds. For every such x, ((x + 128) + ((x + 128) >> 8)) >> 8 equals (x + 128) · 257 >> 16,
@@ -141,6 +149,22 @@ inline __m128i Over4(__m128i s, __m128i d) {
   return _mm_add_epi32(s, Mul4(d, invLo, invHi));
 }
 
+// Four pixels at `out` blended with four from `in` (tinted by the factors f when asked).
+template <bool Tinted>
+inline void Blend4Sse2(uint32_t* out, const uint32_t* in, __m128i f) {
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u)), zero = _mm_setzero_si128();
+  __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+  if constexpr (Tinted) s = Mul4(s, f, f);
+  auto* o = reinterpret_cast<__m128i*>(out);
+  // Opaque pixels replace, transparent ones leave the target as it is.
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), alpha)) == 0xFFFF) {
+    _mm_storeu_si128(o, s);
+    return;
+  }
+  if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) return;
+  _mm_storeu_si128(o, Over4(s, _mm_loadu_si128(o)));
+}
+
 template <bool Tinted>
 void RowSse2T(uint32_t* dst, const uint32_t* src, int n, const Tint* tint) {
   __m128i f = _mm_setzero_si128();
@@ -149,21 +173,14 @@ void RowSse2T(uint32_t* dst, const uint32_t* src, int n, const Tint* tint) {
          b = static_cast<short>(tint->b);
     f = _mm_set_epi16(a, r, g, b, a, r, g, b);
   }
-  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u)), zero = _mm_setzero_si128();
   int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-    if constexpr (Tinted) s = Mul4(s, f, f);
-    auto* out = reinterpret_cast<__m128i*>(dst + i);
-    // Opaque pixels replace, transparent ones leave the target as it is.
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), alpha)) == 0xFFFF) {
-      _mm_storeu_si128(out, s);
-      continue;
-    }
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
-    _mm_storeu_si128(out, Over4(s, _mm_loadu_si128(out)));
-  }
-  if (i < n) RowScalar(dst + i, src + i, n - i, tint);
+  for (; i + 4 <= n; i += 4) Blend4Sse2<Tinted>(dst + i, src + i, f);
+  if (i == n) return;
+  alignas(16) uint32_t s4[4] = {}, d4[4] = {};
+  CopyPixels(s4, src + i, n - i);
+  CopyPixels(d4, dst + i, n - i);
+  Blend4Sse2<Tinted>(d4, s4, f);
+  CopyPixels(dst + i, d4, n - i);
 }
 
 void RowSse2(uint32_t* dst, const uint32_t* src, int n, const Tint* tint) {
@@ -175,12 +192,17 @@ void FillSse2(uint32_t* dst, int n, uint32_t c) {
   if ((c >> 24) == 255) return FillScalar(dst, n, c);
   const __m128i s = _mm_set1_epi32(static_cast<int>(c));
   const __m128i inv = _mm_set1_epi16(static_cast<short>(255 - (c >> 24)));
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    auto* out = reinterpret_cast<__m128i*>(dst + i);
+  auto fill4 = [&](uint32_t* p) {
+    auto* out = reinterpret_cast<__m128i*>(p);
     _mm_storeu_si128(out, _mm_add_epi32(s, Mul4(_mm_loadu_si128(out), inv, inv)));
-  }
-  if (i < n) FillScalar(dst + i, n - i, c);
+  };
+  int i = 0;
+  for (; i + 4 <= n; i += 4) fill4(dst + i);
+  if (i == n) return;
+  alignas(16) uint32_t d4[4] = {};
+  CopyPixels(d4, dst + i, n - i);
+  fill4(d4);
+  CopyPixels(dst + i, d4, n - i);
 }
 
 #define AERO_AVX2 __attribute__((target("avx2")))
@@ -280,39 +302,53 @@ bool HasAvx2() { return __builtin_cpu_supports("avx2"); }
 #endif
 
 #if AERO_RASTER_NEON
-inline uint8x8_t Div255x8(uint16x8_t x) {
-  x = vaddq_u16(x, vdupq_n_u16(128));
-  return vshrn_n_u16(vsraq_n_u16(x, x, 8), 8);
+// x (at most 255 × 255) over 255, rounded as Div255 rounds: x + ((x + 128) >> 8), then + 128 and
+// >> 8, which is ((x + 128) + ((x + 128) >> 8)) >> 8 in two rounding shifts.
+inline uint8x8_t Div255x8(uint16x8_t x) { return vrshrn_n_u16(vrsraq_n_u16(x, x, 8), 8); }
+
+// The channel factors of a tint (B, G, R, A in memory order).
+struct NeonTint {
+  uint8x8_t f[4];
+};
+
+// Eight pixels at `out` blended with eight from `in`, split into their channels (B, G, R, A in
+// memory order). A premultiplied channel never exceeds its alpha, so channel sums stay within a byte
+// as in the portable path.
+template <bool Tinted>
+inline void Blend8Neon(uint8_t* out, const uint8_t* in, const NeonTint& t) {
+  uint8x8x4_t s = vld4_u8(in);
+  if constexpr (Tinted)
+    for (int c = 0; c < 4; ++c) s.val[c] = Div255x8(vmull_u8(s.val[c], t.f[c]));
+  // Opaque pixels replace, transparent ones leave the target as it is.
+  if (vminv_u8(s.val[3]) == 255) {
+    vst4_u8(out, s);
+    return;
+  }
+  if (vmaxv_u8(vorr_u8(vorr_u8(s.val[0], s.val[1]), vorr_u8(s.val[2], s.val[3]))) == 0) return;
+  uint8x8x4_t d = vld4_u8(out);
+  uint8x8_t inv = vmvn_u8(s.val[3]);
+  for (int c = 0; c < 4; ++c) d.val[c] = vadd_u8(s.val[c], Div255x8(vmull_u8(d.val[c], inv)));
+  vst4_u8(out, d);
 }
 
-// Eight pixels at a time, split into their channels (B, G, R, A in memory order). A premultiplied
-// channel never exceeds its alpha, so channel sums stay within a byte as in the portable path.
 template <bool Tinted>
 void RowNeonT(uint32_t* dst, const uint32_t* src, int n, const Tint* tint) {
-  uint8x8_t f[4] = {};
+  NeonTint t{};
   if constexpr (Tinted) {
-    f[0] = vdup_n_u8(static_cast<uint8_t>(tint->b));
-    f[1] = vdup_n_u8(static_cast<uint8_t>(tint->g));
-    f[2] = vdup_n_u8(static_cast<uint8_t>(tint->r));
-    f[3] = vdup_n_u8(static_cast<uint8_t>(tint->a));
+    t.f[0] = vdup_n_u8(static_cast<uint8_t>(tint->b));
+    t.f[1] = vdup_n_u8(static_cast<uint8_t>(tint->g));
+    t.f[2] = vdup_n_u8(static_cast<uint8_t>(tint->r));
+    t.f[3] = vdup_n_u8(static_cast<uint8_t>(tint->a));
   }
   int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    uint8x8x4_t s = vld4_u8(reinterpret_cast<const uint8_t*>(src + i));
-    if constexpr (Tinted)
-      for (int c = 0; c < 4; ++c) s.val[c] = Div255x8(vmull_u8(s.val[c], f[c]));
-    auto* out = reinterpret_cast<uint8_t*>(dst + i);
-    if (vminv_u8(s.val[3]) == 255) {
-      vst4_u8(out, s);
-      continue;
-    }
-    if (vmaxv_u8(vorr_u8(vorr_u8(s.val[0], s.val[1]), vorr_u8(s.val[2], s.val[3]))) == 0) continue;
-    uint8x8x4_t d = vld4_u8(out);
-    uint8x8_t inv = vmvn_u8(s.val[3]);
-    for (int c = 0; c < 4; ++c) d.val[c] = vadd_u8(s.val[c], Div255x8(vmull_u8(d.val[c], inv)));
-    vst4_u8(out, d);
-  }
-  if (i < n) RowScalar(dst + i, src + i, n - i, tint);
+  for (; i + 8 <= n; i += 8)
+    Blend8Neon<Tinted>(reinterpret_cast<uint8_t*>(dst + i), reinterpret_cast<const uint8_t*>(src + i), t);
+  if (i == n) return;
+  uint32_t s8[8] = {}, d8[8] = {};
+  CopyPixels(s8, src + i, n - i);
+  CopyPixels(d8, dst + i, n - i);
+  Blend8Neon<Tinted>(reinterpret_cast<uint8_t*>(d8), reinterpret_cast<const uint8_t*>(s8), t);
+  CopyPixels(dst + i, d8, n - i);
 }
 
 void RowNeon(uint32_t* dst, const uint32_t* src, int n, const Tint* tint) {
@@ -320,21 +356,25 @@ void RowNeon(uint32_t* dst, const uint32_t* src, int n, const Tint* tint) {
   else RowNeonT<false>(dst, src, n, tint);
 }
 
-// As RowNeonT's blend with the same source for every pixel (a premultiplied colour: byte sums as
-// there).
+// As Blend8Neon with the same source for every pixel (a premultiplied colour: byte sums as there).
+inline void Fill8Neon(uint8_t* out, const uint8x8_t (&s)[4], uint8x8_t inv) {
+  uint8x8x4_t d = vld4_u8(out);
+  for (int k = 0; k < 4; ++k) d.val[k] = vadd_u8(s[k], Div255x8(vmull_u8(d.val[k], inv)));
+  vst4_u8(out, d);
+}
+
 void FillNeon(uint32_t* dst, int n, uint32_t c) {
   if ((c >> 24) == 255) return FillScalar(dst, n, c);
   uint8x8_t s[4];
   for (int k = 0; k < 4; ++k) s[k] = vdup_n_u8(static_cast<uint8_t>(c >> (8 * k)));
   const uint8x8_t inv = vdup_n_u8(static_cast<uint8_t>(255 - (c >> 24)));
   int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    auto* out = reinterpret_cast<uint8_t*>(dst + i);
-    uint8x8x4_t d = vld4_u8(out);
-    for (int k = 0; k < 4; ++k) d.val[k] = vadd_u8(s[k], Div255x8(vmull_u8(d.val[k], inv)));
-    vst4_u8(out, d);
-  }
-  if (i < n) FillScalar(dst + i, n - i, c);
+  for (; i + 8 <= n; i += 8) Fill8Neon(reinterpret_cast<uint8_t*>(dst + i), s, inv);
+  if (i == n) return;
+  uint32_t d8[8] = {};
+  CopyPixels(d8, dst + i, n - i);
+  Fill8Neon(reinterpret_cast<uint8_t*>(d8), s, inv);
+  CopyPixels(dst + i, d8, n - i);
 }
 #endif
 

@@ -122,6 +122,33 @@ TEST(RasterTest, EveryBlendPathMatchesThePortableOne) {
       Blit(b.target(), clip, img, src, dx, dy, tint);
       ASSERT_EQ(a.px, b.px) << "round " << round << " sprite " << w << "x" << h;
     }
+    // Every row width up to two vectors and a bit, at every target and source alignment: the
+    // kernels' last partial vector must blend its pixels and leave the ones past the row alone.
+    for (int w = 1; w <= 17; ++w)
+      for (int off = 0; off < 8; ++off) {
+        // Rows of opaque, soft and mixed pixels, none transparent at either end (so the row span
+        // is the whole width), with source pixels on both sides of the part.
+        const int iw = w + 16, so = (off * 5) % 8;
+        std::vector<uint32_t> straight(static_cast<size_t>(iw) * 3);
+        for (int x = 0; x < iw; ++x) {
+          uint32_t rgb = rng() & 0xFFFFFFu, soft = 1 + rng() % 254;
+          straight[x] = 0xFF000000u | rgb;
+          straight[iw + x] = (soft << 24) | rgb;
+          uint32_t mixed = x == so || x == so + w - 1 ? 255 : (x % 3 == 0 ? 0 : x % 3 == 1 ? 255 : soft);
+          straight[2 * iw + x] = (mixed << 24) | rgb;
+        }
+        Image img;
+        pixels::Premultiply(straight.data(), iw, 3, iw, img);
+        Canvas a(32, 3, 0), b(32, 3, 0);
+        for (uint32_t& p : a.px) p = rng();
+        b.px = a.px;
+        const Tint& tint = tints[(w + off) % std::size(tints)];
+        UsePath(Path::Scalar);
+        Blit(a.target(), kAll, img, {so, 0, so + w, 3}, off, 0, tint);
+        UsePath(path);
+        Blit(b.target(), kAll, img, {so, 0, so + w, 3}, off, 0, tint);
+        ASSERT_EQ(a.px, b.px) << "width " << w << " at " << off << " from " << so;
+      }
   }
   UsePath(best);
   EXPECT_EQ(CurrentPath(), AvailablePaths().back());
@@ -167,6 +194,20 @@ TEST(RasterTest, EveryFillPathMatchesThePortableOne) {
       }
       ASSERT_EQ(a.px, b.px) << "round " << round << " colour " << std::hex << colour;
     }
+    // Every row width up to two vectors and a bit at every alignment, as for the blits.
+    for (int w = 1; w <= 17; ++w)
+      for (int off = 0; off < 8; ++off) {
+        uint32_t colour = Premultiplied(static_cast<uint8_t>(rng()), static_cast<uint8_t>(rng()),
+                                        static_cast<uint8_t>(rng()), static_cast<uint8_t>(1 + rng() % 254));
+        Canvas a(32, 2, 0), b(32, 2, 0);
+        for (uint32_t& p : a.px) p = rng();
+        b.px = a.px;
+        for (Canvas* c : {&a, &b}) {
+          UsePath(c == &a ? Path::Scalar : path);
+          FillRect(c->target(), kAll, {off, 0, off + w, 2}, colour);
+        }
+        ASSERT_EQ(a.px, b.px) << "width " << w << " at " << off << " colour " << std::hex << colour;
+      }
   }
   UsePath(best);
 }
