@@ -36,6 +36,10 @@ void QuietSoundLibrary() {
 
 }  // namespace
 
+// Room for as many voices as there can be at once, made once: a sound that starts while more play
+// than ever before takes no memory in the frame it starts in.
+Audio::Audio() { voices_.reserve(kMaxMixChannels); }
+
 Audio& Audio::Get() {
   static Audio audio;
   return audio;
@@ -160,7 +164,7 @@ void Audio::Play(AudioSourceId source, const AudioClipPtr& clip, bool loop) {
   v.clip = clip;
   v.loop = loop;
   StartVoice(v);
-  if (IsSilent() || v.channel >= 0) voices_.push_back(std::move(v));
+  Keep(std::move(v));
 }
 
 void Audio::PlayOneShot(AudioSourceId source, const AudioClipPtr& clip, float volumeScale) {
@@ -175,7 +179,7 @@ void Audio::PlayOneShot(AudioSourceId source, const AudioClipPtr& clip, float vo
   v.volume = Clamp01(volumeScale);
   v.oneShot = true;
   StartVoice(v);
-  if (IsSilent() || v.channel >= 0) voices_.push_back(std::move(v));
+  Keep(std::move(v));
 }
 
 void Audio::Stop(AudioSourceId source) {
@@ -390,6 +394,13 @@ void Audio::StartVoice(Voice& v) {
   ApplyVoice(v);
 }
 
+void Audio::Keep(Voice&& v) {
+  // While silent a voice is kept to follow its position, but no more of them at once than the
+  // device could mix: past that the device drops a sound, and so does the silent mixer.
+  if (v.channel >= 0 || (IsSilent() && voices_.size() < static_cast<size_t>(kMaxMixChannels)))
+    voices_.push_back(std::move(v));
+}
+
 void Audio::StopVoice(Voice& v) {
   if (IsDeviceOpen() && v.channel >= 0) Mixer().HaltChannel(v.channel);
   v.channel = -1;
@@ -442,11 +453,17 @@ void Audio::Update(double dt) {
   }
 }
 
+namespace {
+constexpr size_t kNameRoom = 64;
+}  // namespace
+
 void AudioHistory::Push(uint32_t source, const std::string& clip, float volume, bool loop, bool music) {
   AudioPlayRecord* r;
   if (entries_.size() < kLimit) {
     if (entries_.capacity() < kLimit) entries_.reserve(kLimit);
     r = &entries_.emplace_back();
+    // Room for any clip's name, so that once the ring is full an entry takes the next name in place.
+    r->clip.reserve(kNameRoom);
   } else {
     r = &entries_[head_];
     head_ = (head_ + 1) % kLimit;

@@ -176,7 +176,7 @@ class Audio {
   int EffectiveMusicVolume() const;
 
  private:
-  Audio() = default;
+  Audio();
   struct Source {
     float volume = 1.0f;
     bool mute = false;
@@ -202,6 +202,7 @@ class Audio {
   };
 
   void StartVoice(Voice& voice);
+  void Keep(Voice&& voice);  // among the voices playing, if there is room
   void StopVoice(Voice& voice);
   void ApplyVoice(const Voice& voice);  // volume and pause state onto its channel
   void ApplyAllVoices();

@@ -217,6 +217,22 @@ TEST_F(AudioTest, SilentSourcesTrackMainClipOneShotsAndTheirEnd) {
   EXPECT_TRUE(audio.Voices().empty());
 }
 
+// Silent, as on a device, no more sounds play at once than the mixer has channels (256): the rest
+// are recorded and dropped, so a burst of hits cannot grow the voices without end.
+TEST_F(AudioTest, SilentPlayHoldsNoMoreVoicesThanTheMixerCouldAndRecordsEveryPlay) {
+  ASSERT_TRUE(audio.IsSilent());
+  auto goal = AudioClip::Load(kAudioDir + "Goal.wav");
+  const AudioSourceId src = audio.CreateSource();
+  for (int i = 0; i < 300; ++i) audio.PlayOneShot(src, goal);
+  EXPECT_EQ(audio.Voices(src).size(), 256u);
+  EXPECT_EQ(audio.History().size(), 300u);
+  // Once the burst has ended there is room again.
+  audio.Update(goal->Length() * 1.1);
+  EXPECT_TRUE(audio.Voices(src).empty());
+  audio.PlayOneShot(src, goal);
+  EXPECT_EQ(audio.Voices(src).size(), 1u);
+}
+
 TEST_F(AudioTest, VolumesAndMutesCombine) {
   auto goal = AudioClip::Load(kAudioDir + "Goal.wav");
   const AudioSourceId src = audio.CreateSource();
