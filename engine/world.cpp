@@ -85,7 +85,11 @@ void World::CloseObjectHoles() {
 }
 
 GameObject* World::Adopt(std::unique_ptr<GameObject> object, Transform* parent) {
-  if (objectHoles_ > 256 && objectHoles_ * 2 > objects_.size()) CloseObjectHoles();
+  // Closed up when mostly empty, or rather than grow while it has empty places (a steady frame that
+  // makes and destroys objects then never needs more room).
+  if (objectHoles_ > 0 && (objects_.size() == objects_.capacity() ||
+                           (objectHoles_ > 256 && objectHoles_ * 2 > objects_.size())))
+    CloseObjectHoles();
   GameObject* g = object.get();
   g->worldSlot_ = objects_.size();
   objects_.push_back(std::move(object));
