@@ -302,6 +302,7 @@ GameObject* GameObject::CreateImpl(const std::string& name, Transform* parent, s
   t->updatable_ = false;
   t->awoken_ = true;
   g->transform_ = t.get();
+  g->components_.reserve(2);  // the transform and, most often, one component more
   g->components_.push_back(std::move(t));
   return World::Get().Adopt(std::move(g), parent);
 }

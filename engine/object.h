@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/block_pool.h"
 #include "engine/math.h"
 #include "engine/routine.h"
 #include "engine/signal.h"
@@ -29,7 +30,9 @@ struct LifeToken {
 
 class Object {
  public:
-  Object() : life_(std::make_shared<LifeToken>()) {}
+  // Objects, components and their tokens come from the engine's block pool, in creation order.
+  AERO_POOLED_BLOCKS
+  Object() : life_(std::allocate_shared<LifeToken>(block_pool::Allocator<LifeToken>{})) {}
   virtual ~Object();
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
@@ -70,6 +73,12 @@ class Ref {
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
   void reset() { ptr_ = nullptr; life_.reset(); }
+  // Asks the processor to bring the target and its token into the cache ahead of use (a hint only:
+  // nothing is read).
+  void Prefetch() const {
+    __builtin_prefetch(ptr_);
+    __builtin_prefetch(life_.get());
+  }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
   bool operator==(std::nullptr_t) const { return get() == nullptr; }

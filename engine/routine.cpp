@@ -59,9 +59,10 @@ RoutineId World::StartRoutine(Component* owner, Routine routine) {
   if (owner->routines_) owner->routines_->prevOfOwner = e.get();
   owner->routines_ = e.get();
   RoutineId id = e->id;
+  e->slot = routines_.size();
   routines_.push_back({id, std::move(e)});
   ++liveRoutines_;
-  ResumeRoutine(id);
+  ResumeRoutine(routines_.size() - 1);
   return id;  // stopping an id that already ended is harmless
 }
 
@@ -72,21 +73,25 @@ size_t World::FindRoutine(RoutineId id) const {
   return static_cast<size_t>(it - routines_.begin());
 }
 
-void World::ResumeRoutine(RoutineId id) {
-  size_t slot = FindRoutine(id);
-  if (slot == static_cast<size_t>(-1)) return;
+void World::ResumeRoutine(size_t slot) {
   RoutineEntry* e = routines_[slot].entry.get();
-  if (e->killed || e->running) return;
+  if (!e || e->killed || e->running) return;
   e->running = true;
   e->state.kind = WaitKind::None;
   e->state.condition = nullptr;
   e->state.leaf.resume();
   e->running = false;
+  // The routine may have started or stopped others (a running one is only marked), and the table may
+  // have closed up meanwhile: the entry knows where it is now.
+  slot = e->slot;
   if (e->killed || e->top.done() || e->state.failed) {
-    // The routine may have started or stopped others: look it up again.
-    size_t again = FindRoutine(id);
-    if (again != static_cast<size_t>(-1)) EraseRoutine(again);
+    EraseRoutine(slot);
+    return;
   }
+  RoutineSlot& s = routines_[slot];
+  s.kind = e->state.kind;
+  s.frame = e->state.frame;
+  s.until = e->state.until;
 }
 
 void World::EraseRoutine(size_t slot) {
@@ -101,7 +106,14 @@ void World::EraseRoutine(size_t slot) {
 }
 
 void World::CompactRoutines() {
-  std::erase_if(routines_, [](const RoutineSlot& s) { return !s.entry; });
+  size_t out = 0;
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    if (!routines_[i].entry) continue;
+    routines_[i].entry->slot = out;
+    if (i != out) routines_[out] = std::move(routines_[i]);
+    ++out;
+  }
+  routines_.resize(out);
 }
 
 void World::StopRoutine(RoutineId id) {
@@ -121,7 +133,8 @@ void World::StopRoutinesOf(const Component* owner) {
     RoutineEntry* e = owner->routines_;
     while (e && e->killed) e = e->nextOfOwner;
     if (!e) return;
-    StopRoutine(e->id);
+    if (e->running) e->killed = true;  // ends when it next suspends
+    else EraseRoutine(e->slot);
   }
 }
 
@@ -133,8 +146,13 @@ void World::TickRoutines() {
   size_t count = routines_.size();
   uint64_t frame = Time::frameCount();
   for (size_t i = 0; i < count; ++i) {
-    RoutineEntry* e = routines_[i].entry.get();
-    if (!e || e->running || e->killed) continue;
+    const RoutineSlot& slot = routines_[i];
+    if (!slot.entry || slot.frame >= frame) continue;
+    // Not due yet: nothing to read. (Its owner's end stops it, and a due one's owner is checked below.)
+    if (slot.kind == WaitKind::GameTime && Time::time() < slot.until) continue;
+    if (slot.kind == WaitKind::RealTime && Time::realtimeSinceStartup() < slot.until) continue;
+    RoutineEntry* e = slot.entry.get();
+    if (e->running || e->killed) continue;
     if (!e->ownerLife->alive || e->owner->destroying_ || !e->owner->gameObject()->activeInHierarchy()) {
       EraseRoutine(i);
       continue;
@@ -149,7 +167,7 @@ void World::TickRoutines() {
       case WaitKind::RealTime: ready = Time::realtimeSinceStartup() >= s.until; break;
       case WaitKind::Condition: ready = !s.condition || s.condition(); break;
     }
-    if (ready) ResumeRoutine(routines_[i].id);
+    if (ready) ResumeRoutine(i);
   }
   tickingRoutines_ = nested;
   if (!nested && liveRoutines_ < routines_.size() / 2) CompactRoutines();

@@ -16,6 +16,8 @@
 #include <functional>
 #include <memory>
 
+#include "engine/block_pool.h"
+
 namespace engine {
 
 using RoutineId = uint64_t;
@@ -35,6 +37,8 @@ struct RoutineState {
 class Routine {
  public:
   struct promise_type {
+    // Frames come from the engine's block pool (the larger ones from the general allocator).
+    AERO_POOLED_BLOCKS
     RoutineState* state = nullptr;
     std::coroutine_handle<> continuation;
 

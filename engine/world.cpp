@@ -62,16 +62,34 @@ void World::Call(Component* c, void (Component::*call)(), const char* what) {
 void World::Forget(GameObject* object) {
   size_t slot = object->worldSlot_;
   if (slot >= objects_.size() || objects_[slot].get() != object) return;
-  // The last object takes the freed place; the object is deleted after it left the list.
+  // The place stays empty until the list is closed up (moving another object into it would read that
+  // object, far away in memory when there are many); the object is deleted after it left the list.
   std::unique_ptr<GameObject> gone = std::move(objects_[slot]);
-  if (slot + 1 != objects_.size()) {
-    objects_[slot] = std::move(objects_.back());
-    objects_[slot]->worldSlot_ = slot;
+  if (slot + 1 == objects_.size()) {
+    objects_.pop_back();
+  } else {
+    ++objectHoles_;
   }
-  objects_.pop_back();
+}
+
+void World::CloseObjectHoles() {
+  size_t out = 0;
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    if (!objects_[i]) continue;
+    objects_[i]->worldSlot_ = out;
+    if (i != out) objects_[out] = std::move(objects_[i]);
+    ++out;
+  }
+  objects_.resize(out);
+  objectHoles_ = 0;
 }
 
 GameObject* World::Adopt(std::unique_ptr<GameObject> object, Transform* parent) {
+  // Closed up when mostly empty, or rather than grow while it has empty places (a steady frame that
+  // makes and destroys objects then never needs more room).
+  if (objectHoles_ > 0 && (objects_.size() == objects_.capacity() ||
+                           (objectHoles_ > 256 && objectHoles_ * 2 > objects_.size())))
+    CloseObjectHoles();
   GameObject* g = object.get();
   g->worldSlot_ = objects_.size();
   objects_.push_back(std::move(object));
@@ -433,8 +451,23 @@ void World::EndOfFrame() {
     std::vector<Ref<GameObject>> objs = std::move(spareObjectQueue_);
     objs.clear();
     objs.swap(destroyQueue_);
-    for (const auto& r : objs)
-      if (GameObject* g = r.get()) DestroyNow(g);
+    // Each handle lets go of its target's token as the target comes up, while it is in the cache,
+    // rather than in a second pass over every token once all are gone. With many objects their
+    // records lie far apart in memory: the objects a few places ahead are fetched, and then their
+    // components, while the current one goes.
+    constexpr size_t kObjectsAhead = 8, kComponentsAhead = 4;
+    for (size_t i = 0; i < objs.size(); ++i) {
+      if (i + kObjectsAhead < objs.size()) objs[i + kObjectsAhead].Prefetch();
+      if (i + kComponentsAhead < objs.size())
+        if (const GameObject* next = objs[i + kComponentsAhead].get())
+          for (const auto& c : next->components_) {
+            __builtin_prefetch(c.get());
+            __builtin_prefetch(reinterpret_cast<const char*>(c.get()) + 64);
+          }
+      GameObject* g = objs[i].get();
+      objs[i].reset();
+      if (g) DestroyNow(g);
+    }
     objs.clear();
     spareObjectQueue_ = std::move(objs);
   }
@@ -524,6 +557,7 @@ void World::Reset() {
   routines_.clear();
   liveRoutines_ = 0;
   objects_.clear();
+  objectHoles_ = 0;
   updateList_.clear();
   nullSlots_ = 0;
   startPending_.clear();

@@ -18,6 +18,7 @@ namespace engine {
 
 // A running routine, owned by the world's routine table.
 struct RoutineEntry {
+  AERO_POOLED_BLOCKS
   RoutineId id = 0;
   Component* owner = nullptr;
   std::shared_ptr<LifeToken> ownerLife;
@@ -27,6 +28,7 @@ struct RoutineEntry {
   bool killed = false;
   RoutineEntry* prevOfOwner = nullptr;  // the owner's list
   RoutineEntry* nextOfOwner = nullptr;
+  size_t slot = 0;  // its place in the world's routine table, kept when the table closes up
 };
 
 class World {
@@ -55,7 +57,7 @@ class World {
   std::vector<Scene*> Scenes();
   // The same into `out` (cleared first), for a caller that keeps the list to reuse its capacity.
   void Scenes(std::vector<Scene*>& out);
-  size_t ObjectCount() const { return objects_.size(); }
+  size_t ObjectCount() const { return objects_.size() - objectHoles_; }
   size_t ComponentCount() const;
 
   // Scene management (SceneManager forwards here).
@@ -101,7 +103,7 @@ class World {
   };
   template <class F>
   void EachStarted(const char* what, F call);
-  void ResumeRoutine(RoutineId id);
+  void ResumeRoutine(size_t slot);
   // Ends a routine that is not running: out of both indexes, coroutine frame destroyed.
   // The routine table's slot of a live routine, or npos.
   size_t FindRoutine(RoutineId id) const;
@@ -117,7 +119,12 @@ class World {
   void DestroyRootsOf(const std::vector<Scene*>& scenes);
   void CompactUpdateList();
 
-  std::vector<std::unique_ptr<GameObject>> objects_;  // each object knows its place here
+  void CloseObjectHoles();
+
+  // Each object knows its place here; a destroyed object's place stays empty until the list is closed
+  // up, when the empty places are over half of it.
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  size_t objectHoles_ = 0;
   std::vector<Component*> updateList_;  // creation order; destroyed slots become nullptr
   size_t nullSlots_ = 0;
   std::vector<Component*> startPending_;
@@ -128,9 +135,14 @@ class World {
   // The routine table: one slot per routine in the order they started (so ids ascend), an ended
   // routine's slot empty until the table is compacted. Each owner lists its own routines through their
   // entries, so destroying a component touches only those.
+  // A slot also holds a copy of its routine's wait, so that a tick passes over the routines that are
+  // not due without reading their entries (with many routines, most of them wait).
   struct RoutineSlot {
     RoutineId id;
     std::unique_ptr<RoutineEntry> entry;
+    WaitKind kind = WaitKind::None;
+    uint64_t frame = 0;  // the frame in which the wait began
+    double until = 0;
   };
   std::vector<RoutineSlot> routines_;
   size_t liveRoutines_ = 0;

@@ -3,15 +3,48 @@
 #include <qrencode.h>
 
 #include <memory>
+#include <string>
+
+#include "platform/dynamic_library.h"
 
 namespace platform {
 
+namespace {
+
+// libqrencode, opened when the first code is made (a start shows none); says once when it cannot be.
+struct Encoder {
+  decltype(&QRcode_encodeData) encodeData = nullptr;
+  decltype(&QRcode_free) free = nullptr;
+};
+
+const Encoder& QrLibrary() {
+  static const Encoder encoder = [] {
+    Encoder enc;
+    static DynamicLibrary lib;
+    std::string error;
+    if (lib.Open({"libqrencode.so.4", "libqrencode.so"}, error)) {
+      lib.Bind(enc.encodeData, "QRcode_encodeData", error);
+      lib.Bind(enc.free, "QRcode_free", error);
+    }
+    if (!enc.encodeData || !enc.free) {
+      enc = {};
+      ReportProblem("QR codes: libqrencode unavailable (" + error + "); no code is shown");
+    }
+    return enc;
+  }();
+  return encoder;
+}
+
+}  // namespace
+
 std::optional<QrMatrix> EncodeQr(std::string_view data) {
   if (data.empty() || data.size() > 7089) return std::nullopt;
+  const Encoder& qr = QrLibrary();
+  if (!qr.encodeData) return std::nullopt;
   std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-      QRcode_encodeData(static_cast<int>(data.size()), reinterpret_cast<const unsigned char*>(data.data()), 0,
-                        QR_ECLEVEL_L),
-      &QRcode_free);
+      qr.encodeData(static_cast<int>(data.size()), reinterpret_cast<const unsigned char*>(data.data()), 0,
+                    QR_ECLEVEL_L),
+      qr.free);
   if (!code) return std::nullopt;
   QrMatrix m;
   m.size = code->width;

@@ -125,12 +125,23 @@ void Resample(const Image& from, const IRect& src, int w, int h, bool flipX, boo
   int xm = src.width() - 1, ym = src.height() - 1;
   // The two columns every destination column blends and its weight are the same on every row: found
   // once, as SampleBilinear would find them.
-  std::vector<int> left(static_cast<size_t>(w)), right(static_cast<size_t>(w));
+  // The lists are kept from copy to copy for their room (every entry is written below).
 #if defined(__SSE2__)
-  std::vector<Weights> weight(static_cast<size_t>(w));
+  using Weight = Weights;
 #else
-  std::vector<uint32_t> weight(static_cast<size_t>(w));
+  using Weight = uint32_t;
 #endif
+  struct Columns {
+    std::vector<int> left, right;
+    std::vector<Weight> weight;
+  };
+  thread_local Columns columns;
+  columns.left.resize(static_cast<size_t>(w));
+  columns.right.resize(static_cast<size_t>(w));
+  columns.weight.resize(static_cast<size_t>(w));
+  std::vector<int>& left = columns.left;
+  std::vector<int>& right = columns.right;
+  std::vector<Weight>& weight = columns.weight;
   for (int x = 0; x < w; ++x) {
     int u = static_cast<int>(u0 + du * x), iu = u >> 16;
     left[static_cast<size_t>(x)] = std::clamp(iu, 0, xm);

@@ -272,4 +272,26 @@ TEST(LifecycleEdgeTest, DestroyedBeforeItsFirstStart) {
   EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.OnDisable", "a.OnDestroy"}));
 }
 
+// Destroyed objects leave empty places in the world's list until most of it is empty and a new object
+// closes it up; every object, moved or not, is still found and deleted when its turn comes.
+TEST(LifecycleEdgeTest, TheWorldsListClosesUpAndStillFindsEveryObject) {
+  engine::TestHarness h;
+  std::vector<GameObject*> all;
+  for (int i = 0; i < 600; ++i) all.push_back(GameObject::Create("O"));
+  for (int i = 0; i < 400; ++i) engine::Destroy(all[static_cast<size_t>(i)]);  // the first two thirds
+  h.Step();
+  EXPECT_EQ(engine::World::Get().ObjectCount(), 200u);
+  GameObject* late = GameObject::Create("Late");  // closes the list up: the rest move
+  EXPECT_EQ(engine::World::Get().ObjectCount(), 201u);
+  std::vector<engine::Ref<GameObject>> rest;
+  for (int i = 400; i < 600; ++i) rest.emplace_back(all[static_cast<size_t>(i)]);
+  for (auto& r : rest) engine::Destroy(r.get());
+  h.Step();
+  for (auto& r : rest) EXPECT_FALSE(r);
+  EXPECT_EQ(engine::World::Get().ObjectCount(), 1u);
+  engine::Destroy(late);
+  h.Step();
+  EXPECT_EQ(engine::World::Get().ObjectCount(), 0u);
+}
+
 }  // namespace

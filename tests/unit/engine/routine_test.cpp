@@ -191,4 +191,41 @@ TEST(RoutineTest, ManyOwnersResumeInStartOrderAndStoppingOneOwnerEndsOnlyItsOwn)
   EXPECT_EQ(log, (std::vector<int>{5}));
 }
 
+engine::Routine EndsAtOnce() { co_return; }
+
+// Before its first wait it starts routines that end at once, enough for the table to close up under
+// it (it moves from the 11th slot to the first), and then routines that tick every frame, which take
+// the slots after it; then it waits a second.
+engine::Routine MovesThenWaits(Owner* o, std::vector<double>* marks, std::vector<int>* ticks) {
+  for (int i = 0; i < 55; ++i) o->StartRoutine(EndsAtOnce());
+  for (int i = 0; i < 12; ++i) o->StartRoutine(Ticks(ticks, i));
+  co_await engine::WaitForSeconds(1.0f);
+  marks->push_back(engine::Time::time());
+  co_await engine::WaitForSeconds(1000.0f);
+  marks->push_back(-1);
+}
+
+TEST(RoutineTest, AWaitKeepsItsTimeWhenTheTableClosesUpAndAnOwnerEndsItsWaitingRoutines) {
+  engine::TestHarness h;
+  auto* o = GameObject::Create("O")->AddComponent<Owner>();
+  for (int i = 0; i < 10; ++i) o->StartRoutine(EndsAtOnce());  // empty slots ahead of it
+  std::vector<double> marks;
+  std::vector<int> ticks;
+  o->StartRoutine(MovesThenWaits(o, &marks, &ticks));
+  EXPECT_EQ(engine::World::Get().RoutineCount(), 13u);
+  h.StepSeconds(0.5, 0.1f);
+  EXPECT_TRUE(marks.empty());
+  std::vector<int> perTicker(12);
+  for (int t : ticks) ++perTicker[static_cast<size_t>(t)];
+  EXPECT_EQ(perTicker, std::vector<int>(12, 5));  // none took on the waiting one's time
+  h.StepSeconds(0.7, 0.1f);
+  ASSERT_EQ(marks.size(), 1u);
+  EXPECT_NEAR(marks[0], 1.0, 0.11);
+  // Far from due, it still ends with its owner, in the frame that destroys it.
+  engine::Destroy(o->gameObject());
+  h.Step(0.1f);
+  EXPECT_EQ(engine::World::Get().RoutineCount(), 0u);
+  EXPECT_EQ(marks.size(), 1u);
+}
+
 }  // namespace
