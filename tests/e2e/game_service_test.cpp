@@ -195,7 +195,8 @@ TEST(GameService, AKillDuringABurstLosesNoAcknowledgedRecord) {
         c.set_keep_alive(true);
         c.set_tcp_nodelay(true);
         for (int i = 0; !stop; ++i) {
-          std::string sid = "k" + std::to_string(t) + "-" + std::to_string(i);
+          std::string sid = "k";  // appended, not "k" + ...: GCC 12 warns falsely (-Wrestrict) on that
+          sid += std::to_string(t) + "-" + std::to_string(i);
           auto r = c.Post("/api", httplib::Params{{"A", "Client.Report"}, {"P", OpenReport(sid, 100 + i)}});
           if (!r) break;  // the service is gone
           if (r->status == 200 && r->body.find("\"hbTime\"") != std::string::npos) {

@@ -117,7 +117,9 @@ TEST_F(InputWorld, PairsOfInterleavedLayersEnterInLeftToRightOrder) {
   // All five overlap one another; from left to right their layers are A B A C B.
   const int layers[] = {kA, kB, kA, kC, kB};
   for (int i = 0; i < 5; ++i) {
-    GameObject* g = GameObject::Create("P" + std::to_string(i));
+    std::string name = "P";  // appended, not "P" + ...: GCC 12 warns falsely (-Wrestrict) on that
+    name += std::to_string(i);
+    GameObject* g = GameObject::Create(name);
     g->transform()->SetPosition({0.1f * static_cast<float>(i), 0, 0});
     auto* c = g->AddComponent<CircleCollider2D>();
     c->isTrigger = true;

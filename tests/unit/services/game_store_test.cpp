@@ -64,7 +64,8 @@ TEST_F(GameStoreTest, EachCallerOfAGroupCommitHearsItsOwnNewRecords) {
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t)
     threads.emplace_back([&, t] {
-      std::string sid = "s" + std::to_string(t);
+      std::string sid = "s";  // appended, not "s" + ...: GCC 12 warns falsely (-Wrestrict) on that
+      sid += std::to_string(t);
       for (int i = 0; i < kCalls; ++i) {
         int added = store.AddRecords({Login(sid, i), Login(sid, i + 1)}, "APP", 1000);
         if (added != (i == 0 ? 2 : 1)) ++wrong;
