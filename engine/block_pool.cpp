@@ -32,6 +32,7 @@ struct Lists {
 
 thread_local Lists lists{};
 
+#ifndef AERO_POOL_OFF  // the sanitizer build hands every block to operator new
 std::size_t ClassOf(std::size_t size) { return (size + kStep - 1) / kStep - 1; }
 
 void* Cut(std::size_t c) {
@@ -46,6 +47,7 @@ void* Cut(std::size_t c) {
   l.cursor[c] += bytes;
   return p;
 }
+#endif
 
 }  // namespace
 
