@@ -246,12 +246,16 @@ class Connection final : public ConnectionBase, public std::enable_shared_from_t
     net::post(stream_.get_executor(), [self = Self()] {
       int64_t due = self->deadline.load();
       if (due == 0 || due > std::chrono::steady_clock::now().time_since_epoch().count()) return;
-      self->deadline.store(0);
       beast::error_code ignored;
       if (self->phase_ == Phase::Cancel) {
+        // A read that a trickling client keeps feeding may be between two of its socket reads
+        // (the last one done, the next not yet started), and a cancel then stops nothing. So the
+        // deadline stays passed and the next sweeps cancel again, until the read's handler ends
+        // it (it clears the deadline and, seeing the time-out, answers 408).
         self->timedOut_ = true;
         self->Lowest().cancel(ignored);
       } else {
+        self->deadline.store(0);
         self->Lowest().close(ignored);
       }
     });
