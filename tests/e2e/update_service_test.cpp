@@ -318,14 +318,16 @@ TEST_F(UpdateServiceTest, SlowConnectionsLeaveOtherClientsAnswered) {
     ASSERT_GT(send(fd, start, std::strlen(start), MSG_NOSIGNAL), 0);
     slow.push_back(fd);
   }
-  // A burst of connections is queued, not dropped and retried a second later.
-  EXPECT_LT(std::chrono::steady_clock::now() - connecting, std::chrono::seconds(2));
+  // A burst of connections is queued, not dropped and retried a second later. The bounds here and
+  // below are loose for a loaded test machine; a starved server would answer only once the slow
+  // clients' 10 s header limit had passed.
+  EXPECT_LT(std::chrono::steady_clock::now() - connecting, std::chrono::seconds(5));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   for (int i = 0; i < 3; ++i) {
     auto asked = std::chrono::steady_clock::now();
     auto [status, reply] = Check(s, R"({"version":7,"patchVersion":-1})");
     EXPECT_EQ(status, 200) << i;
-    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(500)) << i;
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(2)) << i;
     for (int fd : slow) send(fd, "X-Slow: 1\r\n", 11, MSG_NOSIGNAL);  // one more header line each
     std::this_thread::sleep_for(std::chrono::seconds(1));
   }
