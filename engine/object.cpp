@@ -336,8 +336,19 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::RefreshActive() {
   // First settle the whole subtree's state, then deliver the calls, so a callback sees the final state.
-  std::vector<GameObject*> changed;
-  std::vector<GameObject*> stack{this};
+  World& w = World::Get();
+  if (w.activationScratch.size() <= w.activationDepth) w.activationScratch.emplace_back();
+  World::ActivationScratch& scratch = w.activationScratch[w.activationDepth];
+  struct Level {
+    World& w;
+    explicit Level(World& world) : w(world) { ++w.activationDepth; }
+    ~Level() { --w.activationDepth; }
+  } level(w);
+  std::vector<GameObject*>& changed = scratch.changed;
+  std::vector<GameObject*>& stack = scratch.stack;
+  changed.clear();
+  stack.clear();
+  stack.push_back(this);
   while (!stack.empty()) {
     GameObject* g = stack.back();
     stack.pop_back();
@@ -349,10 +360,10 @@ void GameObject::RefreshActive() {
     const auto& kids = g->transform_->children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back((*it)->gameObject());
   }
-  World& w = World::Get();
+  std::vector<Component*>& comps = scratch.components;
   for (GameObject* g : changed) {
     if (g->destroying_) continue;
-    std::vector<Component*> comps;
+    comps.clear();
     for (auto& c : g->components_) comps.push_back(c.get());
     for (Component* c : comps) {
       if (c->building_ || c->destroying_ || c == g->transform_) continue;

@@ -3,6 +3,7 @@
 // FrameLoop::Frame.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -94,6 +95,14 @@ class World {
   static void Call(Component* c, void (Component::*call)(), const char* what);
   int buildDepth = 0;
   std::vector<Component*> buildPending;
+  // Lists an activation change works in, one set per nesting level (a callback it delivers may
+  // change another object's activation), kept for their room: a warm SetActive allocates nothing.
+  struct ActivationScratch {
+    std::vector<GameObject*> changed, stack;
+    std::vector<Component*> components;
+  };
+  std::deque<ActivationScratch> activationScratch;  // a deque: a new level never moves the others
+  size_t activationDepth = 0;
 
  private:
   World();

@@ -30,6 +30,7 @@
 #include "tests/support/alloc_counter.h"
 #include "tests/support/full_field.h"
 #include "tests/support/shooter_crowd.h"
+#include "tests/support/test_harness.h"
 
 namespace {
 
@@ -265,6 +266,67 @@ TEST_F(SteadyFrame, AShooterFrameWithKillsAllocatesNothing) {
   engine::World::Get().Reset();
   engine::Renderer::Shutdown();
   engine::PlayerPrefs::Close();
+}
+
+// Showing and hiding a warm tree (a dialog, a pooled effect) allocates nothing, also when a call it
+// delivers changes another object's activation on the way (a nested change, with lists of its own).
+class Toggles : public engine::Component {
+ public:
+  engine::GameObject* other = nullptr;
+  int enables = 0, disables = 0;
+
+ protected:
+  void OnEnable() override {
+    ++enables;
+    if (other) other->SetActive(true);
+  }
+  void OnDisable() override {
+    ++disables;
+    if (other) other->SetActive(false);
+  }
+};
+
+TEST(Activation, AWarmTreeTogglesWithoutAllocatingAndANestedChangeSettles) {
+  engine::TestHarness harness;
+  engine::GameObject* root = engine::GameObject::Create("Root");
+  std::vector<Toggles*> children;
+  for (int i = 0; i < 8; ++i) {
+    engine::GameObject* c = engine::GameObject::Create("Child");
+    c->transform()->SetParent(root->transform(), false);
+    children.push_back(c->AddComponent<Toggles>());
+  }
+  engine::GameObject* side = engine::GameObject::Create("Side");
+  Toggles* sideToggles = side->AddComponent<Toggles>();
+  root->AddComponent<Toggles>()->other = side;  // the root's calls switch the side object too
+  for (int i = 0; i < 3; ++i) {  // warm: the lists grow once
+    root->SetActive(false);
+    harness.Step(1.f / 60.f);
+    root->SetActive(true);
+    harness.Step(1.f / 60.f);
+  }
+  long long allocations = 0;
+  for (int i = 0; i < 10; ++i) {
+    const long long before = bench::allocations.load();
+    root->SetActive(false);
+    const bool sideOff = !side->activeSelf();
+    harness.Step(1.f / 60.f);
+    root->SetActive(true);
+    harness.Step(1.f / 60.f);
+    allocations += bench::allocations.load() - before;
+    EXPECT_TRUE(sideOff);
+    EXPECT_TRUE(side->activeInHierarchy());
+  }
+  EXPECT_EQ(allocations, 0);
+  // Created active: one enable each, then thirteen times off and on.
+  EXPECT_EQ(sideToggles->enables, 14);
+  EXPECT_EQ(sideToggles->disables, 13);
+  for (Toggles* t : children) {
+    EXPECT_EQ(t->enables, 14);
+    EXPECT_EQ(t->disables, 13);
+  }
+  engine::Destroy(root);
+  engine::Destroy(side);
+  harness.Step(1.f / 60.f);
 }
 
 }  // namespace
