@@ -87,6 +87,34 @@ class SteadyFrame : public ::testing::Test {
     return id;
   }
 
+  // The arcade board at 540 x 960 on a fresh store, set up as the shooter benchmark sets it up; its
+  // projectiles' layer, or null (with a failure) when it does not build.
+  static engine::Transform* OpenArcade(engine::TestHarness& harness) {
+    engine::Log::SetEcho(false);
+    engine::PlayerPrefs::OpenInMemory();
+    engine::Options o;
+    o.headless = true;
+    o.width = 540;
+    o.height = 960;
+    engine::InstallInput(o);
+    engine::InstallAnimation();
+    engine::InstallLayout();
+    engine::Tweens::Install();
+    game::StartGameServices();
+    engine::Screen::SetSize(o.width, o.height);
+    std::string error;
+    if (!engine::Renderer::Install(o, error)) {
+      ADD_FAILURE() << error;
+      return nullptr;
+    }
+    return bench::OpenShooter(harness);
+  }
+  static void CloseArcade() {
+    engine::World::Get().Reset();
+    engine::Renderer::Shutdown();
+    engine::PlayerPrefs::Close();
+  }
+
   static inline engine::Options options_;
 };
 
@@ -150,22 +178,8 @@ TEST_F(SteadyFrame, AnOpenDialogAllocatesNothing) {
 // Every frame of the window counts, not a typical one: most frames have hits, and a hit is what
 // used to allocate (a flash tween for the enemy, the first contact of a new projectile).
 TEST_F(SteadyFrame, ACrowdedShooterFrameAllocatesNothing) {
-  engine::Log::SetEcho(false);
-  engine::PlayerPrefs::OpenInMemory();
-  engine::Options o;
-  o.headless = true;
-  o.width = 540;
-  o.height = 960;
-  engine::InstallInput(o);
-  engine::InstallAnimation();
-  engine::InstallLayout();
-  engine::Tweens::Install();
-  game::StartGameServices();
-  engine::Screen::SetSize(o.width, o.height);
   engine::TestHarness harness;
-  std::string error;
-  ASSERT_TRUE(engine::Renderer::Install(o, error)) << error;
-  engine::Transform* layer = bench::OpenShooter(harness);
+  engine::Transform* layer = OpenArcade(harness);
   ASSERT_TRUE(layer);
   // Warm-up: every text, copy and list has reached its size (the sound history among them, which
   // keeps the last 512 plays).
@@ -202,9 +216,7 @@ TEST_F(SteadyFrame, ACrowdedShooterFrameAllocatesNothing) {
   EXPECT_GT(lifeTaken, static_cast<float>(shotsSpent));
   EXPECT_TRUE(allocating.empty()) << allocating.size() << " of 120 frames allocated, the first "
                                   << (allocating.empty() ? 0 : allocating.front()) << " times";
-  engine::World::Get().Reset();
-  engine::Renderer::Shutdown();
-  engine::PlayerPrefs::Close();
+  CloseArcade();
 }
 
 // Enemies that die: the laser kills those in its beam at each of its ticks, with their explosions,
@@ -212,22 +224,8 @@ TEST_F(SteadyFrame, ACrowdedShooterFrameAllocatesNothing) {
 // The board is refilled between the counted frames (new enemies are new objects). The score line is
 // kept up to date but not drawn: a number never shown before is a new picture for the text cache.
 TEST_F(SteadyFrame, AShooterFrameWithKillsAllocatesNothing) {
-  engine::Log::SetEcho(false);
-  engine::PlayerPrefs::OpenInMemory();
-  engine::Options o;
-  o.headless = true;
-  o.width = 540;
-  o.height = 960;
-  engine::InstallInput(o);
-  engine::InstallAnimation();
-  engine::InstallLayout();
-  engine::Tweens::Install();
-  game::StartGameServices();
-  engine::Screen::SetSize(o.width, o.height);
   engine::TestHarness harness;
-  std::string error;
-  ASSERT_TRUE(engine::Renderer::Install(o, error)) << error;
-  engine::Transform* layer = bench::OpenShooter(harness);
+  engine::Transform* layer = OpenArcade(harness);
   ASSERT_TRUE(layer);
   engine::Text* line = engine::GameObject::Find("ShooterHUD/TopBar/Score")->GetComponent<engine::Text>();
   line->SetEnabled(false);
@@ -263,9 +261,7 @@ TEST_F(SteadyFrame, AShooterFrameWithKillsAllocatesNothing) {
   EXPECT_TRUE(line->text.ends_with(shown)) << line->text;
   EXPECT_TRUE(allocating.empty()) << allocating.size() << " of 120 frames allocated, the first "
                                   << (allocating.empty() ? 0 : allocating.front()) << " times";
-  engine::World::Get().Reset();
-  engine::Renderer::Shutdown();
-  engine::PlayerPrefs::Close();
+  CloseArcade();
 }
 
 // Showing and hiding a warm tree (a dialog, a pooled effect) allocates nothing, also when a call it
