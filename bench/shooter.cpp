@@ -57,29 +57,16 @@ int main(int argc, char** argv) {
   int frames = argc > 1 ? std::max(20, std::atoi(argv[1])) : 400;
   SDL_setenv("SDL_VIDEODRIVER", "dummy", 1);
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-  engine::Log::SetEcho(false);
-  engine::PlayerPrefs::OpenInMemory();
-  engine::Options o;
-  o.headless = true;
-  o.width = 540;
-  o.height = 960;
-  engine::InstallInput(o);
-  engine::InstallAnimation();
-  engine::InstallLayout();
-  engine::Tweens::Install();
   engine::Registry registry;
   game::RegisterGame(registry);
-  game::StartGameServices();
-  engine::Screen::SetSize(o.width, o.height);
-
+  const engine::Options o = bench::StartArcadeEngine();
   engine::TestHarness h;
   std::string error;
-  if (!engine::Renderer::Install(o, error)) {
+  engine::Transform* layer = bench::OpenArcade(h, o, error);
+  if (!layer) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  engine::Transform* layer = bench::OpenShooter(h);
-  if (!layer) return 1;
   for (int i = 0; i < 240; ++i) {  // warm-up: everything started, text and scaled copies cached, lists grown
     Crowd(layer);
     h.Step(kDt);

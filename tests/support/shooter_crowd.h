@@ -6,9 +6,21 @@
 #include <cstddef>
 #include <cstdio>
 
+#include <string>
+
+#include "engine/animation/animator.h"
+#include "engine/log.h"
+#include "engine/options.h"
+#include "engine/prefs_store.h"
+#include "engine/render/renderer.h"
 #include "engine/resources.h"
+#include "engine/runtime/input_module.h"
 #include "engine/scene.h"
+#include "engine/screen.h"
+#include "engine/tween/tween.h"
+#include "engine/ui/layout_element.h"
 #include "engine/world.h"
+#include "game/game_startup.h"
 #include "game/shooter/bullets.h"
 #include "game/shooter/enemy.h"
 #include "game/shooter/shooter_data.h"
@@ -75,6 +87,33 @@ inline engine::Transform* OpenShooter(engine::TestHarness& h) {
   wc->SwitchWeapon(game::WeaponType::Laser);
   wc->PromoteWeapon(5);
   return layer->transform();
+}
+
+// The engine as the benchmark and the frame tests run the arcade (the game's registrations made
+// before): headless at 540 x 960, a fresh store in memory, the game's services started. Its options
+// are for the renderer; the test harness comes after it.
+inline engine::Options StartArcadeEngine() {
+  engine::Log::SetEcho(false);
+  engine::PlayerPrefs::OpenInMemory();
+  engine::Options o;
+  o.headless = true;
+  o.width = 540;
+  o.height = 960;
+  engine::InstallInput(o);
+  engine::InstallAnimation();
+  engine::InstallLayout();
+  engine::Tweens::Install();
+  game::StartGameServices();
+  engine::Screen::SetSize(o.width, o.height);
+  return o;
+}
+
+// The renderer and the arcade board: the projectiles' layer, or null with `error` set.
+inline engine::Transform* OpenArcade(engine::TestHarness& h, const engine::Options& o, std::string& error) {
+  if (!engine::Renderer::Install(o, error)) return nullptr;
+  engine::Transform* layer = OpenShooter(h);
+  if (!layer) error = "the arcade scene did not build";
+  return layer;
 }
 
 }  // namespace bench

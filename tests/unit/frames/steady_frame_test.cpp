@@ -87,27 +87,13 @@ class SteadyFrame : public ::testing::Test {
     return id;
   }
 
-  // The arcade board at 540 x 960 on a fresh store, set up as the shooter benchmark sets it up; its
-  // projectiles' layer, or null (with a failure) when it does not build.
-  static engine::Transform* OpenArcade(engine::TestHarness& harness) {
-    engine::Log::SetEcho(false);
-    engine::PlayerPrefs::OpenInMemory();
-    engine::Options o;
-    o.headless = true;
-    o.width = 540;
-    o.height = 960;
-    engine::InstallInput(o);
-    engine::InstallAnimation();
-    engine::InstallLayout();
-    engine::Tweens::Install();
-    game::StartGameServices();
-    engine::Screen::SetSize(o.width, o.height);
+  // The arcade board as the shooter benchmark runs it: its projectiles' layer, or null (with a
+  // failure) when it does not build.
+  static engine::Transform* OpenArcade(engine::TestHarness& harness, const engine::Options& o) {
     std::string error;
-    if (!engine::Renderer::Install(o, error)) {
-      ADD_FAILURE() << error;
-      return nullptr;
-    }
-    return bench::OpenShooter(harness);
+    engine::Transform* layer = bench::OpenArcade(harness, o, error);
+    if (!layer) ADD_FAILURE() << error;
+    return layer;
   }
   static void CloseArcade() {
     engine::World::Get().Reset();
@@ -178,8 +164,9 @@ TEST_F(SteadyFrame, AnOpenDialogAllocatesNothing) {
 // Every frame of the window counts, not a typical one: most frames have hits, and a hit is what
 // used to allocate (a flash tween for the enemy, the first contact of a new projectile).
 TEST_F(SteadyFrame, ACrowdedShooterFrameAllocatesNothing) {
+  const engine::Options o = bench::StartArcadeEngine();
   engine::TestHarness harness;
-  engine::Transform* layer = OpenArcade(harness);
+  engine::Transform* layer = OpenArcade(harness, o);
   ASSERT_TRUE(layer);
   // Warm-up: every text, copy and list has reached its size (the sound history among them, which
   // keeps the last 512 plays).
@@ -224,8 +211,9 @@ TEST_F(SteadyFrame, ACrowdedShooterFrameAllocatesNothing) {
 // The board is refilled between the counted frames (new enemies are new objects). The score line is
 // kept up to date but not drawn: a number never shown before is a new picture for the text cache.
 TEST_F(SteadyFrame, AShooterFrameWithKillsAllocatesNothing) {
+  const engine::Options o = bench::StartArcadeEngine();
   engine::TestHarness harness;
-  engine::Transform* layer = OpenArcade(harness);
+  engine::Transform* layer = OpenArcade(harness, o);
   ASSERT_TRUE(layer);
   engine::Text* line = engine::GameObject::Find("ShooterHUD/TopBar/Score")->GetComponent<engine::Text>();
   line->SetEnabled(false);
