@@ -27,6 +27,16 @@ class RemotePlay : public HomeFixture {
     engine::GameObject* g = FocusNavigator::current();
     return g ? g->name() : "(none)";
   }
+  // The home screen of a player who has finished the tutorial (bought, merged, flown and called back
+  // planes), once it has settled.
+  void OpenPastTheTutorial() {
+    Utils::SetBuyedPlane(2);
+    Utils::SetMergedPlane();
+    Utils::SetRunnedPlane();
+    Utils::SetReturnedPlane();
+    Open();
+    Seconds(0.6);
+  }
 };
 
 TEST_F(RemotePlay, TutorialMergeTakeOffCallBackPutBackAndSellByKeys) {
@@ -147,12 +157,7 @@ TEST_F(RemotePlay, TutorialMergeTakeOffCallBackPutBackAndSellByKeys) {
 // On a TV: the shop opened by keys from the home screen, then its tabs reached and switched by keys.
 TEST_F(RemotePlay, ShopTabsByKeysOnATv) {
   engine::Screen::SetSize(1920, 1080);
-  Utils::SetBuyedPlane(2);
-  Utils::SetMergedPlane();
-  Utils::SetRunnedPlane();
-  Utils::SetReturnedPlane();
-  Open();
-  Seconds(0.6);
+  OpenPastTheTutorial();
   Press(KeyCode::Down);  // the first key only shows the focus
   const int toShop = FocusTo("ShopButton");
   EXPECT_GE(toShop, 0);
@@ -176,12 +181,7 @@ TEST_F(RemotePlay, ShopTabsByKeysOnATv) {
 // grows a little while it holds the focus and goes back to its size when the focus moves on.
 TEST_F(RemotePlay, RingAroundAPlaneAndItsBadgeAndTheFocusedButtonGrows) {
   engine::Screen::SetSize(1920, 1080);
-  Utils::SetBuyedPlane(2);
-  Utils::SetMergedPlane();
-  Utils::SetRunnedPlane();
-  Utils::SetReturnedPlane();
-  Open();
-  Seconds(0.6);
+  OpenPastTheTutorial();
   Tap(PixelOfUI("BuyButton"));
   Seconds(0.5);
   ASSERT_NE(PlaneAt(0), nullptr);
@@ -214,12 +214,7 @@ TEST_F(RemotePlay, RingAroundAPlaneAndItsBadgeAndTheFocusedButtonGrows) {
 // leaves a box alone, a plane parked on a free slot gets its box, and the badges growing on a TV
 // measure the boxes again.
 TEST_F(RemotePlay, SlotBoxesAreMeasuredWhenTheFieldChanges) {
-  Utils::SetBuyedPlane(2);
-  Utils::SetMergedPlane();
-  Utils::SetRunnedPlane();
-  Utils::SetReturnedPlane();
-  Open();
-  Seconds(0.6);
+  OpenPastTheTutorial();
   Tap(PixelOfUI("BuyButton"));
   Seconds(0.5);
   ASSERT_NE(PlaneAt(0), nullptr);
